@@ -1,0 +1,188 @@
+#pragma once
+// The decoder base and the eight decoder kinds. A decoder turns the bytes of
+// one block into what a viewer shows or a saver writes. Every operation gets
+// the block as the full path of its open file plus the block record; reads go
+// through the open file, which undoes the file's byte encoding. Decoders never
+// write to game files and keep all their state in their own instance.
+//
+// Every kind operation has a harmless default (writes nothing, counts 0), so
+// a decoder overrides only what it supports.
+//
+// Failures are raised as EDecoderError (or another EDelvorinError) carrying a
+// formatted message; recoverable damage is logged as a warning and decoding
+// goes on with what can be read.
+#include "uDecoderContext.h"
+#include "uDecoderRecords.h"
+#include "uDVTypes.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TSCUMMFile;
+class TStream;
+
+class TDecoder {
+public:
+    explicit TDecoder(const TDecoderContext &context) : Ctx(context) {}
+    virtual ~TDecoder() = default;
+    TDecoder(const TDecoder &) = delete;
+    TDecoder &operator=(const TDecoder &) = delete;
+
+    // Whether this decoder can decode this particular block (default true).
+    virtual bool CanDecode(const std::string &fileName, TBlock &block);
+    // The name used in informer buttons and dialog titles (default "null").
+    virtual std::string GetDisplayName(TBlock &block);
+    // The kind number (TDecoderKind; default -1, no kind).
+    virtual int32_t GetKindNumber() const { return dkNone; }
+
+    const TDecoderContext &Context() const { return Ctx; }
+
+protected:
+    // The open file of that name; raises EDelvorinError when it is not open.
+    TSCUMMFile &File(const std::string &fileName) const;
+    // Up to count decoded bytes at an absolute position; fewer where the file
+    // ends, none for a negative count. Never sized by more than the file holds.
+    std::vector<uint8_t> ReadBytes(const std::string &fileName, int64_t position, int64_t count) const;
+    // The whole block, header included (cut where the file ends).
+    std::vector<uint8_t> ReadBlock(const std::string &fileName, const TBlock &block) const;
+
+    TDecoderContext Ctx;
+};
+
+// Kind 2: lines of text.
+class TTextDecoder : public TDecoder {
+public:
+    using TDecoder::TDecoder;
+    std::string GetDisplayName(TBlock &block) override;
+    int32_t GetKindNumber() const override { return dkText; }
+
+    // Replaces lines with the block's text.
+    virtual void Decode(const std::string &fileName, TBlock &block, std::vector<std::string> &lines);
+    // A TTextHighlighting code (default plain text).
+    virtual uint8_t GetHighlighting(const std::string &fileName, TBlock &block);
+};
+
+// Kind 1: indexed (or true-colour) pictures, one or more per block.
+class TImageDecoder : public TDecoder {
+public:
+    using TDecoder::TDecoder;
+    std::string GetDisplayName(TBlock &block) override;
+    int32_t GetKindNumber() const override { return dkImage; }
+
+    // Draws image imageNumber into the caller's zero-filled buffer of
+    // ImageBufferSize(info) bytes.
+    virtual void Decode(const std::string &fileName, TBlock &block, TPixelBuffer pixels,
+                        int32_t imageNumber);
+    virtual void GetPalette(const std::string &fileName, TBlock &block, TPaletteBuffer &palette,
+                            int32_t imageNumber);
+    // Default 0.
+    virtual int32_t GetImageCount(const std::string &fileName, TBlock &block);
+    // Default: all fields 0.
+    virtual void GetImageInfo(const std::string &fileName, TBlock &block, TImageInfo &info,
+                              int32_t imageNumber);
+};
+
+// Kind 8: a plain byte stream, written by the binary saver.
+class TBinaryDecoder : public TDecoder {
+public:
+    using TDecoder::TDecoder;
+    std::string GetDisplayName(TBlock &block) override;
+    int32_t GetKindNumber() const override { return dkBinary; }
+
+    // Default: writes nothing.
+    virtual void Decode(const std::string &fileName, TBlock &block, TStream &target);
+};
+
+// Kind 7: videos, worked on through a handle of an opened block.
+class TVideoDecoder : public TDecoder {
+public:
+    using TDecoder::TDecoder;
+    std::string GetDisplayName(TBlock &block) override;
+    int32_t GetKindNumber() const override { return dkVideo; }
+
+    // Default 0.
+    virtual TDecoderHandle Open(const std::string &fileName, TBlock &block);
+    virtual void Close(TDecoderHandle handle);
+    virtual void DecodeFrame(TDecoderHandle handle, int32_t frameNumber, bool &paletteChanged,
+                             TPaletteBuffer &palette, TPixelBuffer pixels);
+    // Hands the frame's sound to the sink, packet by packet.
+    virtual void GetFrameAudio(TDecoderHandle handle, int32_t frameNumber, const TAudioSink &sink);
+    // Default: frame count 0, bits per pixel 0.
+    virtual void GetVideoInfo(TDecoderHandle handle, TVideoInfo &info);
+    // Default: 1, 0, 0.
+    virtual void GetFrameInfo(TDecoderHandle handle, int32_t frameNumber, TFrameInfo &info);
+};
+
+// Kind 9: walk boxes.
+class TBoxDecoder : public TDecoder {
+public:
+    using TDecoder::TDecoder;
+    std::string GetDisplayName(TBlock &block) override;
+    int32_t GetKindNumber() const override { return dkBoxes; }
+
+    virtual void DecodeBox(const std::string &fileName, TBlock &block, TBoxRecord &box, int32_t boxNumber);
+    virtual void GetBoxInfo(const std::string &fileName, TBlock &block, TBoxInfo &info);
+};
+
+// Kind 10: rooms (background, objects, z-planes, palettes, boxes together).
+class TRoomDecoder : public TDecoder {
+public:
+    using TDecoder::TDecoder;
+    std::string GetDisplayName(TBlock &block) override;
+    int32_t GetKindNumber() const override { return dkRoom; }
+
+    // Default -1 (nothing opened).
+    virtual TDecoderHandle Open(const std::string &fileName, TBlock &block);
+    virtual void Close(TDecoderHandle handle);
+    virtual void GetRoomInfo(TDecoderHandle handle, TRoomInfo &info);
+    // Default "Palette %d" with the palette number.
+    virtual std::string GetPaletteName(TDecoderHandle handle, int32_t paletteNumber);
+    virtual void DrawBackground(TDecoderHandle handle, TPixelBuffer pixels);
+    virtual void GetObjectHeader(TDecoderHandle handle, int32_t objectNumber, TObjectInfo &info);
+    virtual void DrawObjectImage(TDecoderHandle handle, int32_t objectNumber, TPixelBuffer pixels,
+                                 int32_t imageNumber);
+    // Width * height bits, eight pixels a byte, most significant bit first.
+    virtual void DrawZPlane(TDecoderHandle handle, int32_t zPlaneNumber, TPixelBuffer bits);
+    virtual void DecodePalette(TDecoderHandle handle, int32_t paletteNumber, TPaletteBuffer &palette);
+    virtual void DecodeBox(TDecoderHandle handle, int32_t boxNumber, TBoxRecord &box);
+};
+
+// Kind 11: costumes. Not offered unless the decoder overrides CanDecode.
+class TCostumeDecoder : public TDecoder {
+public:
+    using TDecoder::TDecoder;
+    bool CanDecode(const std::string &fileName, TBlock &block) override;
+    std::string GetDisplayName(TBlock &block) override;
+    int32_t GetKindNumber() const override { return dkCostume; }
+
+    // Default -1 (nothing opened).
+    virtual TDecoderHandle Open(const std::string &fileName, TBlock &block);
+    virtual void Close(TDecoderHandle handle);
+    // Default 0, 0, 0.
+    virtual void GetCostumeInfo(TDecoderHandle handle, TCostumeInfo &info);
+    virtual void GetPalette(TDecoderHandle handle, TPaletteBuffer &palette);
+    // Default: all fields 0.
+    virtual void GetCelInfo(TDecoderHandle handle, int32_t celNumber, TCelInfo &info);
+    virtual void DecodeCel(TDecoderHandle handle, int32_t celNumber, TPixelBuffer pixels);
+    virtual void GetAnimationChannels(TDecoderHandle handle, int32_t animationNumber,
+                                      TAnimationChannels &channels);
+};
+
+// Kind 5: one or more palettes per block.
+class TPaletteDecoder : public TDecoder {
+public:
+    using TDecoder::TDecoder;
+    std::string GetDisplayName(TBlock &block) override;
+    int32_t GetKindNumber() const override { return dkPalette; }
+
+    // Default 0.
+    virtual int32_t GetPaletteCount(const std::string &fileName, TBlock &block);
+    // Default 0.
+    virtual int32_t GetColourCount(const std::string &fileName, TBlock &block, int32_t paletteNumber);
+    // Default "Palette %d" with the number.
+    virtual std::string GetPaletteName(const std::string &fileName, TBlock &block, int32_t paletteNumber);
+    // Default: writes nothing.
+    virtual void DecodePalette(const std::string &fileName, TBlock &block, TPaletteBuffer &palette,
+                               int32_t paletteNumber);
+};
