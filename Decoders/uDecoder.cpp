@@ -1,0 +1,212 @@
+#include "uDecoder.h"
+
+#include "uErrors.h"
+#include "uFileHandler.h"
+#include "uFormat.h"
+#include "uSCUMMFile.h"
+
+#include <algorithm>
+#include <limits>
+
+int64_t ImageRowBytes(const TImageInfo &info)
+{
+    if (info.Width <= 0 || info.BitsPerPixel <= 0)
+        return 0;
+    return int64_t(info.Width) * info.BitsPerPixel / 8;
+}
+
+int64_t ImageBufferSize(const TImageInfo &info)
+{
+    if (info.Height <= 0)
+        return 0;
+    return ImageRowBytes(info) * info.Height;
+}
+
+// ---- TDecoder -------------------------------------------------------------
+
+bool TDecoder::CanDecode(const std::string &, TBlock &)
+{
+    return true;
+}
+
+std::string TDecoder::GetDisplayName(TBlock &)
+{
+    return "null";
+}
+
+TSCUMMFile &TDecoder::File(const std::string &fileName) const
+{
+    TSCUMMFile *file = Ctx.Files.GetFile(fileName);
+    if (!file)
+        throw EDelvorinError(Format("File \"%s\" is not open", {fileName}));
+    return *file;
+}
+
+std::vector<uint8_t> TDecoder::ReadBytes(const std::string &fileName, int64_t position, int64_t count) const
+{
+    TSCUMMFile &file = File(fileName);
+    if (count <= 0 || position < 0 || position >= file.FileSize())
+        return {};
+    count = std::min({count, file.FileSize() - position, int64_t(std::numeric_limits<int32_t>::max())});
+    return file.ReadBytes(position, static_cast<int32_t>(count));
+}
+
+std::vector<uint8_t> TDecoder::ReadBlock(const std::string &fileName, const TBlock &block) const
+{
+    return ReadBytes(fileName, block.Offset, block.Size);
+}
+
+// ---- kinds ------------------------------------------------------------------
+
+std::string TTextDecoder::GetDisplayName(TBlock &)
+{
+    return "text";
+}
+
+uint8_t TTextDecoder::GetHighlighting(const std::string &, TBlock &)
+{
+    return thPlain;
+}
+
+void TTextDecoder::Decode(const std::string &, TBlock &, std::vector<std::string> &) {}
+
+std::string TImageDecoder::GetDisplayName(TBlock &)
+{
+    return "Image";
+}
+
+void TImageDecoder::Decode(const std::string &, TBlock &, TPixelBuffer, int32_t) {}
+
+void TImageDecoder::GetPalette(const std::string &, TBlock &, TPaletteBuffer &, int32_t) {}
+
+int32_t TImageDecoder::GetImageCount(const std::string &, TBlock &)
+{
+    return 0;
+}
+
+void TImageDecoder::GetImageInfo(const std::string &, TBlock &, TImageInfo &info, int32_t)
+{
+    info = TImageInfo{};
+}
+
+std::string TBinaryDecoder::GetDisplayName(TBlock &)
+{
+    return "Binary";
+}
+
+void TBinaryDecoder::Decode(const std::string &, TBlock &, TStream &) {}
+
+std::string TVideoDecoder::GetDisplayName(TBlock &)
+{
+    return "Video";
+}
+
+TDecoderHandle TVideoDecoder::Open(const std::string &, TBlock &)
+{
+    return 0;
+}
+
+void TVideoDecoder::Close(TDecoderHandle) {}
+
+void TVideoDecoder::DecodeFrame(TDecoderHandle, int32_t, bool &, TPaletteBuffer &, TPixelBuffer) {}
+
+void TVideoDecoder::GetFrameAudio(TDecoderHandle, int32_t, const TAudioSink &) {}
+
+void TVideoDecoder::GetVideoInfo(TDecoderHandle, TVideoInfo &info)
+{
+    info.FrameCount = 0;
+    info.BitsPerPixel = 0;
+}
+
+void TVideoDecoder::GetFrameInfo(TDecoderHandle, int32_t, TFrameInfo &info)
+{
+    info = TFrameInfo{1, 0, 0};
+}
+
+std::string TBoxDecoder::GetDisplayName(TBlock &)
+{
+    return "Boxes";
+}
+
+void TBoxDecoder::DecodeBox(const std::string &, TBlock &, TBoxRecord &, int32_t) {}
+
+void TBoxDecoder::GetBoxInfo(const std::string &, TBlock &, TBoxInfo &) {}
+
+std::string TRoomDecoder::GetDisplayName(TBlock &)
+{
+    return "Room";
+}
+
+TDecoderHandle TRoomDecoder::Open(const std::string &, TBlock &)
+{
+    return -1;
+}
+
+void TRoomDecoder::Close(TDecoderHandle) {}
+void TRoomDecoder::GetRoomInfo(TDecoderHandle, TRoomInfo &) {}
+
+std::string TRoomDecoder::GetPaletteName(TDecoderHandle, int32_t paletteNumber)
+{
+    return Format("Palette %d", {paletteNumber});
+}
+
+void TRoomDecoder::DrawBackground(TDecoderHandle, TPixelBuffer) {}
+void TRoomDecoder::GetObjectHeader(TDecoderHandle, int32_t, TObjectInfo &) {}
+void TRoomDecoder::DrawObjectImage(TDecoderHandle, int32_t, TPixelBuffer, int32_t) {}
+void TRoomDecoder::DrawZPlane(TDecoderHandle, int32_t, TPixelBuffer) {}
+void TRoomDecoder::DecodePalette(TDecoderHandle, int32_t, TPaletteBuffer &) {}
+void TRoomDecoder::DecodeBox(TDecoderHandle, int32_t, TBoxRecord &) {}
+
+bool TCostumeDecoder::CanDecode(const std::string &, TBlock &)
+{
+    return false;
+}
+
+std::string TCostumeDecoder::GetDisplayName(TBlock &)
+{
+    return "Costume";
+}
+
+TDecoderHandle TCostumeDecoder::Open(const std::string &, TBlock &)
+{
+    return -1;
+}
+
+void TCostumeDecoder::Close(TDecoderHandle) {}
+
+void TCostumeDecoder::GetCostumeInfo(TDecoderHandle, TCostumeInfo &info)
+{
+    info = TCostumeInfo{};
+}
+
+void TCostumeDecoder::GetPalette(TDecoderHandle, TPaletteBuffer &) {}
+
+void TCostumeDecoder::GetCelInfo(TDecoderHandle, int32_t, TCelInfo &info)
+{
+    info = TCelInfo{};
+}
+
+void TCostumeDecoder::DecodeCel(TDecoderHandle, int32_t, TPixelBuffer) {}
+void TCostumeDecoder::GetAnimationChannels(TDecoderHandle, int32_t, TAnimationChannels &) {}
+
+std::string TPaletteDecoder::GetDisplayName(TBlock &)
+{
+    return "Palette";
+}
+
+int32_t TPaletteDecoder::GetPaletteCount(const std::string &, TBlock &)
+{
+    return 0;
+}
+
+int32_t TPaletteDecoder::GetColourCount(const std::string &, TBlock &, int32_t)
+{
+    return 0;
+}
+
+std::string TPaletteDecoder::GetPaletteName(const std::string &, TBlock &, int32_t paletteNumber)
+{
+    return Format("Palette %d", {paletteNumber});
+}
+
+void TPaletteDecoder::DecodePalette(const std::string &, TBlock &, TPaletteBuffer &, int32_t) {}

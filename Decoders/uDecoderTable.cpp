@@ -1,0 +1,72 @@
+#include "uDecoderTable.h"
+
+#include "uBlockTypeIndex.h"
+
+#include "decoderBM.h"
+#include "decoderPalette.h"
+#include "decoderPlainText.h"
+// #include "decoderV1Image.h"
+// #include "decoderZPlane.h"
+
+namespace {
+
+template <class T>
+std::unique_ptr<TDecoder> make(const TDecoderContext &context)
+{
+    return std::make_unique<T>(context);
+}
+
+#define DV_DECODER(Class) #Class, make<Class>
+
+} // namespace
+
+// A decoder class joins by one line at its place here. The order decides what
+// the informer offers first for a block type (the decompiled form before the
+// listing, the image before its z-planes).
+const std::vector<TDecoderRegistration> &DecoderRegistrations()
+{
+    static const std::vector<TDecoderRegistration> table = {
+        {DV_DECODER(TPlainTextDecoder),
+         {btDotCOS, btDotANIM, btDotCSV, btDotS, btDotSET, btDotSLB, btDotSUR, btDotTXT, btDot3DO}},
+        // {DV_DECODER(TLuaDecompiler), {btDotLUA}},
+        // {DV_DECODER(TLuaDecoder), {btDotLUA}},
+        // {DV_DECODER(TSCUMMDecompiler), {btSCRP, btENCD, btEXCD, btLSCR, btV1SCRP, btV1ENCD, btV1EXCD}},
+        // {DV_DECODER(TSCUMMDecoder), {btSCRP, btENCD, btEXCD, btLSCR, btV1SCRP, btV1ENCD, btV1EXCD}},
+        // {DV_DECODER(TAKSQDisassembler), {btAKSQ}},
+        // {DV_DECODER(TMCMPDecoder), {btMCMP}},
+        {DV_DECODER(TBMDecoder), {btDotBM, btBM}},
+        // {DV_DECODER(TMMucusDecoder), {btIMAG, btRMIM}},
+        // {DV_DECODER(TMMucusOldDecoder), {btOldBM}},
+        // {DV_DECODER(TMMucusObjectDecoder), {btOBIM}},
+        // {DV_DECODER(TMMucusZPlaneDecoder), {btIMAG, btRMIM, btOBIM}},
+        // {DV_DECODER(TV1ImageDecoder), {btV1RMIM}},
+        // {DV_DECODER(TSCUMMRoomDecoder), {btROOM}},
+        // {DV_DECODER(TV1RoomDecoder), {btV1ROOM}},
+        // {DV_DECODER(TNewBoxDecoder), {btBOXD}},
+        // {DV_DECODER(TV1BoxDecoder), {btV1BOXD}},
+        // {DV_DECODER(TSMUSH_CMIDecoder), {btANIM}},
+        // {DV_DECODER(TAKOSCostumeDecoder), {btAKOS}},
+        {DV_DECODER(TSimplePaletteDecoder), {btCLUT, btAPAL, btPALS, btRGBS, btNPAL, btAHDR, btOldPA}},
+        // {DV_DECODER(TGZipDecoder), {btDotSNM, btDotTIL, btDotTGA}},
+        {DV_DECODER(TPalette16Decoder), {}, false},
+    };
+    return table;
+}
+
+TDecoderSet::TDecoderSet(const TDecoderContext &context)
+{
+    for (const TDecoderRegistration &line : DecoderRegistrations()) {
+        TEntry entry{line.ClassName, line.Create(context)};
+        if (line.Registered)
+            manager_.RegisterDecoder(*entry.Decoder, line.BlockTypes);
+        decoders_.push_back(std::move(entry));
+    }
+}
+
+TDecoder *TDecoderSet::FindDecoder(const std::string &className) const
+{
+    for (const auto &entry : decoders_)
+        if (entry.ClassName == className)
+            return entry.Decoder.get();
+    return nullptr;
+}
