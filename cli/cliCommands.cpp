@@ -1,0 +1,59 @@
+#include "cliCommands.h"
+
+#include "cliArgs.h"
+#include "cliSession.h"
+
+#include <ostream>
+
+const std::vector<TCliCommand> &CliCommands()
+{
+    static const std::vector<TCliCommand> commands = {
+        {"tree", "FILE [--depth N] [--json]", "list the file's block tree", RunTreeCommand},
+        {"find", "FILE TAG-OR-NAME [--all]", "print the offset of the first (or every) matching block", RunFindCommand},
+        {"dump", "FILE BLOCK -o OUT", "write the block's decoded bytes to OUT", RunDumpCommand},
+    };
+    return commands;
+}
+
+namespace {
+
+void printUsage(std::ostream &out)
+{
+    out << "usage: delvorin-cli COMMAND ARGUMENTS\n\ncommands:\n";
+    for (const TCliCommand &c : CliCommands())
+        out << "  " << c.Name << " " << c.Usage << "\n      " << c.Summary << "\n";
+    out << "\nBLOCK is the decimal or 0x-hex offset of a listed block, or a path of tags or\n"
+           "names from the top level with an optional 0-based index among siblings of\n"
+           "that tag: LECF/LFLF[1]/ROOM/RMIM\n";
+}
+
+} // namespace
+
+int RunCli(const std::vector<std::string> &arguments, TCliIO &io)
+{
+    if (arguments.empty()) {
+        printUsage(io.Err);
+        return 1;
+    }
+    if (arguments[0] == "help" || arguments[0] == "--help" || arguments[0] == "-h") {
+        printUsage(io.Out);
+        return 0;
+    }
+    for (const TCliCommand &command : CliCommands()) {
+        if (command.Name != arguments[0])
+            continue;
+        try {
+            return command.Run({arguments.begin() + 1, arguments.end()}, io);
+        } catch (const ECliUsage &e) {
+            io.Err << "delvorin-cli " << command.Name << ": " << e.what() << "\n"
+                   << "usage: delvorin-cli " << command.Name << " " << command.Usage << "\n";
+            return 1;
+        } catch (const std::exception &e) {
+            io.Err << "delvorin-cli " << command.Name << ": " << e.what() << "\n";
+            return 2;
+        }
+    }
+    io.Err << "delvorin-cli: unknown command \"" << arguments[0] << "\"\n";
+    printUsage(io.Err);
+    return 1;
+}

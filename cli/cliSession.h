@@ -1,0 +1,50 @@
+#pragma once
+// One game file opened for a command: the file registry, the analyser and a
+// log that writes warnings to standard error. Blocks resolved here stay in a
+// tree that the session owns, with their parents, until it ends.
+#include "uAnalyzer.h"
+#include "uFileHandler.h"
+#include "uLogger.h"
+
+#include <iosfwd>
+#include <stdexcept>
+#include <string>
+
+// Bad input: a missing or unreadable file, no such block, a damaged file.
+class ECliInput : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class TCliSession {
+public:
+    // Opens the file; raises ECliInput when it cannot be opened.
+    TCliSession(const std::string &fileName, std::ostream &log);
+
+    TAnalyzer &Analyzer() { return analyzer_; }
+    TSCUMMFileHandler &Files() { return files_; }
+    const TLogger &Log() const { return log_; }
+    const std::string &FileName() const { return fileName_; }
+    TSCUMMFile &File() { return *files_.GetFile(fileName_); }
+
+    // The file's top-level blocks (listing them detects format and key).
+    TAnalyzeResult &TopLevel();
+    // A block's children, listed once and kept in the block.
+    TAnalyzeResult &ChildrenOf(TBlock &block);
+
+    // A block named by offset ("1234", "0x4D2": the outermost listed block
+    // starting there) or by a path of tags or names from the top level, each
+    // with an optional 0-based index among the siblings it matches
+    // ("LECF/LFLF[1]/ROOM/RMIM"). Raises ECliInput when there is none.
+    TBlock &ResolveBlock(const std::string &reference);
+
+private:
+    TBlock *blockAtOffset(long long offset);
+    TBlock &blockAtPath(const std::string &path);
+
+    std::string fileName_;
+    TLogger log_;
+    TSCUMMFileHandler files_;
+    TAnalyzer analyzer_;
+    bool listed_ = false;
+};

@@ -1,0 +1,88 @@
+// delvorin-cli tree: the file's block tree as text or JSON.
+#include "cliArgs.h"
+#include "cliCommands.h"
+#include "cliJson.h"
+#include "cliSession.h"
+#include "uFormat.h"
+#include "uTreeWalk.h"
+
+#include <climits>
+#include <ostream>
+
+namespace {
+
+class TTreePrinter {
+public:
+    TTreePrinter(TCliSession &session, std::ostream &out, long long maxDepth, bool json)
+        : session_(session), out_(out), maxDepth_(maxDepth), json_(json), guard_(session.Log()) {}
+
+    void Print()
+    {
+        TAnalyzeResult &top = session_.TopLevel();
+        if (json_) {
+            out_ << "{\"file\": " << JsonString(session_.FileName())
+                 << ", \"xor\": " << int(session_.File().XorKey()) << ", \"blocks\": ";
+            printJsonList(top, 1);
+            out_ << "}\n";
+        } else {
+            out_ << Format("xor: 0x%.2x", {int(session_.File().XorKey())}) << "\n";
+            printTextList(top, 1);
+        }
+    }
+
+private:
+    // The children of a block that the walk may show at this depth.
+    TAnalyzeResult *childrenToShow(TBlock &block, int depth)
+    {
+        if (depth >= maxDepth_ || !session_.Analyzer().HasChildren(&block) || !guard_.Enter(block, depth))
+            return nullptr;
+        return &session_.ChildrenOf(block);
+    }
+
+    void printTextList(TAnalyzeResult &blocks, int depth)
+    {
+        for (const auto &block : blocks.Blocks) {
+            out_ << std::string(size_t(2 * (depth - 1)), ' ') << (block->Name.empty() ? block->Spec->Tag : block->Name)
+                 << '\t' << block->Spec->Tag << '\t' << block->Offset << '\t' << block->Size << '\t'
+                 << block->Spec->Description << '\n';
+            if (TAnalyzeResult *children = childrenToShow(*block, depth))
+                printTextList(*children, depth + 1);
+        }
+    }
+
+    void printJsonList(TAnalyzeResult &blocks, int depth)
+    {
+        out_ << '[';
+        for (int i = 0; i < blocks.Count(); ++i) {
+            TBlock &block = *blocks[i];
+            out_ << (i ? ", " : "") << "{\"tag\": " << JsonString(block.Spec->Tag)
+                 << ", \"name\": " << JsonString(block.Name) << ", \"offset\": " << block.Offset
+                 << ", \"size\": " << block.Size << ", \"description\": " << JsonString(block.Spec->Description)
+                 << ", \"children\": ";
+            if (TAnalyzeResult *children = childrenToShow(block, depth))
+                printJsonList(*children, depth + 1);
+            else
+                out_ << "[]";
+            out_ << '}';
+        }
+        out_ << ']';
+    }
+
+    TCliSession &session_;
+    std::ostream &out_;
+    long long maxDepth_;
+    bool json_;
+    TWalkGuard guard_;
+};
+
+} // namespace
+
+int RunTreeCommand(const std::vector<std::string> &words, TCliIO &io)
+{
+    TCliArgs args(words, {"--json"}, {"--depth"});
+    args.ExpectPositionals(1);
+    long long depth = args.Number("--depth", 1, INT_MAX).value_or(LLONG_MAX);
+    TCliSession session(args.Positional()[0], io.Err);
+    TTreePrinter(session, io.Out, depth, args.Has("--json")).Print();
+    return 0;
+}

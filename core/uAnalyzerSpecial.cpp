@@ -1,0 +1,316 @@
+// Listings that are not chunk listings: bundle directories and the files of
+// the earliest games, which are cut into pseudo-blocks.
+#include "uAnalyzer.h"
+
+#include "uFileKinds.h"
+#include "uFormat.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr int64_t kEncodedNameTableBias = 0x13D0F;  // 81167
+constexpr uint8_t kEncodedNameKey = 0x96;
+constexpr uint8_t kEarlyGameKey = 0xFF;
+
+int32_t clampToInt32(int64_t value)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+// Entry counts come from the file; never believe more entries than the
+// directory's bytes can hold.
+int64_t boundedCount(const TLogger &log, const TBlock &block, int64_t count, int64_t directoryStart,
+                     int64_t entrySize, int64_t fileSize)
+{
+    int64_t room = std::max<int64_t>(0, fileSize - directoryStart) / entrySize;
+    if (count <= room)
+        return count;
+    log.Warning(Format("Bundle \"%s\" at 0x%x claims %d entries, but its directory holds only %d",
+                       {block.Spec->Tag, block.Offset, static_cast<long long>(count), static_cast<long long>(room)}));
+    return room;
+}
+
+} // namespace
+
+// ---- long-file-name bundles ------------------------------------------------
+
+void TAnalyzer::listLongNameBundle(TBlock *block, TAnalyzeResult &result)
+{
+    if (!file_)
+        return;
+    const int64_t base = block->Offset;
+    const int64_t fileSize = file_->FileSize();
+    int64_t count = DWordAt(base + 8);
+
+    // The entries start at the first zero value from 16 on: at 16 itself in
+    // the plain layout, after a longer header in the encoded one.
+    int64_t entries = base + 16;
+    while (entries < fileSize && DWordAt(entries) != 0)
+        entries += 4;
+    const bool encoded = entries != base + 16;
+    int64_t cursor = encoded ? int64_t(DWordAt(base + 16)) - kEncodedNameTableBias : base + 16 + 16 * count;
+
+    count = boundedCount(log_, *block, count, entries, 16, fileSize);
+    result.Blocks.reserve(static_cast<size_t>(count));
+    for (int64_t i = 0; i < count; ++i) {
+        const int64_t entry = entries + 16 * i;
+        std::string name = TextAt(cursor, 255);
+        name.resize(std::min(name.find('\0'), name.size()));
+        cursor += static_cast<int64_t>(name.size()) + 1;
+        if (encoded)
+            for (char &c : name)
+                c = static_cast<char>(c ^ kEncodedNameKey);
+        size_t dot = name.find('.');
+        uint8_t type = dot == std::string::npos ? uint8_t(btDotUnknown)
+                                                : types_.FindSpec(ToUpperAscii(name.substr(dot)))->Index;
+        TBlock *child = newChild(block, type, DWordAt(entry + 4), DWordAt(entry + 8), result);
+        child->Name = std::move(name);
+    }
+}
+
+// ---- 8.3-file-name bundles -------------------------------------------------
+
+void TAnalyzer::listShortNameBundle(TBlock *block, TAnalyzeResult &result)
+{
+    if (!file_)
+        return;
+    const int64_t directory = block->End();
+    const int64_t count = boundedCount(log_, *block, DWordBEAt(int64_t(block->Offset) + 8), directory, 20,
+                                       file_->FileSize());
+    result.Blocks.reserve(static_cast<size_t>(count));
+    for (int64_t i = 0; i < count; ++i) {
+        const int64_t entry = directory + 20 * i;
+        const std::string raw = TextAt(entry, 11);
+        std::string name;
+        for (int k = 0; k < 11; ++k) {
+            if (k == 8 && raw[8] != '\0')
+                name += '.';
+            if (raw[static_cast<size_t>(k)] != '\0')
+                name += raw[static_cast<size_t>(k)];
+        }
+        size_t dot = name.find('.');
+        const TBlockSpec *spec = types_.FindSpec(ToUpperAscii(dot == std::string::npos ? name : name.substr(dot, 4)));
+        TBlock *child = newChild(block, spec->Index, DWordBEAt(entry + 12), DWordBEAt(entry + 16), result);
+        child->Name = std::move(name);
+    }
+}
+
+// ---- the earliest games' directory and room files --------------------------
+
+namespace {
+
+enum class TEarlyLayout { None, FirstReleaseA, FirstReleaseB, Enhanced };
+
+struct TEarlyDirectoryTable {
+    int64_t Offset;      // where the table starts, its count included
+    int64_t CountBytes;  // 0 in the first-release layouts
+    int64_t Count;
+    int64_t EntrySize;   // 1 for objects, 3 for the other tables
+    int64_t Size() const { return CountBytes + Count * EntrySize; }
+};
+
+// The five tables of a directory file: objects, rooms, costumes, scripts, sounds.
+std::vector<TEarlyDirectoryTable> earlyDirectoryTables(TEarlyLayout layout, const TAnalyzer &reader)
+{
+    static const int64_t kFixedCounts[2][5] = {{800, 55, 35, 200, 100}, {775, 61, 37, 155, 120}};
+    std::vector<TEarlyDirectoryTable> tables;
+    int64_t position = 2;
+    for (int t = 0; t < 5; ++t) {
+        TEarlyDirectoryTable table{position, 0, 0, t == 0 ? 1 : 3};
+        if (layout == TEarlyLayout::Enhanced) {
+            table.CountBytes = t == 0 ? 2 : 1;
+            table.Count = t == 0 ? reader.WordAt(position) : reader.ByteAt(position);
+        } else {
+            table.Count = kFixedCounts[layout == TEarlyLayout::FirstReleaseA ? 0 : 1][t];
+        }
+        tables.push_back(table);
+        position += table.Size();
+    }
+    return tables;
+}
+
+TEarlyLayout earlyDirectoryLayout(const TSCUMMFile &file, const TLogger &log)
+{
+    uint8_t magic[2] = {0, 0};
+    file.ReadAt(0, magic, 2);
+    uint16_t value = uint16_t(magic[0] | magic[1] << 8);
+    if (value == 0x0100)
+        return TEarlyLayout::Enhanced;
+    if (value == 0x0A31) {
+        if (file.FileSize() == 1972)
+            return TEarlyLayout::FirstReleaseA;
+        if (file.FileSize() == 1896)
+            return TEarlyLayout::FirstReleaseB;
+        return TEarlyLayout::None;
+    }
+    log.Warning(Format("Unknown SCUMM v1-2 magic: 0x%.4x", {value}));
+    return TEarlyLayout::None;
+}
+
+// The decimal number a file is named with, or -1.
+long earlyFileNumber(const std::string &fileName)
+{
+    std::string base = BaseNameWithoutExtension(fileName);
+    if (base.empty() || base.size() > 6 ||
+        !std::all_of(base.begin(), base.end(), [](unsigned char c) { return std::isdigit(c); }))
+        return -1;
+    return std::stol(base);
+}
+
+} // namespace
+
+bool TAnalyzer::listEarlyGameFile(TBlock *root, TAnalyzeResult &result)
+{
+    long number = earlyFileNumber(file_->FileName());
+    if (number < 0)
+        return false;
+    file_->SetXorKey(kEarlyGameKey);
+    if (number == 0)
+        listEarlyDirectoryFile(root, result);
+    else
+        listEarlyRoomFile(root, static_cast<int>(number), result);
+    return result.Count() > 0;
+}
+
+void TAnalyzer::listEarlyDirectoryFile(TBlock *root, TAnalyzeResult &result)
+{
+    TEarlyLayout layout = earlyDirectoryLayout(*file_, log_);
+    if (layout == TEarlyLayout::None)
+        return;
+    const bool enhanced = layout == TEarlyLayout::Enhanced;
+    static const uint8_t kFirst[5] = {btV1DOBJ, btV1DROO, btV1DCOS, btV1DSCR, btV1DSOU};
+    static const uint8_t kEnhanced[5] = {btV2DOBJ, btV2DROO, btV2DCOS, btV2DSCR, btV2DSOU};
+    std::vector<TEarlyDirectoryTable> tables = earlyDirectoryTables(layout, *this);
+    for (size_t t = 0; t < tables.size(); ++t)
+        newChild(root, enhanced ? kEnhanced[t] : kFirst[t], tables[t].Offset, tables[t].Size(), result);
+}
+
+void TAnalyzer::listEarlyRoomFile(TBlock *root, int roomNumber, TAnalyzeResult &result)
+{
+    const std::string folder = DirectoryOf(file_->FileName());
+    const std::string candidates[] = {folder + "00" + ExtensionOf(file_->FileName()), folder + "00.LFL",
+                                      folder + "00.lfl"};
+    std::unique_ptr<TSCUMMFile> directory;
+    for (const std::string &name : candidates) {
+        try {
+            directory = std::make_unique<TSCUMMFile>(name);
+            break;
+        } catch (...) {
+        }
+    }
+    if (!directory) {
+        log_.Warning(Format("Directory file \"%s\" could either not be located or failed to open.", {candidates[1]}));
+        return;
+    }
+    directory->SetXorKey(kEarlyGameKey);
+    TEarlyLayout layout = earlyDirectoryLayout(*directory, log_);
+    if (layout == TEarlyLayout::None || layout == TEarlyLayout::Enhanced)
+        return;
+
+    // Offsets of this room's costumes, scripts and sounds, by their type.
+    std::map<int64_t, uint8_t> resourceTypes;
+    {
+        TSCUMMFile *current = file_;
+        file_ = directory.get();  // read the directory through the same helpers
+        std::vector<TEarlyDirectoryTable> tables = earlyDirectoryTables(layout, *this);
+        const uint8_t kTypes[3] = {btV1COST, btV1SCRP, btV1SOUN};
+        for (int t = 0; t < 3; ++t) {
+            const TEarlyDirectoryTable &table = tables[static_cast<size_t>(t + 2)];
+            for (int64_t i = 0; i < table.Count; ++i)
+                if (ByteAt(table.Offset + i) == roomNumber)
+                    resourceTypes.emplace(WordAt(table.Offset + table.Count + 2 * i), kTypes[t]);
+        }
+        file_ = current;
+    }
+    directory.reset();
+
+    const int64_t fileSize = file_->FileSize();
+    int64_t position = 0;
+    uint8_t type = btV1ROOM;
+    while (position < fileSize) {
+        int64_t size = WordAt(position);
+        if (size == 0) {
+            log_.Warning(Format("Resource at 0x%x has size 0; the rest of the file is not listed", {position}));
+            break;
+        }
+        if (position + size >= fileSize) {
+            size = fileSize - position;
+            if (position > 0)
+                type = btV1Unknown5;
+        } else if (position > 0) {
+            auto it = resourceTypes.find(position);
+            type = it == resourceTypes.end() ? uint8_t(btV1Unknown) : it->second;
+        }
+        newChild(root, type, position, size, result);
+        position += size;
+    }
+}
+
+void TAnalyzer::listEarlyPseudoBlock(TBlock *block, TAnalyzeResult &result)
+{
+    if (block->Spec->Index == btV1ROOM)
+        listFirstReleaseRoom(block, result);
+}
+
+void TAnalyzer::listFirstReleaseRoom(TBlock *room, TAnalyzeResult &result)
+{
+    const int64_t base = room->Offset;
+    const int64_t charData = base + WordAt(base + 10);
+    const int64_t image = base + WordAt(base + 12);
+    const int64_t colours = base + WordAt(base + 14);
+    const int64_t zPlanes = base + WordAt(base + 16);
+    const int64_t zPlaneChars = base + WordAt(base + 18);
+    const int objects = ByteAt(base + 20);
+    const int extraA = ByteAt(base + 22);
+    const int extraB = ByteAt(base + 23);
+    const int64_t exitScript = WordAt(base + 24);
+    const int64_t entryScript = WordAt(base + 26);
+
+    std::multimap<int64_t, uint8_t> objectParts;  // sorted by position
+    for (int i = 0; i < objects; ++i) {
+        objectParts.emplace(base + WordAt(base + 28 + 2 * i), btV1OBIM);
+        objectParts.emplace(base + WordAt(base + 28 + 2 * objects + 2 * i), btV1OBCD);
+    }
+
+    TBlock *header = newChild(room, btV1RMHD, base + 2, 26 + 4 * objects + extraA + extraB, result);
+    const int64_t boxes = header->End();
+    const int boxCount = ByteAt(boxes);
+    TBlock *boxd = newChild(room, btV1BOXD, boxes, 8 * boxCount + 1, result);
+    TBlock *boxm = newChild(room, btV1BOXM, boxd->End(), boxCount * boxCount + boxCount, result);
+    if (boxm->End() != charData)
+        log_.Warning(Format("Space between BOXM and CharData (0x%.4x - 0x%.4x)", {boxm->End(), charData}));
+
+    newChild(room, btV1RMIMChars, charData, image - charData, result);
+    newChild(room, btV1RMIM, image, colours - image, result);
+    newChild(room, btV1CLUT, colours, zPlanes - colours, result);
+    newChild(room, btV1ZPLN, zPlanes, zPlaneChars - zPlanes, result);
+    TBlock *open = newChild(room, btV1ZPLNChars, zPlaneChars, 0, result);
+
+    // An open block ends where the next placed block begins.
+    auto closeOpenAt = [&](int64_t position) {
+        if (open)
+            open->Size = clampToInt32(position - open->Offset);
+        open = nullptr;
+    };
+    for (const auto &[position, type] : objectParts) {
+        closeOpenAt(position);
+        if (type == btV1OBIM)
+            open = newChild(room, btV1OBIM, position, 0, result);
+        else
+            newChild(room, btV1OBCD, position, WordAt(position), result);
+    }
+    if (exitScript != 0) {
+        closeOpenAt(base + exitScript);
+        newChild(room, btV1EXCD, base + exitScript, entryScript - exitScript, result);
+    }
+    if (entryScript != 0) {
+        closeOpenAt(base + entryScript);
+        newChild(room, btV1ENCD, base + entryScript, room->Size - entryScript, result);
+    }
+    closeOpenAt(room->End());
+}

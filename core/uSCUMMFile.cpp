@@ -1,0 +1,106 @@
+#include "uSCUMMFile.h"
+
+#include "uErrors.h"
+#include "uFormat.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+void XorBytes(uint8_t *bytes, size_t count, uint8_t key)
+{
+    if (key == 0)
+        return;
+    // Eight bytes at a time; the compiler widens this further.
+    const uint64_t wide = 0x0101010101010101ull * key;
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, bytes + i, 8);
+        w ^= wide;
+        std::memcpy(bytes + i, &w, 8);
+    }
+    for (; i < count; ++i)
+        bytes[i] ^= key;
+}
+
+TSCUMMFile::TSCUMMFile(const std::string &fileName) : fileName_(fileName)
+{
+    fd_ = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0)
+        throw EFOpenError(Format("Cannot open file \"%s\". %s", {fileName, std::strerror(errno)}));
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) {
+        int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+        ::close(fd_);
+        throw EFOpenError(Format("Cannot open file \"%s\". %s", {fileName, std::strerror(err)}));
+    }
+    size_ = st.st_size;
+    if (S_ISREG(st.st_mode) && size_ > 0) {
+        void *p = ::mmap(nullptr, static_cast<size_t>(size_), PROT_READ, MAP_SHARED, fd_, 0);
+        if (p != MAP_FAILED)
+            map_ = static_cast<const uint8_t *>(p);
+    }
+}
+
+TSCUMMFile::~TSCUMMFile()
+{
+    if (map_)
+        ::munmap(const_cast<uint8_t *>(map_), static_cast<size_t>(size_));
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+int32_t TSCUMMFile::ReadAt(int64_t position, void *buffer, int32_t count) const
+{
+    if (position < 0 || count <= 0 || position >= size_)
+        return 0;
+    int32_t n = static_cast<int32_t>(std::min<int64_t>(count, size_ - position));
+    auto *out = static_cast<uint8_t *>(buffer);
+    if (map_) {
+        std::memcpy(out, map_ + position, static_cast<size_t>(n));
+        XorBytes(out, static_cast<size_t>(n), xorKey_);
+        return n;
+    }
+    int32_t total = 0;
+    while (total < n) {
+        ssize_t got = ::pread(fd_, out + total, static_cast<size_t>(n - total), position + total);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        total += static_cast<int32_t>(got);
+    }
+    XorBytes(out, static_cast<size_t>(total), xorKey_);
+    return total;
+}
+
+std::vector<uint8_t> TSCUMMFile::ReadBytes(int64_t position, int32_t count) const
+{
+    if (position < 0 || count <= 0 || position >= size_)
+        return {};
+    std::vector<uint8_t> bytes(static_cast<size_t>(std::min<int64_t>(count, size_ - position)));
+    bytes.resize(static_cast<size_t>(ReadAt(position, bytes.data(), static_cast<int32_t>(bytes.size()))));
+    return bytes;
+}
+
+int32_t TSCUMMFile::Read(void *buffer, int32_t count)
+{
+    int32_t got = ReadAt(position_, buffer, count);
+    position_ += got;
+    return got;
+}
+
+int64_t TSCUMMFile::Seek(int64_t offset, TSeekOrigin origin)
+{
+    switch (origin) {
+    case soBeginning: position_ = offset; break;
+    case soCurrent: position_ += offset; break;
+    case soEnd: position_ = size_ + offset; break;
+    }
+    return position_;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// An open game file whose bytes read back XOR-decoded with the file's key.
+#include "uStreams.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TSCUMMFile : public TStream {
+public:
+    // Opens the file for reading; raises EFOpenError when it cannot be opened.
+    explicit TSCUMMFile(const std::string &fileName);
+    ~TSCUMMFile() override;
+    TSCUMMFile(const TSCUMMFile &) = delete;
+    TSCUMMFile &operator=(const TSCUMMFile &) = delete;
+
+    int32_t Read(void *buffer, int32_t count) override;
+    int32_t Write(const void *, int32_t) override { return 0; }
+    int64_t Seek(int64_t offset, TSeekOrigin origin) override;
+    int64_t Size() override { return size_; }
+
+    // Decoded bytes at a position, without touching the shared position.
+    int32_t ReadAt(int64_t position, void *buffer, int32_t count) const;
+    // Up to count decoded bytes at a position, fewer where the file ends.
+    std::vector<uint8_t> ReadBytes(int64_t position, int32_t count) const;
+
+    uint8_t XorKey() const { return xorKey_; }
+    void SetXorKey(uint8_t key) { xorKey_ = key; }
+    const std::string &FileName() const { return fileName_; }
+    int64_t FileSize() const { return size_; }
+
+private:
+    std::string fileName_;
+    int fd_ = -1;
+    const uint8_t *map_ = nullptr;  // the whole file mapped, when mapping works
+    int64_t size_ = 0;
+    int64_t position_ = 0;
+    uint8_t xorKey_ = 0;
+};
+
+// XORs count bytes with key (nothing for key 0).
+void XorBytes(uint8_t *bytes, size_t count, uint8_t key);

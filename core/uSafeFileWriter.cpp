@@ -1,0 +1,60 @@
+#include "uSafeFileWriter.h"
+
+#include "uErrors.h"
+#include "uFormat.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+TSafeFileWriter::TSafeFileWriter(const std::string &fileName) : fileName_(fileName)
+{
+    std::string pattern = fileName + ".partXXXXXX";
+    fd_ = ::mkstemp(pattern.data());
+    if (fd_ < 0)
+        throw EFCreateError(Format("Cannot create file \"%s\". %s", {fileName, std::strerror(errno)}));
+    ::fchmod(fd_, 0644);
+    tempName_ = pattern;
+}
+
+TSafeFileWriter::~TSafeFileWriter()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    if (!committed_ && !tempName_.empty())
+        ::unlink(tempName_.c_str());
+}
+
+void TSafeFileWriter::Write(const void *bytes, size_t count)
+{
+    const auto *p = static_cast<const char *>(bytes);
+    while (count > 0) {
+        ssize_t n = ::write(fd_, p, count);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw EWriteError(Format("Cannot write file \"%s\". %s", {fileName_, std::strerror(errno)}));
+        p += n;
+        count -= static_cast<size_t>(n);
+    }
+}
+
+void TSafeFileWriter::Commit()
+{
+    int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 || ::rename(tempName_.c_str(), fileName_.c_str()) != 0)
+        throw EWriteError(Format("Cannot write file \"%s\". %s", {fileName_, std::strerror(errno)}));
+    committed_ = true;
+}
+
+void WriteWholeFile(const std::string &fileName, const void *bytes, size_t count)
+{
+    TSafeFileWriter writer(fileName);
+    writer.Write(bytes, count);
+    writer.Commit();
+}
