@@ -154,6 +154,24 @@ int64_t TAnalyzer::GetBlockSize(const TBlock &block, const TBlock *parent)
 
 // ---- listing ---------------------------------------------------------------
 
+namespace {
+
+// Whether the block's size is the rest of its parent rather than a stored field.
+bool takesRestOfParent(const TBlock &block, const TBlock &parent)
+{
+    switch (block.Spec->SizeRule) {
+    case srRestOfParent:
+    case srRestOfParent7:
+        return true;
+    case srCreativeVoice:
+        return !parent.Spec || parent.Spec->Index != btSOU;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 bool TAnalyzer::addChild(TBlock *parent, std::unique_ptr<TBlock> child, int64_t headerSize,
                          TAnalyzeResult &result)
 {
@@ -161,13 +179,10 @@ bool TAnalyzer::addChild(TBlock *parent, std::unique_ptr<TBlock> child, int64_t 
     child->Size = static_cast<int32_t>(std::clamp<int64_t>(size, 0, INT32_MAX));
     result.Blocks.push_back(std::move(child));
     const TBlock &added = *result.Blocks.back();
-    // A block that takes the rest of its parent ends the listing by itself.
-    if (added.End() >= parent->End())
-        return false;
     // Sizes are kept as read, but one that cannot be right ends the listing:
     // smaller than the block's own header, the next child would start inside
     // this one (a size of 0 would list the same block for ever).
-    if (size < headerSize || size > INT32_MAX) {
+    if (!takesRestOfParent(added, *parent) && (size < headerSize || size > INT32_MAX)) {
         // Bundle-entry and pseudo-block types have no size of their own here.
         if (added.Spec->SizeRule != srBundleEntry && added.Spec->SizeRule != srEarlyPseudoBlock)
             log_.Warning(Format("Block \"%s\" at 0x%x has an impossible size (%d); the listing of its parent ends there",
@@ -176,7 +191,7 @@ bool TAnalyzer::addChild(TBlock *parent, std::unique_ptr<TBlock> child, int64_t 
     }
     if (file_ && added.End() > file_->FileSize())
         log_.Warning(Format("Block \"%s\" at 0x%x reaches past the end of the file", {added.Spec->Tag, added.Offset}));
-    return true;
+    return added.End() < parent->End();
 }
 
 void TAnalyzer::listChunks(TBlock *parent, int64_t start, TAnalyzeResult &result)
