@@ -1,0 +1,33 @@
+#pragma once
+// Small readers shared by the image, z-plane and room decoders: the size and
+// object count of a room from its header, an object's image header, and the
+// k-th child of a listing with a given tag or type.
+#include "uDecoderContext.h"
+#include "uDVTypes.h"
+
+#include <cstdint>
+#include <string>
+
+struct TRoomSize {
+    int32_t Width = 0;
+    int32_t Height = 0;
+};
+
+// The size of a room ("ROOM" or the earliest games' room). A null room
+// raises EDelvorinError "Block "Room" not found"; a room without its header
+// raises "Block "%s" not found" with the header's tag; a header of unknown
+// length raises "Unknown Room Header". Any other block type gives 0 x 0.
+TRoomSize GetRoomSize(const TDecoderContext &context, const std::string &fileName, TBlock *room);
+
+// The number of objects the room's header announces. Raises EDelvorinError
+// "Block "RMHD" not found" (no room, or no header) or "Unknown Room Header".
+int32_t GetRoomObjectCount(const TDecoderContext &context, const std::string &fileName, TBlock *room);
+
+// The object's image header ("IMHD" child) in any of its four layouts.
+// Raises EDecoderError "Block "IMHD" not found" when there is none.
+TObjectInfo ReadObjectHeader(const TDecoderContext &context, const std::string &fileName, TBlock *object);
+
+// The k-th block (from 0) of the list whose tag, or type, is the one given;
+// null when there are fewer.
+TBlock *FindChildByTag(const TAnalyzeResult &children, const std::string &tag, int32_t k);
+TBlock *FindChildByType(const TAnalyzeResult &children, uint8_t typeIndex, int32_t k);

@@ -1,0 +1,84 @@
+// Decoding speed of the strip methods on a 2048 x 480 room picture, one
+// picture per method family, against a plain copy of the same number of
+// bytes. Every family should reach at least 1/25 of the copy's rate.
+#include "stripTestEncoders.h"
+#include "uBOMP.h"
+#include "uStripCodecs.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 2048;
+constexpr int kHeight = 480;
+constexpr size_t kPixels = size_t(kWidth) * kHeight;
+
+// The picture every method encodes; 8-bit colours for the delta methods of
+// bit count 8 and raw pictures.
+const stripenc::Bytes &picture()
+{
+    static const stripenc::Bytes p = stripenc::MakePicture(kWidth, kHeight, 8, 2024);
+    return p;
+}
+
+void BM_Memcpy(benchmark::State &state)
+{
+    std::vector<uint8_t> source(picture()), target(kPixels);
+    for (auto _ : state) {
+        std::memcpy(target.data(), source.data(), kPixels);
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kPixels));
+}
+
+// transparent: the colour that transparent codes skip, or -1.
+void BM_Strips(benchmark::State &state, uint8_t code, int32_t transparent)
+{
+    const stripenc::Bytes block = stripenc::EncodePicture(picture(), kWidth, kHeight, code);
+    const TStripLayout layout{block, std::span<const uint8_t>(block).subspan(8), 0};
+    std::vector<uint8_t> pixels(kPixels);
+    TLogger log;
+    for (auto _ : state) {
+        DecodeStrips(layout, pixels, kWidth, kHeight, log, transparent);
+        benchmark::DoNotOptimize(pixels.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kPixels));
+    state.counters["bits/pixel"] = double(block.size()) * 8 / double(kPixels);
+}
+
+void BM_BOMPRows(benchmark::State &state)
+{
+    const stripenc::Bytes rows = stripenc::EncodeBOMPRows(picture(), kWidth, kHeight);
+    std::vector<uint8_t> pixels(kPixels);
+    TLogger log;
+    for (auto _ : state) {
+        DecodeBOMPRows(rows, 0, pixels, kWidth, kHeight, log);
+        benchmark::DoNotOptimize(pixels.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kPixels));
+    state.counters["bits/pixel"] = double(rows.size()) * 8 / double(kPixels);
+}
+
+} // namespace
+
+BENCHMARK(BM_Memcpy);
+BENCHMARK_CAPTURE(BM_Strips, Raw, uint8_t(1), -1);
+BENCHMARK_CAPTURE(BM_Strips, BasicDeltaColumns, uint8_t(18), -1);
+BENCHMARK_CAPTURE(BM_Strips, BasicDeltaRows, uint8_t(28), -1);
+BENCHMARK_CAPTURE(BM_Strips, RunDelta, uint8_t(108), -1);
+BENCHMARK_CAPTURE(BM_Strips, BasicDeltaColumnsTransparent, uint8_t(38), 5);
+BENCHMARK_CAPTURE(BM_Strips, BasicDeltaRowsTransparent, uint8_t(48), 5);
+BENCHMARK_CAPTURE(BM_Strips, RunDeltaTransparent, uint8_t(128), 5);
+BENCHMARK_CAPTURE(BM_Strips, ByteRuns, uint8_t(2), -1);
+BENCHMARK_CAPTURE(BM_Strips, NibbleRuns, uint8_t(3), -1);
+BENCHMARK_CAPTURE(BM_Strips, TableRuns, uint8_t(4), -1);
+BENCHMARK_CAPTURE(BM_Strips, BitDelta, uint8_t(7), -1);
+BENCHMARK(BM_BOMPRows);
+
+BENCHMARK_MAIN();
