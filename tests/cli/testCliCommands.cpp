@@ -1,0 +1,150 @@
+#include "cliRunner.h"
+#include "fixtureBuilders.h"
+#include "scratchFolder.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+
+using namespace fixtures;
+
+namespace {
+
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resource = scratch.File("sample.001");
+        WriteFile(resource, Xored(ResourceFile(), 0x69));
+    }
+    static size_t lines(const std::string &text) { return size_t(std::count(text.begin(), text.end(), '\n')); }
+    static Bytes readFile(const std::string &path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), {});
+    }
+
+    ScratchFolder scratch;
+    std::string resource;
+};
+
+} // namespace
+
+TEST_F(CliTest, TreeListsEveryLevelWithTheKey)
+{
+    CliResult r = RunCliProgram({"tree", resource});
+    ASSERT_EQ(0, r.Status) << r.Err;
+    EXPECT_EQ(0u, r.Out.find("xor: 0x69\nLECF\tLECF\t0\t"));
+    EXPECT_NE(std::string::npos, r.Out.find("\n  LFLF\tLFLF\t27\t1440\tLucasArts File Format\n"));
+    EXPECT_NE(std::string::npos, r.Out.find("\n      RMHD\tRMHD\t43\t14\tRoom Header\n"));
+
+    CliResult shallow = RunCliProgram({"tree", resource, "--depth", "2"});
+    ASSERT_EQ(0, shallow.Status);
+    EXPECT_EQ(1u + 1 + 3, lines(shallow.Out));  // key line, LECF, its three children
+}
+
+TEST_F(CliTest, TreeAsJson)
+{
+    std::string bundle = scratch.File("b.lab");
+    WriteFile(bundle, LongNameBundle({{"na\"me.txt", Text("hi")}}, false));
+    CliResult r = RunCliProgram({"tree", bundle, "--json"});
+    ASSERT_EQ(0, r.Status) << r.Err;
+    EXPECT_EQ("{\"file\": \"" + bundle + "\", \"xor\": 0, \"blocks\": [{\"tag\": \"LABN\", \"name\": \"\", "
+              "\"offset\": 0, \"size\": 44, \"description\": \"LucasArts Bundle\", \"children\": [{\"tag\": \".TXT\", "
+              "\"name\": \"na\\\"me.txt\", \"offset\": 42, \"size\": 2, \"description\": \"Plain Text\", "
+              "\"children\": []}]}]}\n",
+              r.Out);
+}
+
+TEST_F(CliTest, FindPrintsOffsets)
+{
+    CliResult first = RunCliProgram({"find", resource, "SMAP"});
+    ASSERT_EQ(0, first.Status) << first.Err;
+    EXPECT_EQ("906\n", first.Out);
+    CliResult all = RunCliProgram({"find", resource, "SMAP", "--all"});
+    EXPECT_EQ("906\n1099\n2346\n2475\n", all.Out);
+    CliResult none = RunCliProgram({"find", resource, "NOPE"});
+    EXPECT_EQ(2, none.Status);
+    EXPECT_EQ(1u, lines(none.Err));
+}
+
+TEST_F(CliTest, DumpWritesTheDecodedBlockByOffsetOrPath)
+{
+    Bytes plain = ResourceFile();
+    for (const std::string &block : {std::string("43"), std::string("0x2B"), std::string("LECF/LFLF/ROOM/RMHD")}) {
+        std::string out = scratch.File("rmhd.dvb");
+        CliResult r = RunCliProgram({"dump", resource, block, "-o", out});
+        ASSERT_EQ(0, r.Status) << block << ": " << r.Err;
+        EXPECT_EQ(Bytes(plain.begin() + 43, plain.begin() + 43 + 14), readFile(out)) << block;
+    }
+    std::string second = scratch.File("second.dvb");
+    ASSERT_EQ(0, RunCliProgram({"dump", resource, "LECF/LFLF[1]/ROOM/RMHD", "-o", second}).Status);
+    EXPECT_EQ(Bytes(plain.begin() + 1483, plain.begin() + 1483 + 14), readFile(second));
+}
+
+TEST_F(CliTest, ErrorsGiveOneLineAndTheirStatus)
+{
+    std::string out = scratch.File("never.dvb");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+    } cases[] = {
+        {{}, 1},
+        {{"frobnicate"}, 1},
+        {{"tree"}, 1},
+        {{"tree", resource, "--depth", "zero"}, 1},
+        {{"dump", resource, "43"}, 1},
+        {{"tree", scratch.File("missing.001")}, 2},
+        {{"tree", scratch.Path().string()}, 2},
+        {{"dump", resource, "LECF/NOPE", "-o", out}, 2},
+        {{"dump", resource, "LECF/LFLF[7]", "-o", out}, 2},
+        {{"dump", resource, "12345678", "-o", out}, 2},
+    };
+    for (const Case &c : cases) {
+        CliResult r = RunCliProgram(c.args);
+        std::string words;
+        for (const std::string &a : c.args)
+            words += a + " ";
+        EXPECT_EQ(c.status, r.Status) << words;
+        EXPECT_FALSE(r.Err.empty()) << words;
+        if (c.status == 2) {
+            EXPECT_EQ(1u, lines(r.Err)) << words << r.Err;
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+TEST_F(CliTest, FailedDumpLeavesNoFileAndKeepsAnOldOne)
+{
+    // The block claims more bytes than the file holds.
+    std::string damaged = scratch.File("damaged.001");
+    WriteFile(damaged, Concat({Text("LECF"), U32BE(4000), Chunk("LOFF", Filled(4, 0))}));
+    std::string out = scratch.File("out.dvb");
+    CliResult r = RunCliProgram({"dump", damaged, "0", "-o", out});
+    EXPECT_EQ(2, r.Status);
+    EXPECT_FALSE(std::filesystem::exists(out));
+    WriteFile(out, Text("keep me"));
+    EXPECT_EQ(2, RunCliProgram({"dump", damaged, "LECF", "-o", out}).Status);
+    EXPECT_EQ(Text("keep me"), readFile(out));
+    EXPECT_EQ(2u + 1, size_t(std::distance(std::filesystem::directory_iterator(scratch.Path()), {})));
+}
+
+TEST_F(CliTest, ListsEveryRealFile)
+{
+    std::string data = SharedDataFolder(DELVORIN_SHARED_DATA);
+    if (data.empty())
+        GTEST_SKIP() << "real game files not found at " DELVORIN_SHARED_DATA;
+    int listed = 0;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(data)) {
+        if (!entry.is_regular_file() || entry.path().filename() == "README.md")
+            continue;
+        CliResult r = RunCliProgram({"tree", entry.path().string()});
+        EXPECT_EQ(0, r.Status) << entry.path() << r.Err;
+        EXPECT_EQ(0u, r.Out.find("xor: 0x")) << entry.path();
+        ++listed;
+    }
+    EXPECT_GT(listed, 10);
+    CliResult road = RunCliProgram({"tree", data + "/scumm6-road/tentacle.001", "--depth", "1"});
+    EXPECT_EQ("xor: 0x69\nLECF\tLECF\t0\t125241\tLucasArts Entertainment Company File\n", road.Out);
+}
