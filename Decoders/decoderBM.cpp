@@ -30,20 +30,23 @@ THeader readHeader(const std::vector<uint8_t> &data)
 }
 
 // Where image n's width word starts, walking the images from the first.
+// Raises EDecoderError when the walk leaves the block.
 int64_t imageStart(const std::vector<uint8_t> &data, const THeader &header, int32_t n)
 {
+    const int64_t size = int64_t(data.size());
+    const bool packed = header.Codec == BMLayout::CodecCompressed;
     int64_t at = BMLayout::FirstImage;
-    for (int32_t i = 0; i < n; ++i) {
-        if (at + 12 > int64_t(data.size()))
+    for (int32_t i = 0; i <= n; ++i) {
+        if (at + (packed ? 12 : 8) > size)
+            throw EDecoderError(Format("BM image %d lies outside its block", {n}));
+        if (i == n)
             break;
         const int64_t width = dwordAt(data, at), height = dwordAt(data, at + 4);
-        if (header.Codec == BMLayout::CodecCompressed)
+        if (packed)
             at += 12 + int64_t(uint32_t(dwordAt(data, at + 8)));
         else
             at += 8 + std::max<int64_t>(0, width * height * (header.BitsPerPixel / 8));
     }
-    if (at < 0 || at + 8 > int64_t(data.size()))
-        throw EDecoderError(Format("BM image %d lies outside its block", {n}));
     return at;
 }
 
@@ -181,8 +184,6 @@ void TBMDecoder::Decode(const std::string &fileName, TBlock &block, TPixelBuffer
         if (int64_t(count) < wanted && count < pixels.size())
             Ctx.Log.Warning(Format("BM image %d ends early: %d of %d bytes", {imageNumber, int64_t(count), wanted}));
     } else if (h.Codec == BMLayout::CodecCompressed) {
-        if (at + 12 > int64_t(data.size()))
-            throw EDecoderError(Format("BM image %d lies outside its block", {imageNumber}));
         const int64_t packed = std::min<int64_t>(uint32_t(dwordAt(data, at + 8)), int64_t(data.size()) - (at + 12));
         const size_t room = size_t(std::min<int64_t>(wanted, int64_t(pixels.size())));
         UnpackBMStream(std::span<const uint8_t>(data).subspan(size_t(at + 12), size_t(packed)), pixels.first(room));

@@ -113,16 +113,11 @@ void TSimplePaletteDecoder::DecodePalette(const std::string &fileName, TBlock &b
         // The 6-byte old header and a 16-bit byte count; both palettes are one.
         readColours(fileName, int64_t(block.Offset) + 8, payloadColours(block), palette);
         return;
-    default: {
-        // The payload as the block header states it, but never past the block.
-        const std::vector<uint8_t> header = ReadBytes(fileName, int64_t(block.Offset) + 4, 4);
-        if (header.size() < 4)
-            return;
-        const int64_t stored = (int64_t(header[0]) << 24) | (header[1] << 16) | (header[2] << 8) | header[3];
-        const int64_t payload = std::min<int64_t>(stored, block.Size) - 8;
-        readColours(fileName, int64_t(block.Offset) + 8, payload / 3, palette);
+    default:
+        // The whole payload as the block was listed: the analyser knows
+        // whether the stored size counts the header (SMUSH palettes do not).
+        readColours(fileName, int64_t(block.Offset) + 8, payloadColours(block), palette);
         return;
-    }
     }
 }
 
