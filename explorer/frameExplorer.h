@@ -1,0 +1,105 @@
+#pragma once
+// The explorer: one tab page per open file, each showing that file's block
+// tree. Focusing a block reports it (the informer listens); the hex viewer
+// and the file dump act on the focused block.
+#include "uLogger.h"  // before any Qt header: its member "emit" clashes with Qt's keyword
+#include "uDVTypes.h"
+#include "compDelegatingAction.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <string>
+
+class QTabWidget;
+class QTreeView;
+class TAnalyzer;
+class TLogger;
+class TSCUMMFileHandler;
+class TStatus;
+class TframeExplorerPage;
+
+class TframeExplorer : public QWidget, public IDelegateTarget {
+    Q_OBJECT
+public:
+    TframeExplorer(TAnalyzer &analyzer, TSCUMMFileHandler &files, TStatus &status, const TLogger &log,
+                   QWidget *parent = nullptr);
+    ~TframeExplorer() override;
+
+    // Adds a page for a file open in the file registry and lists its top
+    // level; a file shown already only gets its page activated.
+    void AddFile(const QString &fileName);
+    // Drops the file's page and its blocks; a file not shown is ignored.
+    void RemoveFile(const QString &fileName);
+    // Activates the file's page when it is shown.
+    void ShowFile(const QString &fileName);
+    bool HasFile(const QString &fileName) const;
+    int FileCount() const;
+    // The file of the active page, empty when there is none.
+    QString CurrentFileName() const;
+    // The focused block of the active page, or null.
+    TBlock *FocusedBlock() const;
+    // Activates the file's page (empty: the active page) and focuses the
+    // block at the offset with the tag (any tag when empty), expanding the
+    // tree down to it. False, with the focus unchanged, when nothing fits.
+    bool GotoBlock(const QString &fileName, int offset, const QString &tag);
+
+    // Brackets work that adds or removes several pages: the window is
+    // brought up to date once, at the end.
+    void BeginUpdate();
+    void EndUpdate();
+
+    // "Explorer", or "Explorer - " and the active file (full path or name).
+    QString Caption() const;
+    void SetFullPathInCaption(bool fullPath);
+    bool FullPathInCaption() const { return fullPath_; }
+
+    // Shows a block of a file in the hex viewer; "&Hex Viewer..." stays
+    // disabled until one is given.
+    using THexViewerHook = std::function<void(const QString &fileName, TBlock *block)>;
+    void SetHexViewerHook(THexViewerHook hook) { hexViewer_ = std::move(hook); }
+    // Asks where a dump goes, given the name offered; empty cancels. The
+    // default is a save dialog.
+    using TAskDumpFileName = std::function<QString(const QString &offeredName)>;
+    void SetDumpFileNameDialog(TAskDumpFileName ask) { askDumpName_ = std::move(ask); }
+    // Writes the focused block's decoded bytes to the file (raises the file
+    // registry's errors); false without a focused block.
+    bool DumpFocusedBlock(const QString &destination);
+    // The dump dialog's filter, in the "Name (*.ext);;..." form of the dialogs.
+    static QString DumpFileFilter();
+
+    // The tree of the active page (null without pages), for the window.
+    QTreeView *CurrentTree() const;
+    TframeExplorerPage *CurrentPage() const;
+
+    bool IsActionEnabled(int actionId) const override;
+    void ExecuteAction(int actionId) override;
+    bool BringToFrontAfterAction(int actionId) const override;
+
+signals:
+    // A block was focused (null: none) on the page of the file.
+    void BlockFocused(const QString &fileName, TBlock *block);
+    // Caption or page count changed: the window follows.
+    void WindowUpdated();
+
+private:
+    TframeExplorerPage *pageOf(const QString &fileName) const;
+    void removePage(TframeExplorerPage *page);
+    void updateWindow();
+    void pageSelected(TframeExplorerPage *page, TBlock *block);
+    void dumpFile();
+
+    TAnalyzer &analyzer_;
+    TSCUMMFileHandler &files_;
+    TStatus &status_;
+    const TLogger &log_;
+    QTabWidget *pages_;
+    std::map<std::string, TframeExplorerPage *> panes_;  // exact, case-sensitive paths
+    int updateLock_ = 0;
+    int nextId_ = 0;
+    bool fullPath_ = true;
+    THexViewerHook hexViewer_;
+    TAskDumpFileName askDumpName_;
+};

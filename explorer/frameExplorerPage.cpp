@@ -1,0 +1,265 @@
+#include "frameExplorerPage.h"
+
+#include "uFileHandler.h"
+#include "uLogger.h"
+
+#include <QHeaderView>
+#include <QMenu>
+#include <QVBoxLayout>
+
+namespace {
+
+struct TColumnWidth {
+    int Width;
+    int Minimum;
+};
+const TColumnWidth kColumnWidths[TBlockTreeModel::kColumnCount] = {
+    {200, 200}, {200, 200}, {60, 60}, {80, 80}, {80, 80}};
+
+// Pauses a widget's repainting for the lifetime of the object.
+class TUpdatesPaused {
+public:
+    explicit TUpdatesPaused(QWidget *widget) : widget_(widget), was_(widget->updatesEnabled())
+    {
+        widget_->setUpdatesEnabled(false);
+    }
+    ~TUpdatesPaused() { widget_->setUpdatesEnabled(was_); }
+    TUpdatesPaused(const TUpdatesPaused &) = delete;
+    TUpdatesPaused &operator=(const TUpdatesPaused &) = delete;
+
+private:
+    QWidget *widget_;
+    bool was_;
+};
+
+}  // namespace
+
+TframeExplorerPage::TframeExplorerPage(TAnalyzer &analyzer, TSCUMMFileHandler &files, TStatus &status,
+                                       const TLogger &log, QWidget *parent)
+    : QWidget(parent), analyzer_(analyzer), files_(files), status_(status), log_(log),
+      tree_(new TBlockTreeView(this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(tree_);
+    tree_->setObjectName(QStringLiteral("treeExplorer"));
+    // Levels of tens of thousands of blocks: every row has the same height,
+    // so the view never measures rows one by one.
+    tree_->setUniformRowHeights(true);
+    tree_->setSelectionMode(QAbstractItemView::SingleSelection);
+    tree_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tree_->setAllColumnsShowFocus(true);
+    tree_->setSortingEnabled(false);  // sorting is ours, see HeaderClicked
+    tree_->setExpandsOnDoubleClick(true);
+    connect(tree_, &QTreeView::expanded, this, &TframeExplorerPage::nodeExpanded);
+    connect(tree_, &QTreeView::collapsed, this, &TframeExplorerPage::nodeCollapsed);
+}
+
+TframeExplorerPage::~TframeExplorerPage()
+{
+    // The view lets go of the model before the model and the blocks go.
+    tree_->setModel(nullptr);
+}
+
+void TframeExplorerPage::LoadFile(const std::string &fileName)
+{
+    Unload();
+    TSCUMMFile *file = files_.GetFile(fileName);
+    builder_ = std::make_unique<TTreeBuilder>(tree_, analyzer_, status_, fileName);
+    fileName_ = fileName;
+    root_ = TBlock{};
+    root_.Spec = BlockTypes().NullSpec();
+    root_.Offset = 0;
+    root_.Size = file ? static_cast<int32_t>(std::min<int64_t>(file->FileSize(), INT32_MAX)) : 0;
+    root_.Name = "ROOT";
+
+    model_ = std::make_unique<TBlockTreeModel>(*builder_, log_);
+    model_->SetSortOrder(sortColumn_, sortOrder_);
+    tree_->setModel(model_.get());
+    connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) { currentChanged(current); });
+    setUpHeader();
+    model_->Load(root_);
+}
+
+void TframeExplorerPage::Unload()
+{
+    if (model_)
+        model_->Unload();
+    tree_->setModel(nullptr);
+    model_.reset();
+    TAnalyzer::FreeResult(root_.Children);
+    builder_.reset();
+}
+
+void TframeExplorerPage::setUpHeader()
+{
+    QHeaderView *header = tree_->header();
+    header->setSectionsClickable(true);
+    header->setSectionsMovable(true);
+    header->setStretchLastSection(false);
+    header->setMinimumSectionSize(kColumnWidths[TBlockTreeModel::colType].Minimum);
+    for (int column = 0; column < TBlockTreeModel::kColumnCount; ++column) {
+        header->setSectionResizeMode(column, QHeaderView::Interactive);
+        header->resizeSection(column, kColumnWidths[column].Width);
+    }
+    // The Annotation column takes the room the others leave.
+    header->setSectionResizeMode(TBlockTreeModel::colAnnotation, QHeaderView::Stretch);
+    header->setSortIndicatorShown(false);
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header, &QHeaderView::sectionClicked, this, &TframeExplorerPage::HeaderClicked, Qt::UniqueConnection);
+    connect(header, &QHeaderView::sectionResized, this,
+            [this](int column, int, int newSize) { keepMinimumWidth(column, newSize); }, Qt::UniqueConnection);
+    connect(header, &QWidget::customContextMenuRequested, this,
+            [this, header](const QPoint &pos) { HeaderMenu()->popup(header->mapToGlobal(pos)); },
+            Qt::UniqueConnection);
+    showSortIndicator();
+}
+
+void TframeExplorerPage::keepMinimumWidth(int column, int newSize)
+{
+    if (column < 0 || column >= TBlockTreeModel::kColumnCount)
+        return;
+    QHeaderView *header = tree_->header();
+    if (header->sectionResizeMode(column) == QHeaderView::Interactive && newSize > 0 &&
+        newSize < kColumnWidths[column].Minimum)
+        header->resizeSection(column, kColumnWidths[column].Minimum);
+}
+
+QMenu *TframeExplorerPage::HeaderMenu()
+{
+    if (!headerMenu_)
+        headerMenu_ = new QMenu(this);
+    headerMenu_->clear();
+    QHeaderView *header = tree_->header();
+    int visible = 0;
+    for (int column = 0; column < TBlockTreeModel::kColumnCount; ++column)
+        visible += header->isSectionHidden(column) ? 0 : 1;
+    for (int column = 0; column < TBlockTreeModel::kColumnCount; ++column) {
+        const QString caption =
+            model_ ? model_->headerData(column, Qt::Horizontal).toString() : QString::number(column);
+        QAction *action = headerMenu_->addAction(caption);
+        action->setCheckable(true);
+        action->setChecked(!header->isSectionHidden(column));
+        // One column always stays.
+        action->setEnabled(header->isSectionHidden(column) || visible > 1);
+        connect(action, &QAction::toggled, this,
+                [this, column](bool shown) { tree_->header()->setSectionHidden(column, !shown); });
+    }
+    return headerMenu_;
+}
+
+TBlock *TframeExplorerPage::FocusedBlock() const
+{
+    return model_ ? model_->BlockAt(tree_->currentIndex()) : nullptr;
+}
+
+void TframeExplorerPage::currentChanged(const QModelIndex &current)
+{
+    if (TBlock *block = model_ ? model_->BlockAt(current) : nullptr)
+        emit BlockSelected(this, block);
+}
+
+void TframeExplorerPage::nodeExpanded(const QModelIndex &index)
+{
+    if (!model_)
+        return;
+    model_->FetchIfNeeded(index);
+    model_->SortChildren(index);
+}
+
+void TframeExplorerPage::nodeCollapsed(const QModelIndex &index)
+{
+    // The informer shows the collapsing block, not a hidden descendant.
+    tree_->setCurrentIndex(index);
+}
+
+void TframeExplorerPage::HeaderClicked(int column)
+{
+    if (!model_ || column < 0 || column >= TBlockTreeModel::kColumnCount)
+        return;
+    if (column == sortColumn_) {
+        if (sortOrder_ == Qt::AscendingOrder) {
+            sortOrder_ = Qt::DescendingOrder;
+        } else {
+            sortColumn_ = TBlockTreeModel::kNoSortColumn;
+            sortOrder_ = Qt::AscendingOrder;
+        }
+    } else {
+        sortColumn_ = column;
+        sortOrder_ = Qt::AscendingOrder;
+    }
+    model_->SetSortOrder(sortColumn_, sortOrder_);
+    showSortIndicator();
+    TUpdatesPaused paused(tree_);
+    // The top level stays in file order; every expanded level follows the
+    // header. Collapsed levels are re-sorted when they are expanded.
+    const int topCount = model_->rowCount();
+    for (int row = 0; row < topCount; ++row)
+        resortExpanded(model_->index(row, 0));
+}
+
+void TframeExplorerPage::resortExpanded(const QModelIndex &parent)
+{
+    if (!tree_->isExpanded(parent))
+        return;
+    model_->SortChildren(parent);
+    const int count = model_->rowCount(parent);
+    for (int row = 0; row < count; ++row) {
+        const QModelIndex child = model_->index(row, 0, parent);
+        if (tree_->isExpanded(child))
+            resortExpanded(child);
+    }
+}
+
+void TframeExplorerPage::showSortIndicator()
+{
+    QHeaderView *header = tree_->header();
+    if (sortColumn_ == TBlockTreeModel::kNoSortColumn) {
+        header->setSortIndicatorShown(false);
+        header->setSortIndicator(-1, Qt::AscendingOrder);
+    } else {
+        header->setSortIndicatorShown(true);
+        header->setSortIndicator(sortColumn_, sortOrder_);
+    }
+}
+
+bool TframeExplorerPage::GotoBlock(int32_t offset, const std::string &tag)
+{
+    if (!model_)
+        return false;
+    QModelIndex found;
+    {
+        TBusyScope busy(status_, "Analyzing");
+        TUpdatesPaused paused(tree_);
+        QModelIndex node = model_->index(0, 0);
+        int depth = 0;
+        while (node.isValid() && !found.isValid()) {
+            const TBlock &block = *model_->BlockAt(node);
+            const bool contains = block.Offset <= offset && int64_t(offset) < block.End();
+            if (!contains) {
+                node = node.sibling(node.row() + 1, 0);
+                continue;
+            }
+            const bool descend = model_->ProbedChildren(node);
+            const bool wanted = offset == block.Offset && (tag.empty() || tag == block.Spec->Tag);
+            if (descend && !wanted && depth < TAnalyzer::kMaxTreeDepth) {
+                model_->FetchIfNeeded(node);
+                tree_->expand(node);
+                node = model_->index(0, 0, node);
+                ++depth;
+            } else if (descend && !wanted) {
+                break;  // nested deeper than any sound file
+            } else {
+                found = node;
+            }
+        }
+        if (found.isValid())
+            tree_->setCurrentIndex(found);
+    }
+    if (!found.isValid())
+        return false;
+    tree_->scrollTo(found, QAbstractItemView::PositionAtCenter);
+    return true;
+}

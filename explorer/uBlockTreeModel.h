@@ -1,0 +1,89 @@
+#pragma once
+// The item model of one file's block tree. A level is listed the first time
+// its parent is expanded (canFetchMore/fetchMore); the expand mark of a block
+// comes from the analyser's probe, so nothing below is listed to draw it.
+#include "uTreeBuilder.h"  // core first: the logger has a member Qt's "emit" keyword would hide
+#include "uBlockIcons.h"
+
+#include <QAbstractItemModel>
+#include <QIcon>
+
+#include <array>
+#include <vector>
+
+class TLogger;
+
+class TBlockTreeModel : public QAbstractItemModel {
+    Q_OBJECT
+public:
+    enum TColumn { colName, colAnnotation, colType, colOffset, colSize, kColumnCount };
+    static constexpr int kNoSortColumn = -1;
+
+    TBlockTreeModel(TTreeBuilder &builder, const TLogger &log, QObject *parent = nullptr);
+    ~TBlockTreeModel() override;
+
+    // Lists the root block's children as the top level (replacing any).
+    void Load(TBlock &root);
+    // Drops every row and frees the blocks listed below the root.
+    void Unload();
+
+    TBlock *BlockAt(const QModelIndex &index) const;
+    // Lists the children of the block at index unless that was done before.
+    void FetchIfNeeded(const QModelIndex &index);
+    bool IsFetched(const QModelIndex &index) const;
+    // The analyser's answer whether the block at index has children.
+    bool ProbedChildren(const QModelIndex &index) const;
+
+    // The order new levels are listed in; kNoSortColumn is file order.
+    void SetSortOrder(int column, Qt::SortOrder order);
+    int SortColumn() const { return sortColumn_; }
+    Qt::SortOrder SortOrder() const { return sortOrder_; }
+    // Re-sorts the listed children of the block at index (invalid: the top
+    // level) by the current order, unless they are in that order already.
+    void SortChildren(const QModelIndex &parent);
+
+    // Comparison of two blocks by a column (kNoSortColumn: by offset), in
+    // ascending order: <0, 0 or >0.
+    static int CompareBlocks(const TBlock &a, const TBlock &b, int column);
+    // The text a block shows in a column.
+    static QString BlockText(const TBlock &block, int column);
+
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
+    QModelIndex parent(const QModelIndex &child) const override;
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    bool hasChildren(const QModelIndex &parent = {}) const override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+private:
+    struct TNode {
+        TBlock *Block = nullptr;
+        TNode *Parent = nullptr;
+        int Row = 0;                 // position among the displayed siblings
+        bool HasChildren = false;    // the analyser's probe
+        bool Fetched = false;        // children listed
+        int SortedBy = kNoSortColumn;
+        Qt::SortOrder SortedOrder = Qt::AscendingOrder;
+        std::vector<TNode> Storage;  // the children in file order; never resized once filled
+        std::vector<TNode *> Rows;   // the children in display order
+    };
+
+    TNode *nodeOf(const QModelIndex &index) const;
+    void fetch(TNode &node, const QModelIndex &index);
+    // Makes the child nodes of node from its block's Children, in the model's
+    // current order.
+    void fillChildren(TNode &node, const std::vector<bool> &hasChildren);
+    void sortRows(TNode &node) const;
+    const QIcon &iconFor(int imageIndex) const;
+
+    TTreeBuilder &builder_;
+    const TLogger &log_;
+    TNode root_;
+    int sortColumn_ = kNoSortColumn;
+    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
+    mutable std::array<QIcon, kBlockIconCount> icons_;
+};
