@@ -5,8 +5,8 @@
 #include "decoderBM.h"
 #include "decoderPalette.h"
 #include "decoderPlainText.h"
-// #include "decoderV1Image.h"
-// #include "decoderZPlane.h"
+#include "decoderV1Image.h"
+#include "decoderZPlane.h"
 
 namespace {
 
@@ -38,8 +38,8 @@ const std::vector<TDecoderRegistration> &DecoderRegistrations()
         // {DV_DECODER(TMMucusDecoder), {btIMAG, btRMIM}},
         // {DV_DECODER(TMMucusOldDecoder), {btOldBM}},
         // {DV_DECODER(TMMucusObjectDecoder), {btOBIM}},
-        // {DV_DECODER(TMMucusZPlaneDecoder), {btIMAG, btRMIM, btOBIM}},
-        // {DV_DECODER(TV1ImageDecoder), {btV1RMIM}},
+        {DV_DECODER(TMMucusZPlaneDecoder), {btIMAG, btRMIM, btOBIM}},
+        {DV_DECODER(TV1ImageDecoder), {btV1RMIM}},
         // {DV_DECODER(TSCUMMRoomDecoder), {btROOM}},
         // {DV_DECODER(TV1RoomDecoder), {btV1ROOM}},
         // {DV_DECODER(TNewBoxDecoder), {btBOXD}},

@@ -65,8 +65,15 @@ public:
         }
         return *block;
     }
-    // The first block with that tag, depth first, listed into the tree.
-    TBlock *Find(const std::string &tag) { return find(analyzer_.RootBlock(), tag, 0); }
+    // The first block with that tag, depth first, listed into the tree
+    // with its children.
+    TBlock *Find(const std::string &tag)
+    {
+        TBlock *found = find(analyzer_.RootBlock(), tag, 0);
+        if (found)
+            list(found);
+        return found;
+    }
 
 private:
     void open()
@@ -79,12 +86,16 @@ private:
             throw std::runtime_error("cannot open " + path_);
         analyzer_.SetFile(path_);
     }
+    void list(TBlock *block)
+    {
+        if (block->Children.Count() == 0 && (block == analyzer_.RootBlock() || analyzer_.HasChildren(block)))
+            analyzer_.AnalyzeIn(path_, block == analyzer_.RootBlock() ? nullptr : block, block->Children);
+    }
     TBlock *find(TBlock *block, const std::string &tag, int depth)
     {
         if (depth > 16)
             return nullptr;
-        if (block->Children.Count() == 0 && (block == analyzer_.RootBlock() || analyzer_.HasChildren(block)))
-            analyzer_.AnalyzeIn(path_, block == analyzer_.RootBlock() ? nullptr : block, block->Children);
+        list(block);
         for (const auto &child : block->Children.Blocks) {
             if (child->Spec->Tag == tag)
                 return child.get();
