@@ -148,3 +148,79 @@ TEST_F(CliTest, ListsEveryRealFile)
     CliResult road = RunCliProgram({"tree", data + "/scumm6-road/tentacle.001", "--depth", "1"});
     EXPECT_EQ("xor: 0x69\nLECF\tLECF\t0\t125241\tLucasArts Entertainment Company File\n", road.Out);
 }
+
+namespace {
+
+struct PngHeader {
+    uint32_t Width = 0, Height = 0;
+    int BitDepth = 0, ColourType = -1;
+};
+
+PngHeader readPngHeader(const Bytes &png)
+{
+    PngHeader h;
+    if (png.size() < 33 || png[1] != 'P' || png[12] != 'I')
+        return h;
+    auto u32 = [&](size_t at) { return uint32_t(png[at]) << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3]; };
+    h.Width = u32(16);
+    h.Height = u32(20);
+    h.BitDepth = png[24];
+    h.ColourType = png[25];
+    return h;
+}
+
+} // namespace
+
+TEST_F(CliTest, ExportWritesTextAndPictures)
+{
+    std::string bundle = scratch.File("b.lab");
+    WriteFile(bundle, LongNameBundle({{"notes.txt", Text("caf\xE9\r\nline two\n")}}, false));
+    std::string text = scratch.File("notes.txt");
+    CliResult r = RunCliProgram({"export", bundle, "LABN/notes.txt", "-o", text});
+    ASSERT_EQ(0, r.Status) << r.Err;
+    EXPECT_EQ(Text("caf\xC3\xA9\nline two\n"), readFile(text));
+
+    std::string palette = scratch.File("apal.png");
+    r = RunCliProgram({"export", resource, "LECF/LFLF/ROOM/PALS/WRAP/APAL", "-o", palette});
+    ASSERT_EQ(0, r.Status) << r.Err;
+    PngHeader h = readPngHeader(readFile(palette));
+    EXPECT_EQ(320u, h.Width);
+    EXPECT_EQ(320u, h.Height);  // 256 colours: 16 rows of 20 pixels
+    EXPECT_EQ(2, h.ColourType);
+}
+
+TEST_F(CliTest, ExportRefusesBlocksWithoutSuchDecoder)
+{
+    std::string out = scratch.File("x.png");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+    } cases[] = {
+        {{"export", resource, "LECF/LOFF", "-o", out}, 2},
+        {{"export", resource, "LECF/LFLF/ROOM/PALS/WRAP/APAL", "--decoder", "Nonsense", "-o", out}, 2},
+        {{"export", resource, "LECF/LFLF/ROOM/PALS/WRAP/APAL", "--image", "3", "-o", out}, 2},
+        {{"export", resource, "LECF/LFLF/ROOM/PALS/WRAP/APAL", "--image", "-1", "-o", out}, 1},
+    };
+    for (const Case &c : cases) {
+        CliResult r = RunCliProgram(c.args);
+        EXPECT_EQ(c.status, r.Status) << c.args[2] << r.Err;
+        EXPECT_FALSE(r.Err.empty());
+    }
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+TEST_F(CliTest, ExportsRealZPlanesAsBlackAndWhite)
+{
+    std::string data = SharedDataFolder(DELVORIN_SHARED_DATA);
+    if (data.empty())
+        GTEST_SKIP() << "real game files not found at " DELVORIN_SHARED_DATA;
+    std::string out = scratch.File("zplane.png");
+    CliResult r = RunCliProgram({"export", data + "/scumm6-road/scummc6.001", "LECF/LFLF/ROOM/RMIM", "--decoder",
+                                 "ZPlane", "-o", out});
+    ASSERT_EQ(0, r.Status) << r.Err;
+    PngHeader h = readPngHeader(readFile(out));
+    EXPECT_EQ(488u, h.Width);
+    EXPECT_EQ(144u, h.Height);
+    EXPECT_EQ(1, h.BitDepth);
+    EXPECT_EQ(0, h.ColourType);
+}
