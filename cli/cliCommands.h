@@ -30,4 +30,5 @@ int RunCli(const std::vector<std::string> &arguments, TCliIO &io);
 int RunTreeCommand(const std::vector<std::string> &words, TCliIO &io);
 int RunFindCommand(const std::vector<std::string> &words, TCliIO &io);
 int RunDumpCommand(const std::vector<std::string> &words, TCliIO &io);
+int RunInfoCommand(const std::vector<std::string> &words, TCliIO &io);
 int RunExportCommand(const std::vector<std::string> &words, TCliIO &io);

@@ -224,3 +224,38 @@ TEST_F(CliTest, ExportsRealZPlanesAsBlackAndWhite)
     EXPECT_EQ(1, h.BitDepth);
     EXPECT_EQ(0, h.ColourType);
 }
+
+TEST_F(CliTest, InfoShowsTheInformersContent)
+{
+    CliResult r = RunCliProgram({"info", resource, "LECF/LFLF/ROOM/RMHD"});
+    ASSERT_EQ(0, r.Status) << r.Err;
+    EXPECT_EQ("Type: RMHD\nDescription: Room Header\nOffset: 43 (0x0000002B)\nSize: 14 (0x0000000E)\nRows:\n"
+              "  Width: 64\n  Height: 16\n  Object count: 1\nButtons:\n",
+              r.Out);
+
+    r = RunCliProgram({"info", resource, "LECF/LFLF/ROOM/PALS/WRAP/APAL", "--json"});
+    ASSERT_EQ(0, r.Status) << r.Err;
+    EXPECT_NE(std::string::npos, r.Out.find("\"buttons\": [\"View Palette\"]"));
+
+    std::string bundle = scratch.File("b.lab");
+    WriteFile(bundle, LongNameBundle({{"a.txt", Text("x")}, {"b.bin", Text("y")}}, false));
+    r = RunCliProgram({"info", bundle, "LABN/a.txt"});
+    EXPECT_NE(std::string::npos, r.Out.find("Name: a.txt\n"));
+    EXPECT_NE(std::string::npos, r.Out.find("Buttons:\n  View Text\n"));
+    r = RunCliProgram({"info", bundle, "LABN/b.bin"});
+    EXPECT_NE(std::string::npos, r.Out.find("Rows:\nButtons:\n"));  // no script, no decoder
+
+    r = RunCliProgram({"info", resource, "LECF", "--specs", scratch.File("none.sss")});
+    EXPECT_EQ(0, r.Status);
+    EXPECT_NE(std::string::npos, r.Err.find("No block description script"));
+}
+
+TEST_F(CliTest, InfoDescribesTheRealRoadRoom)
+{
+    std::string data = SharedDataFolder(DELVORIN_SHARED_DATA);
+    if (data.empty())
+        GTEST_SKIP() << "real game files not found at " DELVORIN_SHARED_DATA;
+    CliResult r = RunCliProgram({"info", data + "/scumm6-road/keyff.001", "LECF/LFLF/ROOM/RMHD"});
+    ASSERT_EQ(0, r.Status) << r.Err;
+    EXPECT_NE(std::string::npos, r.Out.find("  Width: 488\n  Height: 144\n"));
+}

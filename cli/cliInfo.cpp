@@ -1,0 +1,86 @@
+// delvorin-cli info: what the informer shows for a block, without a window.
+#include "cliArgs.h"
+#include "cliCommands.h"
+#include "cliJson.h"
+#include "cliSession.h"
+#include "uDecoderTable.h"
+#include "uFormat.h"
+#include "uHandlerTable.h"
+#include "uSpecScript.h"
+#include "uSpecScriptErrors.h"
+
+#include <filesystem>
+#include <ostream>
+#include <unistd.h>
+
+namespace {
+
+// The block description script shipped beside the program.
+std::string defaultScriptPath()
+{
+    std::error_code error;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string("specs.sss") : (self.parent_path() / "specs.sss").string();
+}
+
+struct TInfoRow {
+    std::string Label, Value;
+};
+
+} // namespace
+
+int RunInfoCommand(const std::vector<std::string> &words, TCliIO &io)
+{
+    TCliArgs args(words, {"--json"}, {"--specs"});
+    args.ExpectPositionals(2);
+    TCliSession session(args.Positional()[0], io.Err);
+    TBlock &block = session.ResolveBlock(args.Positional()[1]);
+
+    TDecoderSet decoders(TDecoderContext{session.Files(), session.Analyzer(), session.Log()});
+    std::vector<TInformerButton> buttons = InformerButtons(decoders.Manager(), session.FileName(), block);
+
+    std::vector<TInfoRow> rows;
+    std::string scriptPath = args.Value("--specs").value_or(defaultScriptPath());
+    if (!std::filesystem::exists(scriptPath)) {
+        session.Log().Warning(Format("No block description script at \"%s\"; no block-specific rows", {scriptPath}));
+    } else {
+        TSpecScriptManager scripts(session.Files(), session.Log(), scriptPath);
+        scripts.Recompile();
+        try {
+            scripts.RunBlockScript(session.FileName(), block, [&](const std::string &label, const std::string &value) {
+                rows.push_back({label, value});
+            });
+        } catch (const ESpecScriptError &e) {
+            // As in the window: the rows before the fault stay, the fault is logged.
+            session.Log().Error(Format("[Specification Script] %s", {e.what()}));
+        }
+    }
+
+    if (args.Has("--json")) {
+        io.Out << "{\"file\": " << JsonString(session.FileName()) << ", \"tag\": " << JsonString(block.Spec->Tag)
+               << ", \"name\": " << JsonString(block.Name) << ", \"description\": "
+               << JsonString(block.Spec->Description) << ", \"offset\": " << block.Offset
+               << ", \"size\": " << block.Size << ", \"rows\": [";
+        for (size_t i = 0; i < rows.size(); ++i)
+            io.Out << (i ? ", " : "") << "{\"label\": " << JsonString(rows[i].Label)
+                   << ", \"value\": " << JsonString(rows[i].Value) << "}";
+        io.Out << "], \"buttons\": [";
+        for (size_t i = 0; i < buttons.size(); ++i)
+            io.Out << (i ? ", " : "") << JsonString(buttons[i].Caption);
+        io.Out << "]}\n";
+        return 0;
+    }
+    io.Out << "Type: " << block.Spec->Tag << "\n";
+    if (!block.Name.empty())
+        io.Out << "Name: " << block.Name << "\n";
+    io.Out << "Description: " << block.Spec->Description << "\n"
+           << Format("Offset: %d (0x%.8x)", {block.Offset, block.Offset}) << "\n"
+           << Format("Size: %d (0x%.8x)", {block.Size, block.Size}) << "\n"
+           << "Rows:\n";
+    for (const TInfoRow &row : rows)
+        io.Out << "  " << row.Label << ": " << row.Value << "\n";
+    io.Out << "Buttons:\n";
+    for (const TInformerButton &button : buttons)
+        io.Out << "  " << button.Caption << "\n";
+    return 0;
+}
