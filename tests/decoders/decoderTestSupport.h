@@ -27,15 +27,30 @@ inline bool HaveSharedData(const std::string &relative)
     return std::filesystem::exists(SharedData(relative));
 }
 
+// A scratch folder of the running test's own, so that tests may run at the
+// same time; created when missing.
+inline std::string ScratchFolder()
+{
+    const testing::TestInfo *test = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    for (char &c : name)
+        if (c == '/')
+            c = '_';
+    const std::string folder = std::string(DELVORIN_TEST_SCRATCH) + "/" + name;
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
 // One open file with its analyser, log and decoder context.
 class TOpenFile {
 public:
-    // Writes the bytes to a scratch file of that name and opens it.
+    // Writes the bytes to a file of that name in the test's scratch folder
+    // and opens it.
     TOpenFile(const std::string &name, const Bytes &bytes)
         : analyzer_(files_, log_), context_{files_, analyzer_, log_}
     {
-        std::filesystem::create_directories(DELVORIN_TEST_SCRATCH);
-        path_ = std::string(DELVORIN_TEST_SCRATCH) + "/" + name;
+        path_ = ScratchFolder() + "/" + name;
+        std::filesystem::create_directories(std::filesystem::path(path_).parent_path());
         fixtures::WriteFile(path_, bytes);
         open();
     }
