@@ -268,4 +268,26 @@ TEST(DecoderTable, ChunksOfferByTypeAndContents)
     }
 }
 
+TEST(DecoderTable, RoomPicturesOfferTheImageBeforeItsPlanes)
+{
+    const Bytes header = Chunk("RMHD", Concat({U16LE(8), U16LE(2), U16LE(0)}));
+    const Bytes plane = Chunk("ZP01", Concat({U16LE(10), Bytes{0x82, 0xFF}}));
+    const Bytes withPlanes = Chunk("RMIM", Chunk("IM00", Concat({Chunk("SMAP", Concat({U32LE(12), Bytes{1}, Filled(16, 3)})), plane})));
+    const Bytes withoutPlanes = Chunk("RMIM", Chunk("IM00", Chunk("SMAP", Concat({U32LE(12), Bytes{1}, Filled(16, 3)}))));
+    TOpenFile file("pictures.bin", Concat({Chunk("ROOM", Concat({header, withPlanes})), Chunk("ROOM", Concat({header, withoutPlanes})),
+                                           Chunk("LFLF", Concat({header, withPlanes}))}));
+    TDecoderSet set(file.Context());
+    if (!set.FindDecoder("TMMucusDecoder"))
+        GTEST_SKIP() << "the room image decoder is not registered yet";
+    struct {
+        std::initializer_list<int> Path;
+        std::vector<std::string> Names;
+    } cases[] = {{{0, 1}, {"Image", "ZPlane"}}, {{1, 1}, {"Image"}}, {{2, 1}, {"ZPlane"}}};
+    for (const auto &c : cases) {
+        TBlock &picture = file.At(c.Path);
+        ASSERT_EQ(picture.Spec->Tag, "RMIM");
+        EXPECT_EQ(offered(set, file.Path(), picture), c.Names) << picture.Parent->Spec->Tag << " at " << picture.Offset;
+    }
+}
+
 } // namespace
