@@ -194,16 +194,12 @@ bool TAnalyzer::addChild(TBlock *parent, std::unique_ptr<TBlock> child, int64_t 
     return added.End() < parent->End();
 }
 
-void TAnalyzer::listChunks(TBlock *parent, int64_t start, TAnalyzeResult &result)
+void TAnalyzer::listChunks(TBlock *parent, int64_t start, const TChunkFormat &format, TAnalyzeResult &result)
 {
     const int64_t end = parent->End();
     int64_t position = start;
     do {
-        char tag[4];
-        std::memset(tag, 0, sizeof tag);
-        if (file_)
-            file_->ReadAt(position, tag, 4);
-        std::string tagText(tag, 4);
+        std::string tagText = TextAt(position + format.TagOffset, format.TagLength);
         auto child = std::make_unique<TBlock>();
         child->Spec = types_.FindSpec(tagText);
         child->Offset = static_cast<int32_t>(position);
@@ -211,26 +207,7 @@ void TAnalyzer::listChunks(TBlock *parent, int64_t start, TAnalyzeResult &result
         if (child->Spec->Index == btUnknown && IsTagText(tagText))
             child->Name = tagText;
         TBlock *added = child.get();
-        if (!addChild(parent, std::move(child), 8, result))
-            break;
-        position += added->Size;
-    } while (position < end && position <= INT32_MAX);
-}
-
-void TAnalyzer::listOldChunks(TBlock *parent, int64_t start, TAnalyzeResult &result)
-{
-    const int64_t end = parent->End();
-    int64_t position = start;
-    do {
-        std::string tagText = TextAt(position + 4, 2);
-        auto child = std::make_unique<TBlock>();
-        child->Spec = types_.FindSpec(tagText);
-        child->Offset = static_cast<int32_t>(position);
-        child->Parent = parent;
-        if (child->Spec->Index == btUnknown && IsTagText(tagText))
-            child->Name = tagText;
-        TBlock *added = child.get();
-        if (!addChild(parent, std::move(child), 6, result))
+        if (!addChild(parent, std::move(child), format.HeaderSize, result))
             break;
         position += added->Size;
     } while (position < end && position <= INT32_MAX);
@@ -244,14 +221,14 @@ void TAnalyzer::listWholeFile(TBlock *root, TAnalyzeResult &result)
     for (uint8_t key : kKeys) {
         file_->SetXorKey(key);
         if (types_.FindSpec(TextAt(0, 4))->Index != btUnknown) {
-            listChunks(root, root->Offset, result);
+            listChunks(root, root->Offset, kNewChunks, result);
             return;
         }
     }
     for (uint8_t key : kKeys) {
         file_->SetXorKey(key);
         if (types_.FindSpec(TextAt(4, 2))->Index != btUnknown && DWordAt(0) <= uint64_t(file_->FileSize())) {
-            listOldChunks(root, root->Offset, result);
+            listChunks(root, root->Offset, kOldChunks, result);
             return;
         }
     }
@@ -290,25 +267,25 @@ void TAnalyzer::Analyze(TBlock *block, TAnalyzeResult &result)
         listShortNameBundle(block, result);
         return;
     case clOldChunks:
-        listOldChunks(block, int64_t(block->Offset) + 6, result);
+        listChunks(block, int64_t(block->Offset) + 6, kOldChunks, result);
         return;
     case clOldChunksAt8:
-        listOldChunks(block, int64_t(block->Offset) + 8, result);
+        listChunks(block, int64_t(block->Offset) + 8, kOldChunks, result);
         return;
     case clEarlyPseudoBlock:
         listEarlyPseudoBlock(block, result);
         return;
     case clChunksAt18:
-        listChunks(block, int64_t(block->Offset) + 18, result);
+        listChunks(block, int64_t(block->Offset) + 18, kNewChunks, result);
         return;
     case clChunksAt26:
-        listChunks(block, int64_t(block->Offset) + 26, result);
+        listChunks(block, int64_t(block->Offset) + 26, kNewChunks, result);
         return;
     case clBundleEntry:
-        listChunks(block, block->Offset, result);
+        listChunks(block, block->Offset, kNewChunks, result);
         return;
     default:
-        listChunks(block, int64_t(block->Offset) + 8, result);
+        listChunks(block, int64_t(block->Offset) + 8, kNewChunks, result);
         return;
     }
 }

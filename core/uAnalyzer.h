@@ -63,8 +63,15 @@ private:
     bool search(TSearch &search, TBlock *start);
     bool searchLevel(TSearch &search, TBlock *parent, int depth);
 
-    void listChunks(TBlock *parent, int64_t start, TAnalyzeResult &result);
-    void listOldChunks(TBlock *parent, int64_t start, TAnalyzeResult &result);
+    // Where a chunk's tag stands and how long its header is.
+    struct TChunkFormat {
+        int TagOffset;
+        int TagLength;
+        int HeaderSize;
+    };
+    static constexpr TChunkFormat kNewChunks{0, 4, 8};  // tag, then a size
+    static constexpr TChunkFormat kOldChunks{4, 2, 6};  // a size, then the tag
+    void listChunks(TBlock *parent, int64_t start, const TChunkFormat &format, TAnalyzeResult &result);
     void listWholeFile(TBlock *root, TAnalyzeResult &result);
     // Appends a child and says whether the listing may go on after it.
     bool addChild(TBlock *parent, std::unique_ptr<TBlock> child, int64_t headerSize, TAnalyzeResult &result);
