@@ -20,7 +20,7 @@ public:
 
     // Statements and expressions nested deeper than this are refused, so a
     // hostile script cannot exhaust the stack of the compiler.
-    static constexpr int kMaxNesting = 200;
+    static constexpr int kMaxNesting = 500;
 
 private:
     struct TSymbol {

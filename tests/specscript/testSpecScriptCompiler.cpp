@@ -108,17 +108,22 @@ INSTANTIATE_TEST_SUITE_P(
         TCompileCase{"A { INTERNAL FLOAT f; f %= f; }", "Line 1: operator not applicable"},
         TCompileCase{"A { INTERNAL FLOAT f; OUTPUT \"x\" -f; }", "Line 1: operator not applicable"},
         TCompileCase{"A OUTPUT \"" + std::string(256, 'x') + "\" 1;", "Line 1: string longer than 255 characters"},
-        TCompileCase{"A OUTPUT \"x\" " + std::string(300, '(') + "1" + std::string(300, ')') + ";",
-                     "Line 1: statements or expressions nested deeper than 200 levels"},
-        TCompileCase{"A " + std::string(300, '{') + std::string(300, '}'),
-                     "Line 1: statements or expressions nested deeper than 200 levels"},
-        TCompileCase{"A OUTPUT \"x\" " + [] { std::string m; for (int i = 0; i < 300; ++i) m += "- "; return m; }() + "1;",
-                     "Line 1: statements or expressions nested deeper than 200 levels"}));
+        TCompileCase{"A OUTPUT \"x\" " + std::string(600, '(') + "1" + std::string(600, ')') + ";",
+                     "Line 1: statements or expressions nested deeper than 500 levels"},
+        TCompileCase{"A " + std::string(600, '{') + std::string(600, '}'),
+                     "Line 1: statements or expressions nested deeper than 500 levels"},
+        TCompileCase{"A OUTPUT \"x\" " + [] { std::string m; for (int i = 0; i < 600; ++i) m += "- "; return m; }() + "1;",
+                     "Line 1: statements or expressions nested deeper than 500 levels"}));
 
 TEST(Compiler, ModeratelyNestedCodeCompiles)
 {
-    EXPECT_EQ(CompileMessage("A OUTPUT \"x\" " + std::string(60, '(') + "1" + std::string(60, ')') + ";"), "");
-    EXPECT_EQ(CompileMessage("A " + std::string(60, '{') + std::string(60, '}')), "");
+    EXPECT_EQ(CompileMessage("A OUTPUT \"x\" " + std::string(450, '(') + "1" + std::string(450, ')') + ";"), "");
+    EXPECT_EQ(CompileMessage("A " + std::string(450, '{') + std::string(450, '}')), "");
+    // A long chain of ELSE IF nests one level per branch.
+    std::string chain = "A { INTERNAL DWORD v; ";
+    for (int i = 0; i < 200; ++i)
+        chain += "IF (v == " + std::to_string(i) + ") OUTPUT \"v\" " + std::to_string(i) + "; ELSE ";
+    EXPECT_EQ(CompileMessage(chain + "OUTPUT \"v\" \"other\"; }"), "");
     EXPECT_EQ(CompileMessage("A OUTPUT \"" + std::string(255, 'y') + "\" 1;"), "");
 }
 

@@ -117,6 +117,12 @@ INSTANTIATE_TEST_SUITE_P(
         TChunkCase{"CDHD", TChunk("CDHD").be32(0).le16(77).byte(5).byte(6).byte(4).byte(2).byte(0).byte(0).le16(0xFFFF).le16(120).byte(2).sized(),
                    {{"Object number", "77"}, {"X / 8", "5"}, {"Y / 8", "6"}, {"Width / 8", "4"}, {"Height / 8", "2"},
                     {"Flags", "0"}, {"Parent", "0"}, {"Walk-to x", "-1"}, {"Walk-to y", "120"}, {"Actor direction", "2"}}},
+        TChunkCase{"IMHD", TChunk("IMHD").be32(0).le32(730).le16(12).le16(1).le16(0xFFF0).le16(40).le16(64).le16(48).zeros(3).byte(2).le16(14).zeros(56).sized(),
+                   {{"Version", "730"}, {"Object number", "12"}, {"Image count", "1"}, {"X", "-16"}, {"Y", "40"},
+                    {"Width", "64"}, {"Height", "48"}, {"Actor direction", "2"}, {"Hotspot count", "14"}}},
+        TChunkCase{"IMHD", TChunk("IMHD").be32(0).text("lamp").zeros(28).zeros(8).le32(801).le32(2).le32(10).le32(20).le32(30).le32(40).le32(1).le32(0).sized(),
+                   {{"Object name", "lamp"}, {"Version", "801"}, {"Image count", "2"}, {"X", "10"}, {"Y", "20"},
+                    {"Width", "30"}, {"Height", "40"}, {"Actor direction", "1"}, {"Hotspot count", "0"}}},
         TChunkCase{"DROO", TChunk("DROO").be32(0).le32(2).byte(1).byte(2).le32(0).le32(0).sized(), {{"Entry count", "2"}}},
         TChunkCase{"BOXD", TChunk("BOXD").be32(0).le32(1).zeros(52).sized(), {{"Box count", "1"}}},
         // Blocks too short for their fields describe nothing and do not fail.
