@@ -1,0 +1,350 @@
+#include "uQtLogger.h"  // before any Qt header
+#include "formMain.h"
+
+#include "datamodDelvorin.h"
+#include "formExplorer.h"
+#include "formLog.h"
+#include "formSplash.h"
+#include "uDVSys.h"
+#include "uInstanceMan.h"
+#include "uQtLogger.h"
+#include "uPreferences.h"
+#include "uQMRegistry.h"
+#include "uVersion.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCollator>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include <algorithm>
+
+namespace {
+constexpr int MainHeight = 120;
+constexpr int MainMinWidth = 400;
+constexpr int InformerWidth = 280;
+constexpr int LogHeight = 150;
+}  // namespace
+
+TfrmMain::TfrmMain()
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Delvorin v%1 - Tidewater").arg(GetVersionText(true)));
+    SetChildHost(this);
+    commands_ = new TdmDelvorin(*this);
+    createMenus();
+    createToolBars();
+
+    status_ = new QLabel(QStringLiteral("Waiting for you"));
+    status_->setObjectName(QStringLiteral("lbStatus"));
+    status_->setMinimumWidth(240);
+    progress_ = new QProgressBar;
+    progress_->setObjectName(QStringLiteral("pbProgress"));
+    progress_->setRange(0, 100);
+    progress_->setValue(0);
+    progress_->setTextVisible(false);
+    statusBar()->addWidget(status_);
+    statusBar()->addWidget(progress_, 1);
+    statusBar()->setSizeGripEnabled(false);
+
+    setMinimumWidth(MainMinWidth);
+    setFixedHeight(MainHeight);
+
+    log_ = new TfrmLog(this);
+    log_->resize(log_->width(), LogHeight);
+    connect(&commands_->RecentFiles(), &TMRUList::Changed, this, &TfrmMain::rebuildRecentFiles);
+    qApp->installEventFilter(this);
+}
+
+TfrmMain::~TfrmMain()
+{
+    qApp->removeEventFilter(this);
+    // The explorer's pages hold blocks of the system object's analyser.
+    delete explorer_;
+    explorer_ = nullptr;
+    system_.reset();
+    if (ChildHost() == this)
+        SetChildHost(nullptr);
+}
+
+TframeExplorer *TfrmMain::ExplorerFrame() const { return explorer_ ? explorer_->Explorer() : nullptr; }
+
+void TfrmMain::createMenus()
+{
+    TdmDelvorin &c = *commands_;
+    auto delegated = [&c](int id) { return c.Delegated(id); };
+
+    menuFile_ = menuBar()->addMenu(QStringLiteral("&File"));
+    menuFile_->addActions({c.actnFileOpen, c.actnFileClose, c.actnFileCloseAll});
+    menuFile_->addSeparator();
+    menuFile_->addAction(c.actnFileExit);
+    recentSeparator_ = menuFile_->addSeparator();
+    recentSeparator_->setVisible(false);
+
+    menuEdit_ = menuBar()->addMenu(QStringLiteral("&Edit"));
+    menuEdit_->addActions({delegated(ActionID::EditUndo), delegated(ActionID::EditRedo)});
+    menuEdit_->addSeparator();
+    for (int id : {ActionID::EditCut, ActionID::EditCopy, ActionID::EditPaste, ActionID::EditDelete,
+                   ActionID::EditSelectAll})
+        menuEdit_->addAction(delegated(id));
+
+    menuSearch_ = menuBar()->addMenu(QStringLiteral("&Search"));
+    for (int id : {ActionID::SearchFind, ActionID::SearchReplace, ActionID::SearchAgain})
+        menuSearch_->addAction(delegated(id));
+    menuSearch_->addSeparator();
+    menuSearch_->addAction(delegated(ActionID::SearchGoTo));
+
+    menuView_ = menuBar()->addMenu(QStringLiteral("&View"));
+    menuView_->addActions({c.actnViewExplorer, c.actnViewInformer, c.actnViewLog});
+    menuViewers_ = menuView_->addMenu(QStringLiteral("&Viewers"));
+    menuViewers_->setObjectName(QStringLiteral("itemViewers"));
+    menuView_->addSeparator();
+    menuView_->addActions({delegated(ActionID::ViewZoomIn), delegated(ActionID::ViewZoomOut)});
+    menuView_->addSeparator();
+    // Each of these is a delegated command with a submenu of delegated commands.
+    auto addSubmenu = [&](int parentId, std::initializer_list<int> ids, int separatorBefore = -1) {
+        TDelegatingAction *parent = delegated(parentId);
+        auto *submenu = new QMenu(parent->text(), this);
+        for (int id : ids) {
+            if (id == separatorBefore)
+                submenu->addSeparator();
+            submenu->addAction(delegated(id));
+        }
+        parent->setMenu(submenu);
+        menuView_->addAction(parent);
+    };
+    addSubmenu(ActionID::ViewDivisions, {ActionID::ViewDivisionsByte, ActionID::ViewDivisionsWord,
+                                         ActionID::ViewDivisionsDWord, ActionID::ViewDivisionsQWord,
+                                         ActionID::ViewDivisionsNone});
+    addSubmenu(ActionID::ViewOffsetDisplay, {ActionID::ViewOffsetDisplayHex, ActionID::ViewOffsetDisplayDecimal,
+                                             ActionID::ViewOffsetDisplayNone});
+    addSubmenu(ActionID::ViewCharset, {ActionID::ViewCharsetASCII7, ActionID::ViewCharsetASCII8,
+                                       ActionID::ViewCharsetANSI, ActionID::ViewCharsetMask},
+               ActionID::ViewCharsetMask);
+    addSubmenu(ActionID::ViewConversions, {ActionID::ViewConversionsSigned, ActionID::ViewConversionsEndian});
+
+    menuTools_ = menuBar()->addMenu(QStringLiteral("&Tools"));
+    menuTools_->addActions({delegated(ActionID::ToolsHexViewer), delegated(ActionID::ToolsFileDump),
+                            c.actnToolsSpecScriptEditor});
+    menuTools_->addSeparator();
+    menuTools_->addActions({c.actnToolsOptions, c.actnToolsCrashDelvorin});
+
+    menuBookmarks_ = menuBar()->addMenu(QStringLiteral("&Bookmarks"));
+    menuBookmarks_->setObjectName(QStringLiteral("itemBookmarks"));
+
+    menuWindow_ = menuBar()->addMenu(QStringLiteral("&Window"));
+    menuWindow_->setObjectName(QStringLiteral("itemWindow"));
+    menuWindow_->addAction(QStringLiteral("Windows"))->setVisible(false);
+    connect(menuWindow_, &QMenu::aboutToShow, this, &TfrmMain::RebuildWindowMenu);
+
+    menuHelp_ = menuBar()->addMenu(QStringLiteral("&Help"));
+    menuHelp_->addActions({c.actnHelpWebsite, c.actnHelpTip});
+    menuHelp_->addSeparator();
+    menuHelp_->addAction(c.actnHelpAbout);
+
+    for (QMenu *menu : {menuFile_, menuEdit_, menuSearch_, menuView_, menuTools_, menuHelp_})
+        connect(menu, &QMenu::aboutToShow, commands_, &TdmDelvorin::UpdateActions);
+}
+
+void TfrmMain::createToolBars()
+{
+    TdmDelvorin &c = *commands_;
+    auto addBar = [this](const QString &title, std::initializer_list<QAction *> actions) {
+        QToolBar *bar = addToolBar(title);
+        bar->setObjectName(QStringLiteral("tb") + title);
+        bar->setMovable(true);
+        bar->setIconSize(QSize(24, 24));
+        bar->addActions(actions);
+    };
+    addBar(QStringLiteral("File"), {c.actnFileOpen, c.actnFileClose, c.actnFileExit});
+    addBar(QStringLiteral("Tools"),
+           {c.Delegated(ActionID::ToolsHexViewer), c.Delegated(ActionID::ToolsFileDump), c.actnToolsOptions});
+    addBar(QStringLiteral("Help"), {c.actnHelpWebsite, c.actnHelpTip, c.actnHelpAbout});
+}
+
+void TfrmMain::rebuildRecentFiles()
+{
+    for (QAction *action : std::as_const(recentActions_)) {
+        menuFile_->removeAction(action);
+        action->deleteLater();
+    }
+    recentActions_.clear();
+    const QStringList &items = commands_->RecentFiles().Items();
+    recentSeparator_->setVisible(!items.isEmpty());
+    for (int i = 0; i < items.size(); ++i) {
+        const QString name = items[i];
+        auto *action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(name), menuFile_);
+        action->setObjectName(QStringLiteral("itemRecent%1").arg(i));
+        action->setData(name);
+        connect(action, &QAction::triggered, commands_, [this, name] { commands_->OpenFile(name); });
+        menuFile_->addAction(action);
+        recentActions_.append(action);
+    }
+}
+
+void TfrmMain::RebuildWindowMenu()
+{
+    const QList<QAction *> actions = menuWindow_->actions();
+    for (qsizetype i = 1; i < actions.size(); ++i) {
+        menuWindow_->removeAction(actions[i]);
+        actions[i]->deleteLater();
+    }
+    QList<QWidget *> windows;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible() && !w->windowTitle().isEmpty() && w->objectName() != u"frmSplash")
+            windows.append(w);
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(windows.begin(), windows.end(), [&collator](QWidget *a, QWidget *b) {
+        return collator.compare(a->windowTitle(), b->windowTitle()) < 0;
+    });
+    for (QWidget *w : windows) {
+        QAction *entry = menuWindow_->addAction(w->windowTitle());
+        QPointer<QWidget> target(w);
+        connect(entry, &QAction::triggered, this, [target] {
+            if (target) {
+                target->show();
+                target->raise();
+                target->activateWindow();
+            }
+        });
+    }
+}
+
+void TfrmMain::StartSystem(std::unique_ptr<TQMRegistry> registry)
+{
+    system_ = std::make_unique<TDVSys>(*this);
+    TDVSysWiring wiring;
+    wiring.LogOutput = [this](TLogLevel level, const std::string &message) { log_->Output(level, message); };
+    wiring.OnCloseFile = [this](TSCUMMFileHandler &files, const std::string &name) {
+        commands_->FileClosing(files, name);
+    };
+    wiring.RecentFiles = &commands_->RecentFiles();
+    wiring.MainWindow = this;
+    wiring.Registry = std::move(registry);
+    system_->Start(std::move(wiring));
+
+    explorer_ = new TformExplorer(system_->Analyzer(), system_->Files(), *this, system_->Log(), this);
+    explorer_->Explorer()->SetFullPathInCaption(system_->Prefs().ExplorerFullPath);
+    connect(explorer_->Explorer(), &TframeExplorer::BlockFocused, commands_, &TdmDelvorin::ScheduleUpdate);
+    connect(explorer_->Explorer(), &TframeExplorer::WindowUpdated, commands_, &TdmDelvorin::ScheduleUpdate);
+    PlaceStartupLayout();
+    commands_->UpdateActions();
+}
+
+void TfrmMain::PlaceStartupLayout()
+{
+    QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect work = screen->availableGeometry();
+    move(work.topLeft());
+    resize(work.width() - (frameGeometry().width() - width()), MainHeight);
+    const int below = work.top() + frameGeometry().height();
+    // The informer's place at the left edge stays free for it.
+    const int right = work.left() + InformerWidth;
+    if (explorer_)
+        explorer_->move(right, below);
+    const int explorerBottom = explorer_ ? below + explorer_->frameGeometry().height() : below;
+    log_->move(right, std::min(explorerBottom, work.bottom() - log_->frameGeometry().height()));
+}
+
+void TfrmMain::FirstActivation()
+{
+    if (firstActivationDone_ || !system_)
+        return;
+    firstActivationDone_ = true;
+    if (instances_)
+        instances_->SetCommandLineHandler([this](const QString &commandLine) {
+            commands_->HandOverCommandLine(commandLine);
+        });
+    commands_->OpenParameters(ownParameters_);
+    if (startupTipAllowed_ && system_->Prefs().ShowTip)
+        commands_->HelpTip();
+    SetActiveChild(nullptr);
+}
+
+bool TfrmMain::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate && !firstActivationDone_ && system_ && system_->Started() &&
+        !TfrmSplash::Current())
+        QTimer::singleShot(0, this, &TfrmMain::FirstActivation);
+    return QMainWindow::event(event);
+}
+
+bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    // Commands follow what the user just did, as soon as the event is handled.
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyRelease:
+    case QEvent::FocusIn:
+    case QEvent::WindowActivate:
+        commands_->ScheduleUpdate();
+        if (event->type() == QEvent::ShortcutOverride)
+            commands_->UpdateActions();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TfrmMain::closeEvent(QCloseEvent *event)
+{
+    if (system_) {
+        commands_->FileCloseAll();
+        if (commands_->CloseSpecScriptEditor)
+            commands_->CloseSpecScriptEditor();
+        system_->Prefs().Save();
+    }
+    event->accept();
+}
+
+void TfrmMain::PreferencesChanged()
+{
+    if (explorer_ && system_)
+        explorer_->Explorer()->SetFullPathInCaption(system_->Prefs().ExplorerFullPath);
+}
+
+void TfrmMain::ShowStatus(const std::string &text)
+{
+    if (!busy_) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        busy_ = true;
+    }
+    status_->setText(QString::fromStdString(text));
+    // Painted now: the work that follows keeps the event loop waiting.
+    status_->repaint();
+}
+
+void TfrmMain::Idle()
+{
+    if (busy_) {
+        QApplication::restoreOverrideCursor();
+        busy_ = false;
+    }
+    progress_->setRange(0, 100);
+    progress_->setValue(0);
+    status_->setText(QStringLiteral("Doing nothing in particular"));
+}
+
+void TfrmMain::SetProgress(int position) { progress_->setValue(position); }
+
+void TfrmMain::SetProgressMax(int maximum) { progress_->setMaximum(maximum); }
+
+QString TfrmMain::StatusText() const { return status_->text(); }
+
+void TfrmMain::SetActiveChild(TformChild *child)
+{
+    activeChild_ = child;
+    commands_->DelegatingActions()->SetActiveDelegate(child);
+    commands_->ScheduleUpdate();
+}

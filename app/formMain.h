@@ -1,0 +1,104 @@
+#pragma once
+// The main window: a thin bar across the top of the screen with the menus,
+// three tool bars, the status line and the progress bar. The explorer, the
+// log and the other tool windows are separate child windows around it.
+#include "formChild.h"
+#include "uStatus.h"
+
+#include <QMainWindow>
+#include <QStringList>
+#include <memory>
+
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QToolBar;
+class TdmDelvorin;
+class TDVSys;
+class TfrmLog;
+class TformExplorer;
+class TframeExplorer;
+class TInstanceMan;
+class TQMRegistry;
+
+class TfrmMain : public QMainWindow, public TStatus, public IChildHost {
+    Q_OBJECT
+public:
+    TfrmMain();
+    ~TfrmMain() override;
+
+    // Creates the system object and starts it, then the explorer window,
+    // and lays the windows out. The settings come from the registry given,
+    // or the user's own.
+    void StartSystem(std::unique_ptr<TQMRegistry> registry = nullptr);
+    TDVSys *System() const { return system_.get(); }
+
+    // What happens once the program is up: the hand-over of further copies
+    // is accepted, the own parameters are opened, the tip of the day shown
+    // when the setting asks for it. Runs once; later calls do nothing.
+    void FirstActivation();
+    void SetInstanceMan(TInstanceMan *instances) { instances_ = instances; }
+    void SetOwnParameters(const QStringList &parameters) { ownParameters_ = parameters; }
+    // Whether the tip of the day may open by itself (off in tests).
+    void SetStartupTipAllowed(bool allowed) { startupTipAllowed_ = allowed; }
+
+    TdmDelvorin &Commands() const { return *commands_; }
+    TfrmLog *LogWindow() const { return log_; }
+    TformExplorer *ExplorerWindow() const { return explorer_; }
+    TframeExplorer *ExplorerFrame() const;
+    QWidget *InformerWindow() const { return nullptr; }
+
+    QMenu *FileMenu() const { return menuFile_; }
+    QMenu *ViewersMenu() const { return menuViewers_; }
+    QMenu *BookmarksMenu() const { return menuBookmarks_; }
+    QMenu *WindowMenu() const { return menuWindow_; }
+    // Rebuilds the Window menu (what opening it does).
+    void RebuildWindowMenu();
+
+    // After the options dialog: windows that show a setting follow it.
+    void PreferencesChanged();
+
+    // TStatus: the status line, the progress bar and the busy cursor.
+    void ShowStatus(const std::string &text) override;
+    void Idle() override;
+    void SetProgress(int position) override;
+    void SetProgressMax(int maximum) override;
+    QString StatusText() const;
+    QProgressBar *ProgressBar() const { return progress_; }
+
+    // IChildHost.
+    void SetActiveChild(TformChild *child) override;
+    TformChild *ActiveChild() const override { return activeChild_; }
+    QWidget *HostWindow() const override { return const_cast<TfrmMain *>(this); }
+
+    // Places the main window and the tool windows as at start-up.
+    void PlaceStartupLayout();
+
+protected:
+    bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createMenus();
+    void createToolBars();
+    void rebuildRecentFiles();
+
+    std::unique_ptr<TDVSys> system_;
+    TdmDelvorin *commands_;
+    TfrmLog *log_;
+    TformExplorer *explorer_ = nullptr;
+    TformChild *activeChild_ = nullptr;
+    TInstanceMan *instances_ = nullptr;
+    QStringList ownParameters_;
+    bool firstActivationDone_ = false;
+    bool startupTipAllowed_ = true;
+    bool busy_ = false;
+
+    QLabel *status_;
+    QProgressBar *progress_;
+    QMenu *menuFile_, *menuEdit_, *menuSearch_, *menuView_, *menuViewers_, *menuTools_, *menuBookmarks_,
+        *menuWindow_, *menuHelp_;
+    QList<QAction *> recentActions_;
+    QAction *recentSeparator_ = nullptr;
+};

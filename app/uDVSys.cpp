@@ -1,0 +1,141 @@
+#include "uQtLogger.h"  // before any Qt header
+#include "uDVSys.h"
+
+#include "formSplash.h"
+#include "uAnalyzer.h"
+#include "uErrors.h"
+#include "uExceptionShower.h"
+#include "uFileHandler.h"
+
+#include "uPreferences.h"
+#include "uQMRegistry.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QStandardPaths>
+
+#include <system_error>
+
+namespace {
+TDVSys *theSystem = nullptr;
+
+QString WithSeparator(const QString &folder) { return folder.endsWith(u'/') ? folder : folder + u'/'; }
+}  // namespace
+
+TDVSys *DVSysPtr() { return theSystem; }
+
+TDVSys &DVSys()
+{
+    if (!theSystem)
+        throw EDelvorinError("The system object is not running");
+    return *theSystem;
+}
+
+TDVSys::TDVSys(TStatus &status) : status_(status)
+{
+    theSystem = this;
+    const QDir data(DataPath());
+    data.mkpath(QStringLiteral("Bookmarks"));
+    data.mkpath(QStringLiteral("Annot"));
+}
+
+TDVSys::~TDVSys()
+{
+    // The decoder registry, decoders, viewer registry and savers go first
+    // once they exist.
+    preferences_.reset();
+    // The informer goes here.
+    analyzer_.reset();
+    // The bookmarker goes here.
+    // The windows that listen for closing files may be gone already.
+    if (files_)
+        files_->OnCloseFile = nullptr;
+    files_.reset();
+    // Exceptions of the final shutdown get the full report.
+    TQMExceptionShower::Instance().SetPreFilter(nullptr);
+    TQMExceptionShower::Instance().ClearPlainClasses();
+    logger_.reset();
+    if (theSystem == this)
+        theSystem = nullptr;
+}
+
+QString TDVSys::AppPath() { return WithSeparator(QCoreApplication::applicationDirPath()); }
+
+QString TDVSys::DataPath()
+{
+    const QString app = AppPath();
+    if (QFileInfo(app).isWritable())
+        return app;
+    const QString user = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(user);
+    return WithSeparator(user);
+}
+
+void TDVSys::ShowError(const QString &text)
+{
+    QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationDisplayName(), text, QMessageBox::Ok);
+}
+
+void TDVSys::hookErrorReport()
+{
+    TQMExceptionShower &shower = TQMExceptionShower::Instance();
+    shower.SetPreFilter([this](QObject *, const std::exception_ptr &exception, bool &handled) {
+        try {
+            std::rethrow_exception(exception);
+        } catch (const EDelvorinError &e) {
+            logger_->Error(e.what());
+            handled = true;
+        } catch (...) {
+        }
+    });
+    shower.ClearPlainClasses();
+    shower.AddPlainClass<EFCreateError>();
+    shower.AddPlainClass<std::system_error>();
+}
+
+void TDVSys::Start(TDVSysWiring wiring)
+{
+    auto ready = [&wiring](const char *step) {
+        if (wiring.SubsystemReady)
+            wiring.SubsystemReady(step);
+    };
+
+    logger_ = std::make_unique<TLogger>();
+    if (wiring.LogOutput)
+        logger_->SetSink(wiring.LogOutput);
+    hookErrorReport();
+
+    ShowSplashProgress(QString::fromLatin1(StartSteps::Settings));
+    preferences_ = std::make_unique<TPreferences>(*wiring.RecentFiles, wiring.MainWindow, std::move(wiring.Registry));
+    ready(StartSteps::Settings);
+
+    ShowSplashProgress(QString::fromLatin1(StartSteps::FileServices));
+    files_ = std::make_unique<TSCUMMFileHandler>();
+    files_->OnCloseFile = wiring.OnCloseFile;
+    ready(StartSteps::FileServices);
+
+    ShowSplashProgress(QString::fromLatin1(StartSteps::Informer));
+    ready(StartSteps::Informer);
+
+    ShowSplashProgress(QString::fromLatin1(StartSteps::Analyzer));
+    analyzer_ = std::make_unique<TAnalyzer>(*files_, *logger_);
+    ready(StartSteps::Analyzer);
+
+    ShowSplashProgress(QString::fromLatin1(StartSteps::Bookmarker));
+    ready(StartSteps::Bookmarker);
+
+    ShowSplashProgress(QString::fromLatin1(StartSteps::ViewerManager));
+    ready(StartSteps::ViewerManager);
+
+    ShowSplashProgress(QString::fromLatin1(StartSteps::DecoderManager));
+    ready(StartSteps::DecoderManager);
+
+    ShowSplashProgress(QString::fromLatin1(StartSteps::PluginManager));
+    ShowSplashProgress(QString::fromLatin1(StartSteps::Plugins));
+    ShowSplashProgress(QString::fromLatin1(StartSteps::Loaded));
+    Idle();
+    started_ = true;
+}

@@ -1,0 +1,104 @@
+#pragma once
+// The system object: owns every long-lived object of the program and
+// creates them in a fixed order, so that each may rely on those before it.
+// The window layer reaches it through DVSys(); the layers below the windows
+// are handed the objects they need instead.
+#include "uStatus.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QWidget;
+class TAnalyzer;
+class TLogger;
+class TMRUList;
+class TPreferences;
+class TQMRegistry;
+class TSCUMMFileHandler;
+enum class TLogLevel;
+
+// What the windows hand the system object when it starts.
+struct TDVSysWiring {
+    // The log window's output.
+    std::function<void(TLogLevel, const std::string &)> LogOutput;
+    // Called by the file registry before a file is closed.
+    std::function<void(TSCUMMFileHandler &, const std::string &)> OnCloseFile;
+    // The recently-used list that the preferences load and save.
+    TMRUList *RecentFiles = nullptr;
+    // Parent of the preferences' message box.
+    QWidget *MainWindow = nullptr;
+    // The settings storage; the user's own when none is given.
+    std::unique_ptr<TQMRegistry> Registry;
+    // Called after each subsystem is created, for windows that join it.
+    std::function<void(const char *step)> SubsystemReady;
+};
+
+class TDVSys {
+public:
+    // The status line, progress bar and busy cursor are the given object's.
+    explicit TDVSys(TStatus &status);
+    ~TDVSys();
+    TDVSys(const TDVSys &) = delete;
+    TDVSys &operator=(const TDVSys &) = delete;
+
+    void Start(TDVSysWiring wiring);
+    bool Started() const { return started_; }
+
+    TLogger &Log() { return *logger_; }
+    TPreferences &Prefs() { return *preferences_; }
+    TSCUMMFileHandler &Files() { return *files_; }
+    TAnalyzer &Analyzer() { return *analyzer_; }
+    TStatus &Status() { return status_; }
+
+    // Folder of the executable, with a trailing separator.
+    static QString AppPath();
+    // Folder of the program's own files (bookmarks, annotations, the script
+    // file): the executable's folder when writable, else the user's data
+    // folder; with a trailing separator.
+    static QString DataPath();
+    QString BookmarkFolder() const { return DataPath() + QStringLiteral("Bookmarks"); }
+
+    void ShowStatus(const QString &text) { status_.ShowStatus(text.toStdString()); }
+    void Idle() { status_.Idle(); }
+    void SetProgress(int position) { status_.SetProgress(position); }
+    void SetProgressMax(int maximum) { status_.SetProgressMax(maximum); }
+    // An error box with one OK button.
+    void ShowError(const QString &text);
+    // Unique numbers for component names: 0, 1, 2, ...
+    int NextID() { return nextID_++; }
+
+private:
+    void hookErrorReport();
+
+    TStatus &status_;
+    bool started_ = false;
+    int nextID_ = 0;
+    std::unique_ptr<TLogger> logger_;
+    std::unique_ptr<TPreferences> preferences_;
+    std::unique_ptr<TSCUMMFileHandler> files_;
+    // The informer joins here.
+    std::unique_ptr<TAnalyzer> analyzer_;
+    // The bookmarker, the viewer registry with its savers and the decoder
+    // registry with its decoders join here, in this order.
+};
+
+// The system object of the running program (window layer only); null
+// before it is created.
+TDVSys *DVSysPtr();
+TDVSys &DVSys();
+
+// The start-up steps as the splash window shows them.
+namespace StartSteps {
+constexpr const char *Settings = "Loading Settings...";
+constexpr const char *FileServices = "Initializing File Services...";
+constexpr const char *Informer = "Initializing Informer...";
+constexpr const char *Analyzer = "Initializing Analyzer...";
+constexpr const char *Bookmarker = "Initializing Bookmarker...";
+constexpr const char *ViewerManager = "Initializing ViewerManager...";
+constexpr const char *DecoderManager = "Initializing DecoderManager...";
+constexpr const char *PluginManager = "Initializing PluginManager...";
+constexpr const char *Plugins = "Loading Plugins";
+constexpr const char *Loaded = "Delvorin loaded. Have a nice day!";
+}  // namespace StartSteps
