@@ -1,0 +1,85 @@
+#include "uLogger.h"  // before any Qt header: its member "emit" clashes with Qt's keyword
+#include "frameImageViewer.h"
+
+#include "uDecodedImage.h"
+#include "uErrors.h"
+#include "uViewerBitmaps.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+TfrmeImageViewer::TfrmeImageViewer(QWidget *parent) : TfrmeBaseViewer(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    sbImage = new QScrollArea(this);
+    sbImage->setObjectName(QStringLiteral("sbImage"));
+    sbImage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    sbImage->setWidgetResizable(false);
+    imgImage = new QLabel;
+    imgImage->setObjectName(QStringLiteral("imgImage"));
+    imgImage->setScaledContents(true);
+    imgImage->resize(0, 0);
+    sbImage->setWidget(imgImage);
+    layout->addWidget(sbImage);
+}
+
+bool TfrmeImageViewer::Load(const QString &fileName, TBlock &block, TDecoder *decoder)
+{
+    TfrmeBaseViewer::Load(fileName, block, decoder);
+    zoom_ = 0;
+    imageDecoder_ = dynamic_cast<TImageDecoder *>(decoder);
+    if (!imageDecoder_)
+        return true;
+    try {
+        imageCount_ = imageDecoder_->GetImageCount(DecoderFileName(), block);
+    } catch (const EDelvorinError &e) {
+        ReportError(QString::fromStdString(e.what()));
+        return false;
+    }
+    if (imageCount_ < 1)
+        return true;
+    return DrawImage(0);
+}
+
+bool TfrmeImageViewer::DrawImage(int n)
+{
+    if (!imageDecoder_ || !Block())
+        return false;
+    try {
+        const TDecodedImage image = DecodeImage(*imageDecoder_, DecoderFileName(), *Block(), n);
+        bitmap_ = ImageBitmap(image);
+    } catch (const EDelvorinError &e) {
+        ReportError(QString::fromStdString(e.what()));
+        return false;
+    }
+    imageShown_ = n;
+    imgImage->setPixmap(QPixmap::fromImage(bitmap_));
+    applyZoom();
+    return true;
+}
+
+void TfrmeImageViewer::SetZoom(int level)
+{
+    zoom_ = std::clamp(level, MinZoom, MaxZoom);
+    applyZoom();
+}
+
+void TfrmeImageViewer::applyZoom()
+{
+    int width = bitmap_.width();
+    int height = bitmap_.height();
+    if (zoom_ > 0) {
+        width <<= zoom_;
+        height <<= zoom_;
+    } else if (zoom_ < 0) {
+        width /= 1 << -zoom_;
+        height /= 1 << -zoom_;
+    }
+    imgImage->resize(width, height);
+    imgImage->update();
+}

@@ -1,0 +1,35 @@
+#pragma once
+// A text viewer pane: the decoder's lines in a read-only editor, highlighted
+// when the decoder asks for it.
+#include "frameBaseViewer.h"
+
+class QsciScintilla;
+class TSCUMMHighlighter;
+
+class TfrmeTextViewer : public TfrmeBaseViewer {
+    Q_OBJECT
+public:
+    explicit TfrmeTextViewer(QWidget *parent = nullptr);
+
+    // False for a decoder that is not a text decoder, or when decoding fails
+    // (the failure is reported).
+    bool Load(const QString &fileName, TBlock &block, TDecoder *decoder) override;
+
+    QsciScintilla *Editor() const { return memoTextView; }
+    TSCUMMHighlighter *Highlighter() const { return synSCUMM; }
+    // The caret's line and column, counted from 1, as "%5d : %5d".
+    QString CaretText() const;
+
+    // The editor's font: Courier New, 13 pixels.
+    static QFont EditorFont();
+
+signals:
+    // The caret moved or the selection changed.
+    void CaretChanged();
+
+private:
+    void setupBookmarkKeys();
+
+    QsciScintilla *memoTextView = nullptr;
+    TSCUMMHighlighter *synSCUMM = nullptr;
+};
