@@ -32,6 +32,13 @@ private:
     bool was_;
 };
 
+std::string withoutTrailingBlanks(std::string text)
+{
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
+
 }  // namespace
 
 TframeExplorerPage::TframeExplorerPage(TAnalyzer &analyzer, TSCUMMFileHandler &files, TStatus &status,
@@ -53,6 +60,14 @@ TframeExplorerPage::TframeExplorerPage(TAnalyzer &analyzer, TSCUMMFileHandler &f
     tree_->setSortingEnabled(false);  // sorting is ours, see HeaderClicked
     tree_->setExpandsOnDoubleClick(true);
     connect(tree_, &QTreeView::expanded, this, &TframeExplorerPage::nodeExpanded);
+    // The header stays the same when the model changes.
+    QHeaderView *header = tree_->header();
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header, &QHeaderView::sectionClicked, this, &TframeExplorerPage::HeaderClicked);
+    connect(header, &QHeaderView::sectionResized, this,
+            [this](int column, int, int newSize) { keepMinimumWidth(column, newSize); });
+    connect(header, &QWidget::customContextMenuRequested, this,
+            [this, header](const QPoint &pos) { HeaderMenu()->popup(header->mapToGlobal(pos)); });
     connect(tree_, &QTreeView::collapsed, this, &TframeExplorerPage::nodeCollapsed);
 }
 
@@ -107,13 +122,6 @@ void TframeExplorerPage::setUpHeader()
     // The Annotation column takes the room the others leave.
     header->setSectionResizeMode(TBlockTreeModel::colAnnotation, QHeaderView::Stretch);
     header->setSortIndicatorShown(false);
-    header->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(header, &QHeaderView::sectionClicked, this, &TframeExplorerPage::HeaderClicked, Qt::UniqueConnection);
-    connect(header, &QHeaderView::sectionResized, this,
-            [this](int column, int, int newSize) { keepMinimumWidth(column, newSize); }, Qt::UniqueConnection);
-    connect(header, &QWidget::customContextMenuRequested, this,
-            [this, header](const QPoint &pos) { HeaderMenu()->popup(header->mapToGlobal(pos)); },
-            Qt::UniqueConnection);
     showSortIndicator();
 }
 
@@ -233,6 +241,9 @@ bool TframeExplorerPage::GotoBlock(int32_t offset, const std::string &tag)
     {
         TBusyScope busy(status_, "Analyzing");
         TUpdatesPaused paused(tree_);
+        // Bookmarks store tags trimmed ("SOU " comes back as "SOU"), so
+        // trailing blanks do not count.
+        const std::string wantedTag = withoutTrailingBlanks(tag);
         QModelIndex node = model_->index(0, 0);
         int depth = 0;
         while (node.isValid() && !found.isValid()) {
@@ -243,7 +254,8 @@ bool TframeExplorerPage::GotoBlock(int32_t offset, const std::string &tag)
                 continue;
             }
             const bool descend = model_->ProbedChildren(node);
-            const bool wanted = offset == block.Offset && (tag.empty() || tag == block.Spec->Tag);
+            const bool wanted = offset == block.Offset &&
+                                (wantedTag.empty() || wantedTag == withoutTrailingBlanks(block.Spec->Tag));
             if (descend && !wanted && depth < TAnalyzer::kMaxTreeDepth) {
                 model_->FetchIfNeeded(node);
                 tree_->expand(node);

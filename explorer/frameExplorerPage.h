@@ -32,7 +32,8 @@ public:
     // Expands the tree down to the block at the offset and focuses it: the
     // outermost block starting there with the tag (any tag when empty),
     // else the innermost block without children containing the offset.
-    // False, with the focus unchanged, when there is none.
+    // Trailing blanks of tags do not count. False, with the focus
+    // unchanged, when there is none.
     bool GotoBlock(int32_t offset, const std::string &tag);
 
     // What a click on a column header does: the same column again turns
