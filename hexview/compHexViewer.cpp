@@ -526,6 +526,8 @@ void TDVHexViewer::mousePressEvent(QMouseEvent *event)
         cellAt(event->position().toPoint(), col, row);
         if (col >= 2 && row >= 0 && row <= lastRow())
             SelectCell(col, row);
+        event->accept();
+        return;
     }
     QAbstractScrollArea::mousePressEvent(event);
 }
@@ -539,6 +541,8 @@ void TDVHexViewer::mouseMoveEvent(QMouseEvent *event)
         row = std::clamp<qint64>(row, 0, lastRow());
         if (col >= 2 && (col != caretCol_ || row != caretRow_))
             SelectCell(col, row);
+        event->accept();
+        return;
     }
     QAbstractScrollArea::mouseMoveEvent(event);
 }

@@ -401,6 +401,7 @@ bool TfrmHexViewer::Search(bool again)
         return false;
     hex->SetPosition(found);
     hex->setFocus();
+    frame->RefreshResults();
     return true;
 }
 
@@ -412,6 +413,7 @@ void TfrmHexViewer::GotoOffset(qint64 value, THexGotoRelation relation)
     TDVHexViewer *hex = frame->HexViewer();
     hex->SetPosition(HexGotoTarget(value, relation, hex->Position(), frame->BlockOffset()));
     hex->setFocus();
+    frame->RefreshResults();
 }
 
 void TfrmHexViewer::doFind()
