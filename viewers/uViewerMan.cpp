@@ -37,6 +37,22 @@ int TViewerMan::RegisterSaver(TBaseSaver &saver)
     return handler;
 }
 
+int TViewerMan::ReserveHandler(int kind, bool isSaver, const QString &viewerName, const QString &captionFormat)
+{
+    const int handler = HandlerCount();
+    TRecord &record = records_[handler];
+    record.Kind = kind;
+    record.IsSaver = isSaver;
+    if (isSaver) {
+        record.ReservedCaption = captionFormat;
+    } else {
+        record.Class.ViewerName = viewerName;
+        record.Class.KindNumber = kind;
+        record.Class.ButtonCaptionFormat = [captionFormat](TBlock &) { return captionFormat; };
+    }
+    return handler;
+}
+
 const TViewerMan::TRecord *TViewerMan::record(int handler) const
 {
     const auto it = records_.find(handler);
@@ -84,6 +100,8 @@ void TViewerMan::ShowBlockWith(int handler, TDecoder *decoder, TBlock &block, co
         return;
     TRecord &record = it->second;
     if (record.IsSaver) {
+        if (!record.Saver)
+            return;
         try {
             record.Saver->Save(fileName, block, decoder);
         } catch (const EDelvorinError &e) {
@@ -109,7 +127,7 @@ QString TViewerMan::GetHandlerCaption(int handler, TBlock &block) const
     if (!r)
         return {};
     if (r->IsSaver)
-        return r->Saver->ButtonCaptionFormat(block);
+        return r->Saver ? r->Saver->ButtonCaptionFormat(block) : r->ReservedCaption;
     return r->Class.ButtonCaptionFormat ? r->Class.ButtonCaptionFormat(block) : QString();
 }
 
@@ -122,7 +140,7 @@ IViewerWindow *TViewerMan::GetViewerWindow(int handler) const
 int TViewerMan::FindViewer(std::type_index viewerClass) const
 {
     for (const auto &[handler, record] : records_)
-        if (!record.IsSaver && record.Class.Type == viewerClass)
+        if (!record.IsSaver && record.Class.Create && record.Class.Type == viewerClass)
             return handler;
     return -1;
 }
@@ -169,25 +187,4 @@ void TViewerMan::FileClosed(const QString &fileName)
     for (auto &entry : records_)
         if (entry.second.Window)
             entry.second.Window->CloseFilePanes(fileName);
-}
-
-std::vector<TViewerAction> TViewerMan::BlockActions(const QString &fileName, TBlock &block) const
-{
-    std::vector<TViewerAction> actions;
-    if (!decoders_)
-        return actions;
-    const std::string file = fileName.toStdString();
-    decoders_->EnumDecoders(block, [&](int32_t number) {
-        TDecoder *d = decoders_->GetDecoder(number);
-        if (!d)
-            return;
-        EnumHandlers(d->GetKindNumber(), number, [&](int handler, int decoderNumber) {
-            if (!d->CanDecode(file, block))
-                return;
-            const std::string name = d->GetDisplayName(block);
-            const std::string format = GetHandlerCaption(handler, block).toStdString();
-            actions.push_back({handler, decoderNumber, QString::fromStdString(Format(format, {name}))});
-        });
-    });
-    return actions;
 }

@@ -6,9 +6,9 @@
 // the registry until it goes; savers belong to whoever registered them.
 //
 // The informer offers, for a block, one button per decoder of the block's
-// type and handler of that decoder's kind (BlockActions does the whole walk);
-// a button calls ShowBlock. The file-close path calls FileClosed before the
-// file goes.
+// type and handler of that decoder's kind; a button calls ShowBlock with the
+// handler and decoder numbers. The file-close path calls FileClosed before
+// the file goes.
 #include "uViewerWindow.h"
 
 #include <QString>
@@ -22,13 +22,6 @@
 
 class TBaseSaver;
 class TDecoderMan;
-
-// One button the informer offers for a block.
-struct TViewerAction {
-    int Handler = -1;
-    int Decoder = -1;
-    QString Caption;  // the handler's caption format with the decoder's name
-};
 
 class TViewerMan {
 public:
@@ -44,6 +37,9 @@ public:
     // Each returns the handler number given.
     int RegisterViewer(TViewerClass viewerClass);
     int RegisterSaver(TBaseSaver &saver);
+    // Keeps a handler number for a viewer or saver that this program does
+    // not have yet: described like the others, it shows and saves nothing.
+    int ReserveHandler(int kind, bool isSaver, const QString &viewerName, const QString &captionFormat);
 
     // callback(handler number, decoderNumber) for every handler of the kind.
     void EnumHandlers(int kind, int decoderNumber, const std::function<void(int handler, int decoder)> &callback) const;
@@ -81,17 +77,13 @@ public:
     void FileClosed(const QString &fileName);
     void FileClosed(const std::string &fileName) { FileClosed(QString::fromStdString(fileName)); }
 
-    // What can be done with the block: for every decoder registered for its
-    // type and every handler of that decoder's kind, in order, one entry when
-    // the decoder can decode the block. A can-decode failure passes on.
-    std::vector<TViewerAction> BlockActions(const QString &fileName, TBlock &block) const;
-
 private:
     struct TRecord {
         int Kind = -1;
         bool IsSaver = false;
-        TViewerClass Class;                    // viewers
-        TBaseSaver *Saver = nullptr;           // savers
+        TViewerClass Class;                    // viewers (no Create: reserved)
+        TBaseSaver *Saver = nullptr;           // savers (none: reserved)
+        QString ReservedCaption;               // reserved savers
         std::unique_ptr<IViewerWindow> Window; // viewers, once made
     };
 

@@ -4,25 +4,55 @@
 #include "formPaletteViewer.h"
 #include "formTextViewer.h"
 #include "uBinarySaver.h"
+#include "uDecoderRecords.h"
+#include "uHandlerTable.h"
 
-// A viewer window class or saver joins by one line at its place here.
+#include <optional>
+
+namespace {
+
+// The window class of a viewer row. A viewer window class joins by one line
+// here (and its row in the handler table).
+std::optional<TViewerClass> windowClassFor(const THandlerInfo &row)
+{
+    const QString name = QString::fromStdString(row.ViewerName);
+    if (name == TfrmTextViewer::ViewerName())
+        return ViewerClassOf<TfrmTextViewer>();
+    if (name == TfrmImageViewer::ViewerName())
+        return ViewerClassOf<TfrmImageViewer>();
+    if (name == TfrmPaletteViewer::ViewerName())
+        return ViewerClassOf<TfrmPaletteViewer>();
+    return std::nullopt;
+}
+
+// The saver of a saver row; likewise.
+std::unique_ptr<TBaseSaver> saverFor(const THandlerInfo &row, const TViewerEnvironment &environment)
+{
+    if (row.Kind == dkBinary)
+        return std::make_unique<TBinarySaver>(environment);
+    return nullptr;
+}
+
+} // namespace
+
 TViewerSet::TViewerSet(const TViewerEnvironment &environment)
     : manager_(std::make_unique<TViewerMan>(environment))
 {
     TViewerMan &man = *manager_;
-    // man.RegisterViewer(ViewerClassOf<TfrmHexViewer>());
-    man.RegisterViewer(ViewerClassOf<TfrmTextViewer>());
-    man.RegisterViewer(ViewerClassOf<TfrmImageViewer>());
-    // man.RegisterViewer(ViewerClassOf<TfrmVideoViewer>());
-    // man.RegisterViewer(ViewerClassOf<TfrmBoxViewer>());
-    // man.RegisterViewer(ViewerClassOf<TfrmRoomViewer>());
-    // man.RegisterViewer(ViewerClassOf<TfrmCostumeViewer>());
-    man.RegisterViewer(ViewerClassOf<TfrmPaletteViewer>());
-
-    savers_.push_back(std::make_unique<TBinarySaver>(environment));
-    man.RegisterSaver(*savers_.back());
-    // savers_.push_back(std::make_unique<TVideoSaver>(environment));
-    // man.RegisterSaver(*savers_.back());
+    for (const THandlerInfo &row : HandlerTable()) {
+        if (!row.IsSaver) {
+            if (std::optional<TViewerClass> windowClass = windowClassFor(row))
+                man.RegisterViewer(std::move(*windowClass));
+            else
+                man.ReserveHandler(row.Kind, false, QString::fromStdString(row.ViewerName),
+                                   QString::fromStdString(row.CaptionFormat));
+        } else if (std::unique_ptr<TBaseSaver> saver = saverFor(row, environment)) {
+            savers_.push_back(std::move(saver));
+            man.RegisterSaver(*savers_.back());
+        } else {
+            man.ReserveHandler(row.Kind, true, {}, QString::fromStdString(row.CaptionFormat));
+        }
+    }
 }
 
 TViewerSet::~TViewerSet()

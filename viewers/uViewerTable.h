@@ -1,7 +1,9 @@
 #pragma once
-// The viewer registry as the program has it: every viewer window class and
-// saver, registered in the order that decides the order of the informer's
-// buttons, with the savers it owns.
+// The viewer registry as the program has it: one handler per row of the
+// handler table (Decoders/uHandlerTable.h), numbered as there, so that the
+// informer's buttons and the command line name the same handlers. A row
+// whose window class or saver this program has gets it; any other row keeps
+// its number and shows nothing.
 #include "uViewerMan.h"
 
 #include <memory>

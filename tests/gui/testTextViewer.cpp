@@ -10,8 +10,11 @@
 #include "formTextViewer.h"
 #include "frameTextViewer.h"
 #include "uEditorSearch.h"
+#include "uDecoderTable.h"
+#include "uHandlerTable.h"
 #include "uSCUMMHighlighter.h"
 #include "uViewerMan.h"
+#include "uViewerTable.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -252,6 +255,25 @@ TEST_F(TextViewer, FindAsksWithTheWordAtTheCaretAndSearchesWithTheAnswer)
     // Search Again goes on with the stored options: nothing after "line".
     window->ExecuteAction(ActionID::SearchAgain);
     EXPECT_EQ(messages, std::vector<std::string>{"\"LINE\" not found"});
+}
+
+// The informer's way: its button for the entry, pressed, shows the entry in
+// the program's text viewer.
+TEST_F(TextViewer, TheInformersButtonOpensTheEntryInTheProgramsTextViewer)
+{
+    TDecoderSet decoders(context);
+    TViewerSet viewers(Environment(log.Log));
+    viewers.Manager().SetDecoders(&decoders.Manager());
+    const std::vector<TInformerButton> buttons = InformerButtons(decoders.Manager(), path, readme);
+    ASSERT_EQ(buttons.size(), 1u);
+    EXPECT_EQ(buttons[0].Caption, "View Text");
+    viewers.Manager().ShowBlock(buttons[0].HandlerNumber, buttons[0].DecoderNumber, readme,
+                                QString::fromStdString(path));
+    auto *shown = dynamic_cast<TfrmTextViewer *>(viewers.Manager().GetViewerWindow(buttons[0].HandlerNumber));
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(shown->ActiveFrame(), nullptr);
+    EXPECT_EQ(shown->ActiveFrame()->Editor()->text().toStdString(), kReadmeText);
+    EXPECT_TRUE(log.Lines.empty());
 }
 
 TEST_F(TextViewer, ClosingThePaneClosesTheWindow)

@@ -7,9 +7,12 @@
 #include "frameTextViewer.h"
 #include "uBinarySaver.h"
 #include "uDecoderMan.h"
+#include "uHandlerTable.h"
 #include "uStreams.h"
 #include "uViewerMan.h"
 #include "uViewerTable.h"
+
+#include <Qsci/qsciscintilla.h>
 
 #include <QMenu>
 #include <QTabWidget>
@@ -31,36 +34,44 @@ protected:
     bool multipleBlocks = true;
 };
 
-TEST_F(ViewerFramework, TheProgramsRegistryListsViewersAndSaversInOrder)
+TEST_F(ViewerFramework, TheProgramsRegistryNumbersItsHandlersAsTheHandlerTable)
 {
     TViewerSet set(Environment(log.Log));
     const TViewerMan &man = set.Manager();
-    ASSERT_EQ(man.HandlerCount(), 4);
-    const struct {
-        const char *Name;
-        int Kind;
-        bool Saver;
-        const char *Caption;
-    } expected[] = {
-        {"Text Viewer", dkText, false, "View %s"},
-        {"Image Viewer", dkImage, false, "View %s"},
-        {"Palette Viewer", dkPalette, false, "View %s"},
-        {"", dkBinary, true, "Save %s"},
-    };
+    const std::vector<THandlerInfo> &table = HandlerTable();
+    ASSERT_EQ(man.HandlerCount(), int(table.size()));
     auto block = MakeBlock("SCRP", 0);
-    for (int handler = 0; handler < 4; ++handler) {
-        EXPECT_EQ(man.GetViewerName(handler).toStdString(), expected[handler].Name) << handler;
-        EXPECT_EQ(man.GetHandlerKind(handler), expected[handler].Kind) << handler;
-        EXPECT_EQ(man.IsSaver(handler), expected[handler].Saver) << handler;
-        EXPECT_EQ(man.GetHandlerCaption(handler, *block).toStdString(), expected[handler].Caption) << handler;
+    for (int handler = 0; handler < man.HandlerCount(); ++handler) {
+        const THandlerInfo &row = table[size_t(handler)];
+        EXPECT_EQ(man.GetViewerName(handler).toStdString(), row.ViewerName) << handler;
+        EXPECT_EQ(man.GetHandlerKind(handler), row.Kind) << handler;
+        EXPECT_EQ(man.IsSaver(handler), row.IsSaver) << handler;
+        EXPECT_EQ(man.GetHandlerCaption(handler, *block).toStdString(), row.CaptionFormat) << handler;
         EXPECT_EQ(man.GetViewerWindow(handler), nullptr) << "windows are made on first use";
     }
-    EXPECT_EQ(man.FindViewer<TfrmPaletteViewer>(), 2);
+    EXPECT_EQ(man.FindViewer<TfrmTextViewer>(), 1);
+    EXPECT_EQ(man.FindViewer<TfrmPaletteViewer>(), 7);
     EXPECT_EQ(man.FindViewer<TfrmBaseViewer>(), -1);
-    EXPECT_EQ(man.ViewerHandlers(), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(man.ViewerHandlers(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(man.HandlersOfKind(dkVideo), (std::vector<int>{3, 9})) << "the viewer, then the saver";
     EXPECT_TRUE(man.GetHandlerCaption(99, *block).isEmpty());
     EXPECT_TRUE(man.GetViewerName(99).isEmpty());
+    EXPECT_TRUE(man.GetViewerName(8).isEmpty()) << "savers have no viewer name";
     EXPECT_NE(set.FindSaver<TBinarySaver>(), nullptr);
+}
+
+TEST_F(ViewerFramework, AHandlerThisProgramDoesNotHaveYetShowsNothing)
+{
+    TViewerSet set(Environment(log.Log));
+    TViewerMan &man = set.Manager();
+    TFakeTextDecoder decoder(world.Context());
+    auto block = MakeBlock("ANIM", 0);
+    for (int handler : {3, 9}) {
+        man.ShowBlockWith(handler, &decoder, *block, "/g/movie.san");
+        EXPECT_EQ(man.GetViewerWindow(handler), nullptr) << handler;
+    }
+    man.ToggleViewerWindow(3);
+    EXPECT_TRUE(log.Lines.empty());
 }
 
 TEST_F(ViewerFramework, HandlersOfAKindComeInRegistrationOrder)
@@ -78,37 +89,29 @@ TEST_F(ViewerFramework, HandlersOfAKindComeInRegistrationOrder)
     EXPECT_TRUE(man.HandlersOfKind(dkVideo).empty());
 }
 
-// The informer's walk: decoders of the block's type, then the handlers of
-// each decoder's kind, only where the decoder can decode the block.
-TEST_F(ViewerFramework, BlockActionsPairEveryDecoderWithTheHandlersOfItsKind)
+// The viewer registry shows a block through the decoder registry's numbers.
+TEST_F(ViewerFramework, DecoderNumbersAreTheDecoderRegistrysOnes)
 {
-    class TPicky : public TFakeTextDecoder {
-    public:
-        using TFakeTextDecoder::TFakeTextDecoder;
-        bool CanDecode(const std::string &, TBlock &) override { return false; }
-    };
-    TFakeTextDecoder decompiled(world.Context()), listing(world.Context());
-    TPicky refused(world.Context());
-    TFakePaletteDecoder palette(world.Context());
+    TFakeTextDecoder first(world.Context()), second(world.Context());
+    second.Lines = {"the second decoder"};
     TDecoderMan decoders;
-    decoders.RegisterDecoder(palette, {BlockTypes().FindSpec("CLUT")->Index});
     const uint8_t scrp = BlockTypes().FindSpec("SCRP")->Index;
-    decoders.RegisterDecoder(decompiled, {scrp});
-    decoders.RegisterDecoder(refused, {scrp});
-    decoders.RegisterDecoder(listing, {scrp});
+    decoders.RegisterDecoder(first, {scrp});
+    decoders.RegisterDecoder(second, {scrp});
 
     TViewerSet set(Environment(log.Log));
-    set.Manager().SetDecoders(&decoders);
+    TViewerMan &man = set.Manager();
     auto script = MakeBlock("SCRP", 100);
-    const std::vector<TViewerAction> actions = set.Manager().BlockActions("/games/game.001", *script);
-    ASSERT_EQ(actions.size(), 2u);
-    EXPECT_EQ(actions[0].Decoder, 1);
-    EXPECT_EQ(actions[1].Decoder, 3);
-    EXPECT_EQ(actions[0].Handler, set.Manager().FindViewer<TfrmTextViewer>());
-    EXPECT_EQ(actions[0].Caption.toStdString(), "View text");
+    man.ShowBlock(1, 1, *script, "/g/game.001");
+    ASSERT_NE(man.GetViewerWindow(1), nullptr);
+    EXPECT_EQ(man.GetViewerWindow(1)->PaneCount(), 0) << "without the decoder registry no decoder: no pane";
 
-    auto unregistered = MakeBlock("LECF", 0);
-    EXPECT_TRUE(set.Manager().BlockActions("/games/game.001", *unregistered).empty());
+    man.SetDecoders(&decoders);
+    man.ShowBlock(1, 1, *script, "/g/game.001");
+    auto *window = static_cast<TfrmTextViewer *>(man.GetViewerWindow(1));
+    ASSERT_NE(window->ActiveFrame(), nullptr);
+    EXPECT_EQ(window->ActiveFrame()->Decoder(), &second);
+    EXPECT_EQ(window->ActiveFrame()->Editor()->text(), "the second decoder");
 }
 
 // The text viewer pane rules, with the registry as the informer drives it.
