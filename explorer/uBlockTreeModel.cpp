@@ -142,8 +142,9 @@ void TBlockTreeModel::fillChildren(TNode &node, const std::vector<bool> &hasChil
     }
     node.SortedBy = kNoSortColumn;
     node.SortedOrder = Qt::AscendingOrder;
-    // The top level keeps file order; deeper levels come in the current order.
-    if (&node != &root_)
+    // A level comes in the order it was listed in; below the top level it
+    // follows the header when a sort column is set.
+    if (&node != &root_ && sortColumn_ != kNoSortColumn)
         sortRows(node);
 }
 

@@ -24,16 +24,8 @@
 // Readable failure messages for texts and lists of texts.
 inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
 
-inline QApplication &ExplorerTestApp()
-{
-    static int argc = 1;
-    static char name[] = "explorer_gui_tests";
-    static char *argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
+// The application of the test program (made by its main, testExplorerMain.cpp).
+inline QApplication &ExplorerTestApp() { return *qApp; }
 
 // The path of a file of the shared game data, or empty when it is missing.
 inline std::string SharedDataFile(const std::string &relative)
