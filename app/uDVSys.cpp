@@ -9,6 +9,7 @@
 
 #include "uPreferences.h"
 #include "uQMRegistry.h"
+#include "uViewerTable.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -44,8 +45,10 @@ TDVSys::TDVSys(TStatus &status) : status_(status)
 
 TDVSys::~TDVSys()
 {
-    // The decoder registry, decoders, viewer registry and savers go first
-    // once they exist.
+    // The viewer registry first: its windows' panes give back what they
+    // hold of the decoders. The decoder registry and decoders follow once
+    // they exist.
+    viewers_.reset();
     preferences_.reset();
     // The informer goes here.
     analyzer_.reset();
@@ -61,6 +64,8 @@ TDVSys::~TDVSys()
     if (theSystem == this)
         theSystem = nullptr;
 }
+
+TViewerMan &TDVSys::Viewers() { return viewers_->Manager(); }
 
 QString TDVSys::AppPath() { return WithSeparator(QCoreApplication::applicationDirPath()); }
 
@@ -128,6 +133,11 @@ void TDVSys::Start(TDVSysWiring wiring)
     ready(StartSteps::Bookmarker);
 
     ShowSplashProgress(QString::fromLatin1(StartSteps::ViewerManager));
+    TViewerEnvironment viewerEnvironment;
+    viewerEnvironment.Log = logger_.get();
+    viewerEnvironment.MultipleBlocks = [this] { return preferences_->MultiBlocks; };
+    viewerEnvironment.DialogParent = wiring.MainWindow;
+    viewers_ = std::make_unique<TViewerSet>(viewerEnvironment);
     ready(StartSteps::ViewerManager);
 
     ShowSplashProgress(QString::fromLatin1(StartSteps::DecoderManager));

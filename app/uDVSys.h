@@ -17,6 +17,8 @@ class TMRUList;
 class TPreferences;
 class TQMRegistry;
 class TSCUMMFileHandler;
+class TViewerMan;
+class TViewerSet;
 enum class TLogLevel;
 
 // What the windows hand the system object when it starts.
@@ -50,6 +52,8 @@ public:
     TPreferences &Prefs() { return *preferences_; }
     TSCUMMFileHandler &Files() { return *files_; }
     TAnalyzer &Analyzer() { return *analyzer_; }
+    // The viewer registry: viewer windows and savers by decoder kind.
+    TViewerMan &Viewers();
     TStatus &Status() { return status_; }
 
     // Folder of the executable, with a trailing separator.
@@ -80,8 +84,9 @@ private:
     std::unique_ptr<TSCUMMFileHandler> files_;
     // The informer joins here.
     std::unique_ptr<TAnalyzer> analyzer_;
-    // The bookmarker, the viewer registry with its savers and the decoder
-    // registry with its decoders join here, in this order.
+    // The bookmarker joins here.
+    std::unique_ptr<TViewerSet> viewers_;
+    // The decoder registry with its decoders joins here.
 };
 
 // The system object of the running program (window layer only); null
