@@ -31,7 +31,7 @@ constexpr int kMaxFolderDepth = 32;
 }  // namespace
 
 TBookMarker::TBookMarker(QMenu *menu, QWidget *dialogParent)
-    : QObject(menu), menu_(menu), dialog_(new TBookMarkForm(dialogParent))
+    : menu_(menu), dialog_(new TBookMarkForm(dialogParent))
 {
     RunDialog = [](TBookMarkForm &dialog) { return dialog.exec(); };
     menu_->setSeparatorsCollapsible(true);
@@ -44,8 +44,7 @@ TBookMarker::TBookMarker(QMenu *menu, QWidget *dialogParent)
 
 TBookMarker::~TBookMarker()
 {
-    if (!dialog_->parent())
-        delete dialog_;
+    delete dialog_.data();  // unless its parent window took it along already
 }
 
 QIcon TBookMarker::FolderIcon() { return QApplication::style()->standardIcon(QStyle::SP_DirIcon); }
@@ -82,6 +81,8 @@ QString TBookMarker::BookmarkPathOf(const QAction *item)
 
 void TBookMarker::RebuildMenu()
 {
+    if (!menu_)
+        return;
     menu_->clear();
     addItem_ = menu_->addAction(QStringLiteral("Add..."), this, &TBookMarker::Add);
     addItem_->setObjectName(QStringLiteral("itemBookmarksAdd"));
@@ -115,6 +116,8 @@ void TBookMarker::addFolder(QMenu *menu, const QString &folder, int depth)
 
 void TBookMarker::Add()
 {
+    if (!dialog_)
+        return;
     dialog_->Fill(TBookmarkDialogMode::Add, folder_, extension_);
     if (RunDialog(*dialog_) == QDialog::Accepted && OnAdd)
         OnAdd(dialog_->BookmarkPath());
@@ -123,6 +126,8 @@ void TBookMarker::Add()
 
 void TBookMarker::Manage()
 {
+    if (!dialog_)
+        return;
     dialog_->Fill(TBookmarkDialogMode::Manage, folder_, extension_);
     RunDialog(*dialog_);
     RebuildMenu();

@@ -6,18 +6,21 @@
 #include "formBookMark.h"
 
 #include <QIcon>
+#include <QMenu>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 
 class QAction;
-class QMenu;
 
 class TBookMarker : public QObject {
     Q_OBJECT
 public:
-    // menu: the "&Bookmarks" menu, rebuilt from scratch by RebuildMenu.
+    // menu: the "&Bookmarks" menu, rebuilt from scratch by RebuildMenu. The
+    // bookmark manager belongs to whoever creates it (the system object),
+    // not to the menu or the dialog's parent.
     TBookMarker(QMenu *menu, QWidget *dialogParent = nullptr);
     ~TBookMarker() override;
 
@@ -31,7 +34,7 @@ public:
 
     void RebuildMenu();
     QAction *AddAction() const { return addItem_; }
-    QMenu *Menu() const { return menu_; }
+    QMenu *Menu() const { return menu_.data(); }
 
     // The bookmark file a menu item stands for (empty for other items).
     static QString BookmarkPathOf(const QAction *item);
@@ -59,8 +62,8 @@ public:
 private:
     void addFolder(QMenu *menu, const QString &folder, int depth);
 
-    QMenu *menu_;
-    TBookMarkForm *dialog_;
+    QPointer<QMenu> menu_;
+    QPointer<TBookMarkForm> dialog_;
     QAction *addItem_ = nullptr;
     QString folder_;
     QString extension_ = QStringLiteral(".dvm");

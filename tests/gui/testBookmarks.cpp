@@ -80,18 +80,24 @@ protected:
         folder_ = qs(scratch_.File("Bookmarks"));
         QDir().mkpath(folder_);
         menu_ = std::make_unique<QMenu>();
-        marker_ = new TBookMarker(menu_.get());
+        owned_ = std::make_unique<TBookMarker>(menu_.get());
+        marker_ = owned_.get();
         marker_->SetFolder(folder_);
         marker_->SetExtension(".DVM");
         marker_->Dialog().SetPrompts(answers_.Prompts());
     }
-    void TearDown() override { menu_.reset(); }
+    void TearDown() override
+    {
+        owned_.reset();
+        menu_.reset();
+    }
 
     QString inFolder(const QString &relative) const { return QDir(folder_).filePath(relative); }
 
     fixtures::ScratchFolder scratch_;
     QString folder_;
     std::unique_ptr<QMenu> menu_;
+    std::unique_ptr<TBookMarker> owned_;
     TBookMarker *marker_ = nullptr;
     TAnswers answers_;
 };
