@@ -10,12 +10,12 @@ class TLogger {
 public:
     using TSink = std::function<void(TLogLevel, const std::string &)>;
 
-    void Error(const std::string &message) const { emit(TLogLevel::Error, message); }
-    void Warning(const std::string &message) const { emit(TLogLevel::Warning, message); }
+    void Error(const std::string &message) const { write(TLogLevel::Error, message); }
+    void Warning(const std::string &message) const { write(TLogLevel::Warning, message); }
     void SetSink(TSink sink) { sink_ = std::move(sink); }
 
 private:
-    void emit(TLogLevel level, const std::string &message) const
+    void write(TLogLevel level, const std::string &message) const
     {
         if (sink_)
             sink_(level, message);
