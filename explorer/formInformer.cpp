@@ -1,0 +1,283 @@
+#include "uLogger.h"  // before any Qt header: its member "emit" clashes with Qt's keyword
+#include "formInformer.h"
+
+#include "compCollPanel.h"
+#include "compDVInspector.h"
+#include "frameExplorer.h"
+#include "uBlockIcons.h"
+#include "uDecoderMan.h"
+#include "uFormat.h"
+#include "uHandlerTable.h"
+#include "uInformer.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStringDecoder>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int TitleHeight = 17;
+constexpr int GeneralHeight = 113;
+constexpr int AnnotatorHeight = 120;
+constexpr int CaptionLeft = 8;
+constexpr int ValueLeft = 80;
+constexpr int FirstRowTop = 24;
+constexpr int RowStep = 16;
+constexpr int IconSize = 32;
+const QString NotAvailable = QStringLiteral("n/a");
+
+// Texts out of a script or a game file: UTF-8 when they are, else the
+// single-byte text the games wrote.
+QString DisplayText(const std::string &text)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString decoded = utf8(QByteArrayView(text.data(), qsizetype(text.size())));
+    return utf8.hasError() ? QString::fromLatin1(text.data(), qsizetype(text.size())) : decoded;
+}
+
+QString PlaceText(int32_t value) { return QString::fromStdString(Format("%d (0x%.8x)", {value, value})); }
+
+// Pauses the drawing of a widget for the lifetime of the object.
+class TUpdatesPaused {
+public:
+    explicit TUpdatesPaused(QWidget *widget) : widget_(widget), was_(widget->updatesEnabled())
+    {
+        widget_->setUpdatesEnabled(false);
+    }
+    ~TUpdatesPaused() { widget_->setUpdatesEnabled(was_); }
+    TUpdatesPaused(const TUpdatesPaused &) = delete;
+    TUpdatesPaused &operator=(const TUpdatesPaused &) = delete;
+
+private:
+    QWidget *widget_;
+    bool was_;
+};
+
+class TInspectorUpdate {
+public:
+    explicit TInspectorUpdate(TDVInspector *inspector) : inspector_(inspector) { inspector_->BeginUpdate(); }
+    ~TInspectorUpdate() { inspector_->EndUpdate(); }
+    TInspectorUpdate(const TInspectorUpdate &) = delete;
+    TInspectorUpdate &operator=(const TInspectorUpdate &) = delete;
+
+private:
+    TDVInspector *inspector_;
+};
+
+}  // namespace
+
+TfrmInformer::TfrmInformer(TInformer &informer, QWidget *parent) : TformChild(parent), informer_(informer)
+{
+    setObjectName(QStringLiteral("frmInformer"));
+    setWindowTitle(QStringLiteral("Informer"));
+    setMinimumSize(280, 200);
+    resize(280, 401);
+
+    cpGeneral_ = new TCollPanel(QStringLiteral("General"), this);
+    cpGeneral_->setObjectName(QStringLiteral("cpGeneral"));
+    cpGeneral_->ContentLayout()->setContentsMargins(0, 0, 0, 0);
+    cpGeneral_->ContentLayout()->addWidget(createGeneralPage());
+
+    cpAnnotator_ = new TCollPanel(QStringLiteral("Annotator"), this);
+    cpAnnotator_->setObjectName(QStringLiteral("cpAnnotator"));
+    cpAnnotator_->ContentLayout()->setContentsMargins(0, 0, 0, 0);
+    auto *annotatorPage = new QWidget(cpAnnotator_);
+    annotatorPage->setFixedHeight(AnnotatorHeight - TitleHeight);
+    cpAnnotator_->ContentLayout()->addWidget(annotatorPage);
+    cpAnnotator_->SetCollapsed(true);
+
+    cpBlockSpecific_ = new TCollPanel(QStringLiteral("Block Specific"), this);
+    cpBlockSpecific_->setObjectName(QStringLiteral("cpBlockSpecific"));
+    cpBlockSpecific_->ContentLayout()->setContentsMargins(0, 0, 0, 0);
+    cpBlockSpecific_->ContentLayout()->addWidget(createBlockSpecificPage());
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(cpGeneral_);
+    layout->addWidget(cpAnnotator_);
+    layout->addWidget(cpBlockSpecific_, 1);
+    // While "Block Specific" is folded the others stay at the top.
+    layout->addStretch(0);
+
+    informer_.OnBlockChanged = [this](const std::string &fileName, TBlock *block) { DisplayBlock(fileName, block); };
+    DisplayBlock(std::string(), nullptr);
+}
+
+TfrmInformer::~TfrmInformer()
+{
+    informer_.OnBlockChanged = nullptr;
+}
+
+QWidget *TfrmInformer::createGeneralPage()
+{
+    auto *page = new QWidget(cpGeneral_);
+    page->setFixedHeight(GeneralHeight - TitleHeight);
+    // The places of the rows count from the top of the panel, title included.
+    auto addRow = [page](int row, const QString &caption, const char *name) {
+        const int top = FirstRowTop - TitleHeight + row * RowStep;
+        auto *captionLabel = new QLabel(caption, page);
+        captionLabel->move(CaptionLeft, top);
+        auto *value = new QLabel(page);
+        value->setObjectName(QString::fromLatin1(name));
+        value->setGeometry(ValueLeft, top, 150, RowStep);
+        return value;
+    };
+    lbType_ = addRow(0, QStringLiteral("Type:"), "lbType");
+    lbOffset_ = addRow(1, QStringLiteral("Offset:"), "lbOffset");
+    lbSize_ = addRow(2, QStringLiteral("Size:"), "lbSize");
+    lbDescription_ = addRow(3, QStringLiteral("Description:"), "lbDescription");
+    lbDescription_->setWordWrap(true);
+    lbDescription_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lbDescription_->resize(lbDescription_->width(), 33);
+
+    icon_ = new QLabel(page);
+    icon_->setObjectName(QStringLiteral("imgIcon"));
+    icon_->setFixedSize(IconSize, IconSize);
+    // The icon sits in the top right corner whatever the width.
+    auto *corner = new QHBoxLayout(page);
+    corner->setContentsMargins(0, 4, 8, 0);
+    corner->addStretch(1);
+    corner->addWidget(icon_, 0, Qt::AlignTop);
+    return page;
+}
+
+QWidget *TfrmInformer::createBlockSpecificPage()
+{
+    sbBlockSpecific_ = new QScrollArea(cpBlockSpecific_);
+    sbBlockSpecific_->setObjectName(QStringLiteral("sbBlockSpecific"));
+    sbBlockSpecific_->setWidgetResizable(true);
+    sbBlockSpecific_->setFrameShape(QFrame::NoFrame);
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    bpViewerButtons_ = new QWidget(content);
+    bpViewerButtons_->setObjectName(QStringLiteral("bpViewerButtons"));
+    buttonLayout_ = new QVBoxLayout(bpViewerButtons_);
+    buttonLayout_->setContentsMargins(2, 2, 2, 2);
+    buttonLayout_->setSpacing(2);
+
+    inspector_ = new TDVInspector(content);
+    inspector_->setObjectName(QStringLiteral("Inspector"));
+
+    column->addWidget(bpViewerButtons_);
+    column->addWidget(inspector_);
+    column->addStretch(1);
+    sbBlockSpecific_->setWidget(content);
+    return sbBlockSpecific_;
+}
+
+void TfrmInformer::FollowExplorer(TframeExplorer *explorer)
+{
+    connect(explorer, &TframeExplorer::BlockFocused, this, [this](const QString &fileName, TBlock *block) {
+        informer_.SetBlock(fileName.toStdString(), block);
+    });
+}
+
+void TfrmInformer::SetDecoders(const TDecoderMan *decoders)
+{
+    decoders_ = decoders;
+    DisplayBlock(fileName_, block_);
+}
+
+void TfrmInformer::clearButtons()
+{
+    // A button may be the one whose click leads here: it goes once its
+    // signal is over.
+    for (QPushButton *button : buttons_) {
+        button->hide();
+        buttonLayout_->removeWidget(button);
+        button->setParent(nullptr);
+        button->deleteLater();
+    }
+    buttons_.clear();
+    buttonMap_.clear();
+}
+
+void TfrmInformer::clearIcon()
+{
+    QPixmap blank(IconSize, IconSize);
+    blank.fill(palette().color(QPalette::Button));
+    icon_->setPixmap(blank);
+}
+
+void TfrmInformer::showGeneral(const TBlock &block)
+{
+    lbType_->setText(block.Spec ? DisplayText(block.Spec->Tag) : DisplayText(block.Name));
+    lbOffset_->setText(PlaceText(block.Offset));
+    lbSize_->setText(PlaceText(block.Size));
+    lbDescription_->setText(block.Spec ? DisplayText(block.Spec->Description) : QString());
+    QPixmap picture(IconSize, IconSize);
+    picture.fill(palette().color(QPalette::Button));
+    if (block.Spec) {
+        const QPixmap glyph = BlockIconPixmap(block.Spec->ImageIndex, IconSize);
+        if (!glyph.isNull()) {
+            QPainter painter(&picture);
+            painter.drawPixmap(0, 0, glyph);
+        }
+    }
+    icon_->setPixmap(picture);
+}
+
+void TfrmInformer::addButtons(const std::string &fileName, TBlock &block)
+{
+    if (!decoders_)
+        return;
+    for (const TInformerButton &entry : InformerButtons(*decoders_, fileName, block)) {
+        const int index = static_cast<int>(buttons_.size());
+        auto *button = new QPushButton(DisplayText(entry.Caption), bpViewerButtons_);
+        button->setObjectName(QStringLiteral("btnViewer%1").arg(index));
+        connect(button, &QPushButton::clicked, this, [this, index] { ViewerButtonClick(index); });
+        buttonLayout_->addWidget(button);
+        buttons_.push_back(button);
+        buttonMap_.push_back({entry.DecoderNumber, entry.HandlerNumber});
+    }
+}
+
+void TfrmInformer::DisplayBlock(const std::string &fileName, TBlock *block)
+{
+    TUpdatesPaused buttonsPaused(bpViewerButtons_);
+    TInspectorUpdate inspectorUpdate(inspector_);
+    inspector_->Clear();
+    clearButtons();
+    fileName_ = block ? fileName : std::string();
+    block_ = block;
+
+    if (!block) {
+        for (QLabel *label : {lbType_, lbOffset_, lbSize_, lbDescription_})
+            label->setText(NotAvailable);
+        clearIcon();
+        return;
+    }
+    showGeneral(*block);
+    addButtons(fileName, *block);
+    informer_.RunScript(fileName, *block, [this](const std::string &label, const std::string &text) {
+        inspector_->AddRow(DisplayText(label), DisplayText(text));
+    });
+}
+
+void TfrmInformer::ViewerButtonClick(int index)
+{
+    if (!block_ || index < 0 || index >= static_cast<int>(buttonMap_.size()) || !showBlock_)
+        return;
+    const TButtonTarget target = buttonMap_[static_cast<size_t>(index)];
+    showBlock_(target.Handler, target.Decoder, *block_, QString::fromStdString(fileName_));
+}
+
+QString TfrmInformer::TypeText() const { return lbType_->text(); }
+QString TfrmInformer::OffsetText() const { return lbOffset_->text(); }
+QString TfrmInformer::SizeText() const { return lbSize_->text(); }
+QString TfrmInformer::DescriptionText() const { return lbDescription_->text(); }
+
+QStringList TfrmInformer::ButtonCaptions() const
+{
+    QStringList captions;
+    for (const QPushButton *button : buttons_)
+        captions << button->text();
+    return captions;
+}

@@ -1,0 +1,91 @@
+#pragma once
+// The informer window: what is known about the block the explorer focused
+// last. "General" shows its type, place, size, description and icon; "Block
+// Specific" one button per viewer or saver that can show it and the rows
+// that its type's specification script outputs.
+#include "uLogger.h"  // before any Qt header: its member "emit" clashes with Qt's keyword
+#include "formChild.h"
+#include "uDVTypes.h"
+
+#include <QString>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+class TCollPanel;
+class TDecoderMan;
+class TDVInspector;
+class TframeExplorer;
+class TInformer;
+
+class TfrmInformer : public TformChild {
+    Q_OBJECT
+public:
+    // Shows a block with a viewer or saver (handler number) through a
+    // decoder (decoder number): what a viewer button does.
+    using TShowBlock = std::function<void(int handler, int decoder, TBlock &block, const QString &fileName)>;
+
+    // Becomes the informer's block-changed handler until it goes.
+    explicit TfrmInformer(TInformer &informer, QWidget *parent = nullptr);
+    ~TfrmInformer() override;
+
+    // The explorer's focused block becomes the informer's block.
+    void FollowExplorer(TframeExplorer *explorer);
+    // The decoders that the buttons offer (none: no buttons); the shown
+    // block is rebuilt with them.
+    void SetDecoders(const TDecoderMan *decoders);
+    void SetShowBlock(TShowBlock showBlock) { showBlock_ = std::move(showBlock); }
+
+    // Rebuilds the window for the block of the named file (null: none).
+    void DisplayBlock(const std::string &fileName, TBlock *block);
+
+    // What the window shows.
+    QString TypeText() const;
+    QString OffsetText() const;
+    QString SizeText() const;
+    QString DescriptionText() const;
+    QStringList ButtonCaptions() const;
+    const std::vector<QPushButton *> &ViewerButtons() const { return buttons_; }
+    TDVInspector *Inspector() const { return inspector_; }
+    QLabel *Icon() const { return icon_; }
+    TCollPanel *GeneralPanel() const { return cpGeneral_; }
+    TCollPanel *AnnotatorPanel() const { return cpAnnotator_; }
+    TCollPanel *BlockSpecificPanel() const { return cpBlockSpecific_; }
+
+    // What pressing the viewer button of that index does.
+    void ViewerButtonClick(int index);
+
+private:
+    struct TButtonTarget {
+        int Decoder;
+        int Handler;
+    };
+
+    QWidget *createGeneralPage();
+    QWidget *createBlockSpecificPage();
+    void clearButtons();
+    void clearIcon();
+    void showGeneral(const TBlock &block);
+    void addButtons(const std::string &fileName, TBlock &block);
+
+    TInformer &informer_;
+    const TDecoderMan *decoders_ = nullptr;
+    TShowBlock showBlock_;
+    std::string fileName_;
+    TBlock *block_ = nullptr;
+
+    TCollPanel *cpGeneral_, *cpAnnotator_, *cpBlockSpecific_;
+    QLabel *lbType_, *lbOffset_, *lbSize_, *lbDescription_;
+    QLabel *icon_;
+    QScrollArea *sbBlockSpecific_;
+    QWidget *bpViewerButtons_;
+    QVBoxLayout *buttonLayout_;
+    TDVInspector *inspector_;
+    std::vector<QPushButton *> buttons_;
+    std::vector<TButtonTarget> buttonMap_;  // button index -> decoder and handler
+};
