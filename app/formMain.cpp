@@ -3,14 +3,18 @@
 
 #include "datamodDelvorin.h"
 #include "formExplorer.h"
+#include "formInformer.h"
 #include "formLog.h"
 #include "formSplash.h"
+#include "formSpecScriptEditor.h"
 #include "uDVSys.h"
+#include "uInformer.h"
 #include "uInstanceMan.h"
 #include "uQtLogger.h"
 #include "uPreferences.h"
 #include "uQMRegistry.h"
 #include "uVersion.h"
+#include "uViewerMan.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -65,6 +69,10 @@ TfrmMain::TfrmMain()
 TfrmMain::~TfrmMain()
 {
     qApp->removeEventFilter(this);
+    // The informer window shows a block of the explorer and works on the
+    // system object's informer.
+    delete informer_;
+    informer_ = nullptr;
     // The explorer's pages hold blocks of the system object's analyser.
     delete explorer_;
     explorer_ = nullptr;
@@ -74,6 +82,8 @@ TfrmMain::~TfrmMain()
 }
 
 TframeExplorer *TfrmMain::ExplorerFrame() const { return explorer_ ? explorer_->Explorer() : nullptr; }
+
+QWidget *TfrmMain::InformerWindow() const { return informer_; }
 
 void TfrmMain::createMenus()
 {
@@ -230,11 +240,22 @@ void TfrmMain::StartSystem(std::unique_ptr<TQMRegistry> registry)
     wiring.Registry = std::move(registry);
     system_->Start(std::move(wiring));
 
+    TInformer &informer = system_->Informer();
+    informer_ = new TfrmInformer(informer, this);
+    informer_->SetShowBlock([this](int handler, int decoder, TBlock &block, const QString &fileName) {
+        system_->Viewers().ShowBlock(handler, decoder, block, fileName);
+    });
+    InstallSpecScriptEditor(informer.Scripts(), this);
+    commands_->OpenSpecScriptEditor = [&informer] { informer.OpenScriptEditor(); };
+    commands_->CloseSpecScriptEditor = [&informer] { CloseSpecScriptEditor(informer.Scripts()); };
+
     explorer_ = new TformExplorer(system_->Analyzer(), system_->Files(), *this, system_->Log(), this);
     explorer_->Explorer()->SetFullPathInCaption(system_->Prefs().ExplorerFullPath);
     connect(explorer_->Explorer(), &TframeExplorer::BlockFocused, commands_, &TdmDelvorin::ScheduleUpdate);
     connect(explorer_->Explorer(), &TframeExplorer::WindowUpdated, commands_, &TdmDelvorin::ScheduleUpdate);
+    informer_->FollowExplorer(explorer_->Explorer());
     PlaceStartupLayout();
+    informer_->show();
     commands_->UpdateActions();
 }
 
@@ -249,6 +270,8 @@ void TfrmMain::PlaceStartupLayout()
     const int below = work.top() + frameGeometry().height();
     // The informer's place at the left edge stays free for it.
     const int right = work.left() + InformerWidth;
+    if (informer_)
+        informer_->move(work.left(), below);
     if (explorer_)
         explorer_->move(right, below);
     const int explorerBottom = explorer_ ? below + explorer_->frameGeometry().height() : below;

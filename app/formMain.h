@@ -15,6 +15,7 @@ class QProgressBar;
 class QToolBar;
 class TdmDelvorin;
 class TDVSys;
+class TfrmInformer;
 class TfrmLog;
 class TformExplorer;
 class TframeExplorer;
@@ -46,7 +47,7 @@ public:
     TfrmLog *LogWindow() const { return log_; }
     TformExplorer *ExplorerWindow() const { return explorer_; }
     TframeExplorer *ExplorerFrame() const;
-    QWidget *InformerWindow() const { return nullptr; }
+    QWidget *InformerWindow() const;
 
     QMenu *FileMenu() const { return menuFile_; }
     QMenu *ViewersMenu() const { return menuViewers_; }
@@ -88,6 +89,7 @@ private:
     TdmDelvorin *commands_;
     TfrmLog *log_;
     TformExplorer *explorer_ = nullptr;
+    TfrmInformer *informer_ = nullptr;
     TformChild *activeChild_ = nullptr;
     TInstanceMan *instances_ = nullptr;
     QStringList ownParameters_;

@@ -6,6 +6,7 @@
 #include "uErrors.h"
 #include "uExceptionShower.h"
 #include "uFileHandler.h"
+#include "uInformer.h"
 
 #include "uPreferences.h"
 #include "uQMRegistry.h"
@@ -50,7 +51,8 @@ TDVSys::~TDVSys()
     // they exist.
     viewers_.reset();
     preferences_.reset();
-    // The informer goes here.
+    // The informer takes the script editor window with it.
+    informer_.reset();
     analyzer_.reset();
     // The bookmarker goes here.
     // The windows that listen for closing files may be gone already.
@@ -123,6 +125,8 @@ void TDVSys::Start(TDVSysWiring wiring)
     ready(StartSteps::FileServices);
 
     ShowSplashProgress(QString::fromLatin1(StartSteps::Informer));
+    informer_ = std::make_unique<TInformer>(
+        *files_, *logger_, PrepareScriptFile(DataPath().toStdString(), AppPath().toStdString(), *logger_));
     ready(StartSteps::Informer);
 
     ShowSplashProgress(QString::fromLatin1(StartSteps::Analyzer));

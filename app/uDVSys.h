@@ -12,6 +12,7 @@
 
 class QWidget;
 class TAnalyzer;
+class TInformer;
 class TLogger;
 class TMRUList;
 class TPreferences;
@@ -52,6 +53,8 @@ public:
     TPreferences &Prefs() { return *preferences_; }
     TSCUMMFileHandler &Files() { return *files_; }
     TAnalyzer &Analyzer() { return *analyzer_; }
+    // The focused block and the specification script manager.
+    TInformer &Informer() { return *informer_; }
     // The viewer registry: viewer windows and savers by decoder kind.
     TViewerMan &Viewers();
     TStatus &Status() { return status_; }
@@ -82,7 +85,7 @@ private:
     std::unique_ptr<TLogger> logger_;
     std::unique_ptr<TPreferences> preferences_;
     std::unique_ptr<TSCUMMFileHandler> files_;
-    // The informer joins here.
+    std::unique_ptr<TInformer> informer_;
     std::unique_ptr<TAnalyzer> analyzer_;
     // The bookmarker joins here.
     std::unique_ptr<TViewerSet> viewers_;

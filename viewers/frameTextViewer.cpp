@@ -40,8 +40,9 @@ TfrmeTextViewer::TfrmeTextViewer(QWidget *parent) : TfrmeBaseViewer(parent)
 QFont TfrmeTextViewer::EditorFont()
 {
     QFont font(QStringLiteral("Courier New"));
-    font.setStyleHint(QFont::Monospace);
-    font.setPixelSize(13);
+    font.setStyleHint(QFont::TypeWriter);
+    // 13 pixels high at 96 dots per inch; the editor takes sizes in points only.
+    font.setPointSize(10);
     return font;
 }
 

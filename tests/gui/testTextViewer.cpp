@@ -119,6 +119,8 @@ TEST_F(TextViewer, ShowsTheEntrysLinesReadOnlyWithTheCaretInTheStatusBar)
     EXPECT_EQ(window->StatusText(0).toStdString(), "    2 :     4");
     EXPECT_TRUE(window->StatusText(1).isEmpty());
     EXPECT_EQ(editor->lexer(), nullptr) << "plain text has no highlighter";
+    EXPECT_EQ(editor->SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZE, QsciScintillaBase::STYLE_DEFAULT), 10)
+        << "13 pixels are 10 points";
 }
 
 TEST_F(TextViewer, ActionsNeedAPaneAndFollowTheSelectionAndSearchText)
