@@ -14,7 +14,7 @@
 #include "uFileHandler.h"
 #include "uFileKinds.h"
 #include "uFormat.h"
-#include "uIniFile32.h"
+#include "uBookmarkFile.h"
 #include "uPreferences.h"
 #include "uStatus.h"
 #include "uVersion.h"
@@ -32,8 +32,6 @@ const char *const CrashConfirmation =
     "WILL crash the program (although Delvorin should be able to cope and recover). Do you really wish to crash? :)";
 
 namespace {
-const QString BookmarkSection = QStringLiteral("DelvorinBookMark");
-
 struct TDelegatedEntry {
     const char *Name;
     const char *Caption;
@@ -328,40 +326,20 @@ void TdmDelvorin::HelpAbout() { TfrmAbout::Execute(&main_); }
 
 void TdmDelvorin::JumpToBookmark(const QString &bookmarkFile)
 {
+    TframeExplorer *explorer = main_.ExplorerFrame();
+    if (!explorer)
+        return;
     TDVSys &sys = DVSys();
-    const TIniFile32 ini(bookmarkFile.toStdString());
-    const std::string section = BookmarkSection.toStdString();
-    const std::string fileName = ini.ReadString(section, "FileName", "");
-    if (fileName.empty()) {
-        sys.ShowError(QString::fromStdString(Format(
-            "File %s is not a valid Delvorin bookmark file (No header found).", {bookmarkFile.toStdString()})));
-        return;
-    }
-    if (!OpenFile(QString::fromStdString(fileName)))
-        return;
-    TBusyScope busy(sys.Status(), "Finding bookmark");
-    const int offset = ini.ReadInteger(section, "Offset", -1);
-    if (offset == -1) {
-        sys.ShowError(QString::fromStdString(Format(
-            "File %s is not a valid Delvorin bookmark file (No offset found).", {bookmarkFile.toStdString()})));
-        return;
-    }
-    const std::string tag = ini.ReadString(section, "Type", "");
-    if (TframeExplorer *explorer = main_.ExplorerFrame())
-        explorer->GotoBlock(QString::fromStdString(fileName), offset, QString::fromStdString(tag));
+    const TBookmarkJump jump{[this](const QString &name) { return OpenFile(name); },
+                             [&sys](const QString &message) { sys.ShowError(message); }, *explorer, sys.Status()};
+    ::JumpToBookmark(bookmarkFile, jump);
+    UpdateActions();
 }
 
 void TdmDelvorin::WriteBookmark(const QString &bookmarkFile)
 {
-    TframeExplorer *explorer = main_.ExplorerFrame();
-    TBlock *block = explorer ? explorer->FocusedBlock() : nullptr;
-    if (!block)
-        return;
-    const std::string section = BookmarkSection.toStdString();
-    TIniFile32 ini(bookmarkFile.toStdString());
-    ini.WriteString(section, "FileName", explorer->CurrentFileName().toStdString());
-    ini.WriteInteger(section, "Offset", static_cast<int>(block->Offset));
-    ini.WriteString(section, "Type", block->Spec ? block->Spec->Tag : std::string());
+    if (TframeExplorer *explorer = main_.ExplorerFrame())
+        SaveFocusedBlockAsBookmark(bookmarkFile, *explorer);
 }
 
 bool TdmDelvorin::CanAddBookmark() const

@@ -7,6 +7,7 @@
 #include "formLog.h"
 #include "formSplash.h"
 #include "formSpecScriptEditor.h"
+#include "uBookmarker.h"
 #include "uDVSys.h"
 #include "uInformer.h"
 #include "uInstanceMan.h"
@@ -238,6 +239,13 @@ void TfrmMain::StartSystem(std::unique_ptr<TQMRegistry> registry)
     wiring.RecentFiles = &commands_->RecentFiles();
     wiring.MainWindow = this;
     wiring.Registry = std::move(registry);
+    wiring.BookmarksMenu = menuBookmarks_;
+    wiring.OnBookmarkJump = [this](const QString &file) { commands_->JumpToBookmark(file); };
+    wiring.OnBookmarkAdd = [this](const QString &file) { commands_->WriteBookmark(file); };
+    wiring.OnBookmarksMenuOpening = [this] {
+        if (TBookMarker *bookmarker = system_->Bookmarker())
+            bookmarker->AddAction()->setEnabled(commands_->CanAddBookmark());
+    };
     system_->Start(std::move(wiring));
 
     TInformer &informer = system_->Informer();

@@ -3,6 +3,7 @@
 
 #include "formSplash.h"
 #include "uAnalyzer.h"
+#include "uBookmarker.h"
 #include "uErrors.h"
 #include "uExceptionShower.h"
 #include "uFileHandler.h"
@@ -54,7 +55,7 @@ TDVSys::~TDVSys()
     // The informer takes the script editor window with it.
     informer_.reset();
     analyzer_.reset();
-    // The bookmarker goes here.
+    bookmarker_.reset();
     // The windows that listen for closing files may be gone already.
     if (files_)
         files_->OnCloseFile = nullptr;
@@ -134,6 +135,15 @@ void TDVSys::Start(TDVSysWiring wiring)
     ready(StartSteps::Analyzer);
 
     ShowSplashProgress(QString::fromLatin1(StartSteps::Bookmarker));
+    if (wiring.BookmarksMenu) {
+        bookmarker_ = std::make_unique<TBookMarker>(wiring.BookmarksMenu, wiring.MainWindow);
+        bookmarker_->SetFolder(BookmarkFolder());
+        bookmarker_->SetExtension(QStringLiteral(".dvm"));
+        bookmarker_->OnJump = wiring.OnBookmarkJump;
+        bookmarker_->OnAdd = wiring.OnBookmarkAdd;
+        bookmarker_->OnMenuOpening = wiring.OnBookmarksMenuOpening;
+        bookmarker_->RebuildMenu();
+    }
     ready(StartSteps::Bookmarker);
 
     ShowSplashProgress(QString::fromLatin1(StartSteps::ViewerManager));

@@ -10,7 +10,9 @@
 #include <memory>
 #include <string>
 
+class QMenu;
 class QWidget;
+class TBookMarker;
 class TAnalyzer;
 class TInformer;
 class TLogger;
@@ -34,6 +36,12 @@ struct TDVSysWiring {
     QWidget *MainWindow = nullptr;
     // The settings storage; the user's own when none is given.
     std::unique_ptr<TQMRegistry> Registry;
+    // The "&Bookmarks" menu that the bookmarker fills, and what its entries
+    // do: jump to a bookmark file, write one, and the menu opening.
+    QMenu *BookmarksMenu = nullptr;
+    std::function<void(const QString &bookmarkFile)> OnBookmarkJump;
+    std::function<void(const QString &bookmarkFile)> OnBookmarkAdd;
+    std::function<void()> OnBookmarksMenuOpening;
     // Called after each subsystem is created, for windows that join it.
     std::function<void(const char *step)> SubsystemReady;
 };
@@ -57,6 +65,8 @@ public:
     TInformer &Informer() { return *informer_; }
     // The viewer registry: viewer windows and savers by decoder kind.
     TViewerMan &Viewers();
+    // Null when started without a bookmarks menu.
+    TBookMarker *Bookmarker() { return bookmarker_.get(); }
     TStatus &Status() { return status_; }
 
     // Folder of the executable, with a trailing separator.
@@ -87,7 +97,7 @@ private:
     std::unique_ptr<TSCUMMFileHandler> files_;
     std::unique_ptr<TInformer> informer_;
     std::unique_ptr<TAnalyzer> analyzer_;
-    // The bookmarker joins here.
+    std::unique_ptr<TBookMarker> bookmarker_;
     std::unique_ptr<TViewerSet> viewers_;
     // The decoder registry with its decoders joins here.
 };

@@ -1,0 +1,90 @@
+// One running copy per user: a second copy hands its command line over to
+// the running one, which opens the files, and ends.
+#include "appTestSupport.h"
+
+#include "uCommandLine.h"
+#include "uInstanceMan.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QUuid>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+// A name no user's running program has.
+QString TestInstanceName() { return QStringLiteral("dvtest-") + QUuid::createUuid().toString(QUuid::Id128); }
+}  // namespace
+
+TEST(AppInstance, FirstCopyListensAndTakesCommandLines)
+{
+    AppTestApp();
+    TInstanceMan first(TestInstanceName());
+    ASSERT_EQ(first.Start({}), TInstanceMan::TStartResult::FirstCopy);
+    EXPECT_TRUE(first.IsListening());
+
+    QStringList received;
+    first.SetCommandLineHandler([&received](const QString &line) { received << line; });
+    std::atomic<int> answer{-2};
+    std::thread second([&] { answer = TInstanceMan::SendCommandLine(first.InstanceName(), QStringLiteral("a \"b c\"")); });
+    QTRY_COMPARE_WITH_TIMEOUT(received.size(), 1, 10000);
+    second.join();
+    EXPECT_EQ(answer.load(), 1);
+    EXPECT_EQ(received.first(), QStringLiteral("a \"b c\""));
+}
+
+TEST(AppInstance, CommandLinesArrivingBeforeTheWindowIsReadyWaitForIt)
+{
+    AppTestApp();
+    TInstanceMan first(TestInstanceName());
+    ASSERT_EQ(first.Start({}), TInstanceMan::TStartResult::FirstCopy);
+    std::atomic<int> answer{-2};
+    std::thread second([&] { answer = TInstanceMan::SendCommandLine(first.InstanceName(), QStringLiteral("early")); });
+    QTRY_COMPARE_WITH_TIMEOUT(answer.load(), 1, 10000);
+    second.join();
+
+    QStringList received;
+    first.SetCommandLineHandler([&received](const QString &line) { received << line; });
+    EXPECT_EQ(received, QStringList{QStringLiteral("early")});
+}
+
+TEST(AppInstance, SecondProgramHandsItsFileToTheRunningOneAndEndsWithZero)
+{
+    TMainEnv env;
+    TInstanceMan first(TestInstanceName());
+    ASSERT_EQ(first.Start({}), TInstanceMan::TStartResult::FirstCopy);
+    env.Main->SetInstanceMan(&first);
+    env.Main->FirstActivation();
+    env.Main->showMinimized();
+
+    // Started in the files' folder with a relative name, as from a shell.
+    QProcess second;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DELVORIN_INSTANCE"), first.InstanceName());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), env.Dir.filePath(QStringLiteral("config")));
+    second.setProcessEnvironment(environment);
+    second.setWorkingDirectory(env.Dir.path());
+    second.start(QStringLiteral(DELVORIN_BINARY), {QStringLiteral("beta.001")});
+    ASSERT_TRUE(second.waitForStarted(10000));
+
+    QTRY_VERIFY_WITH_TIMEOUT(env.Explorer().HasFile(env.FileB), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 20000);
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_FALSE(env.Main->isMinimized());
+    // The second copy made no settings of its own: it never started.
+    EXPECT_FALSE(QFileInfo::exists(env.Dir.filePath(QStringLiteral("config"))));
+}
+
+TEST(AppInstance, CommandLineSplitsOnWhiteSpaceAndQuotes)
+{
+    EXPECT_EQ(SplitCommandLine(QStringLiteral("  a\tb\r\n\"c d\"e  \"f")),
+              (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c d"), QStringLiteral("e"),
+                           QStringLiteral("f")}));
+    EXPECT_TRUE(SplitCommandLine(QStringLiteral(" \t\v\f ")).isEmpty());
+    const QStringList parameters{QStringLiteral("/games/monkey 2/monkey2.001"), QStringLiteral("plain.000")};
+    EXPECT_EQ(JoinCommandLine(parameters), QStringLiteral("\"/games/monkey 2/monkey2.001\" plain.000"));
+    EXPECT_EQ(SplitCommandLine(JoinCommandLine(parameters)), parameters);
+}
