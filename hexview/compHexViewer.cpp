@@ -4,7 +4,6 @@
 
 #include <QFocusEvent>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -114,7 +113,7 @@ bool TDVHexViewer::SelectCell(int col, qint64 row)
         return false;
     if (col == 2 * B + 2) {
         // The gap: refused; a pressed left button lands left of it.
-        if (!(QGuiApplication::mouseButtons() & Qt::LeftButton))
+        if (!leftButtonDown_)
             return false;
         col = 2 * B + 1;
     }
@@ -524,6 +523,7 @@ void TDVHexViewer::mousePressEvent(QMouseEvent *event)
         int col;
         qint64 row;
         cellAt(event->position().toPoint(), col, row);
+        leftButtonDown_ = true;
         if (col >= 2 && row >= 0 && row <= lastRow())
             SelectCell(col, row);
         event->accept();
@@ -545,6 +545,16 @@ void TDVHexViewer::mouseMoveEvent(QMouseEvent *event)
         return;
     }
     QAbstractScrollArea::mouseMoveEvent(event);
+}
+
+void TDVHexViewer::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        leftButtonDown_ = false;
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::mouseReleaseEvent(event);
 }
 
 // ---- keys ----

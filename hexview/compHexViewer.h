@@ -44,7 +44,7 @@ public:
     bool CaretInCharArea() const { return caretCol_ > 2 * bytesPerLine_ + 2; }
     int CaretColumn() const { return caretCol_; }
     qint64 CaretRow() const { return caretRow_; }
-    // Moves the caret to a cell as a click or key would; false when refused.
+    // Moves the caret to a cell as a key would; false when refused.
     bool SelectCell(int col, qint64 row);
 
     // Properties. Every change repaints.
@@ -104,6 +104,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     bool event(QEvent *event) override;
@@ -131,6 +132,7 @@ private:
     int caretCol_ = 2;
     qint64 caretRow_ = 0;
     bool stateChangePosted_ = false;
+    bool leftButtonDown_ = false;  // the gap is refused to keys, not to a drag
 
     int bytesPerLine_ = 16;
     int bytesPerColumn_ = 2;

@@ -4,6 +4,7 @@
 #include "uErrors.h"
 
 #include <QImage>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -270,6 +271,19 @@ TEST_F(HexControl, ClickingACellMovesTheCaret)
     QTest::mouseClick(hex_.viewport(), Qt::LeftButton, {}, hex_.CellRect(2 + 2 * 2 + 1, 2).center());
     EXPECT_EQ(hex_.Position(), 34);
     EXPECT_EQ(hex_.CaretColumn(), 2 + 2 * 2 + 1);
+    // A click on the gap lands on the cell left of it.
+    QTest::mouseClick(hex_.viewport(), Qt::LeftButton, {}, hex_.CellRect(34, 1).center());
+    EXPECT_EQ(hex_.Position(), 31);
+    EXPECT_EQ(hex_.CaretColumn(), 33);
+    // Dragging across the grid takes the caret along.
+    QTest::mousePress(hex_.viewport(), Qt::LeftButton, {}, hex_.CellRect(2, 0).center());
+    QMouseEvent move(QEvent::MouseMove, hex_.CellRect(CharCol(3), 2).center(),
+                     hex_.viewport()->mapToGlobal(hex_.CellRect(CharCol(3), 2).center()), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(hex_.viewport(), &move);
+    EXPECT_EQ(hex_.Position(), 35);
+    EXPECT_TRUE(hex_.CaretInCharArea());
+    QTest::mouseRelease(hex_.viewport(), Qt::LeftButton, {}, hex_.CellRect(CharCol(3), 2).center());
 }
 
 TEST_F(HexControl, PaintsLargeDataAtBothEnds)
