@@ -1,4 +1,3 @@
-#include "uQtLogger.h"  // before any Qt header
 #include "datamodDelvorin.h"
 
 #include "formAbout.h"
@@ -18,6 +17,7 @@
 #include "uPreferences.h"
 #include "uStatus.h"
 #include "uVersion.h"
+#include "uViewerMan.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -265,7 +265,9 @@ void TdmDelvorin::FileClosing(TSCUMMFileHandler &, const std::string &fileName)
 {
     const QString name = QString::fromStdString(fileName);
     recentFiles_.AddToTop(name);
-    // The viewer registry closes the file's panes here once it exists.
+    // The viewers let go of the file's blocks before the file goes.
+    if (TDVSys *sys = DVSysPtr(); sys && sys->Started())
+        sys->Viewers().FileClosed(name);
     if (TframeExplorer *explorer = main_.ExplorerFrame())
         explorer->RemoveFile(name);
     ScheduleUpdate();
@@ -372,4 +374,5 @@ void TdmDelvorin::UpdateActions()
     actnViewLog->setChecked(main_.LogWindow() && main_.LogWindow()->isVisible());
     actnToolsSpecScriptEditor->setEnabled(static_cast<bool>(OpenSpecScriptEditor));
     delegating_->UpdateActions();
+    main_.UpdateViewerCommands();
 }

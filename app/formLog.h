@@ -2,7 +2,7 @@
 // The log window: one line per error or warning, newest at the bottom. It
 // shows itself for every line and comes to the front for errors.
 #include "formChild.h"
-#include "uQtLogger.h"
+#include "uLogger.h"
 
 class QsciScintilla;
 

@@ -1,8 +1,8 @@
-#include "uQtLogger.h"  // before any Qt header
 #include "formMain.h"
 
 #include "datamodDelvorin.h"
 #include "formExplorer.h"
+#include "formHexViewer.h"
 #include "formInformer.h"
 #include "formLog.h"
 #include "formSplash.h"
@@ -11,7 +11,7 @@
 #include "uDVSys.h"
 #include "uInformer.h"
 #include "uInstanceMan.h"
-#include "uQtLogger.h"
+#include "uLogger.h"
 #include "uPreferences.h"
 #include "uQMRegistry.h"
 #include "uVersion.h"
@@ -264,6 +264,8 @@ void TfrmMain::StartSystem(std::unique_ptr<TQMRegistry> registry)
     informer_->FollowExplorer(explorer_->Explorer());
     PlaceStartupLayout();
     informer_->show();
+    createViewerCommands();
+    connectHexViewer();
     commands_->UpdateActions();
 }
 
@@ -337,6 +339,53 @@ void TfrmMain::closeEvent(QCloseEvent *event)
         system_->Prefs().Save();
     }
     event->accept();
+}
+
+void TfrmMain::createViewerCommands()
+{
+    TViewerMan &viewers = system_->Viewers();
+    for (int handler : viewers.ViewerHandlers()) {
+        auto *action = new QAction(viewers.GetViewerName(handler), commands_);
+        action->setObjectName(QStringLiteral("actnViewViewer%1").arg(handler));
+        action->setData(handler);
+        action->setCheckable(true);
+        connect(action, &QAction::triggered, this, [this, handler] {
+            system_->Viewers().ToggleViewerWindow(handler);
+            updateViewerCommands();
+        });
+        menuViewers_->addAction(action);
+        viewerActions_.append(action);
+    }
+    connect(menuViewers_, &QMenu::aboutToShow, this, &TfrmMain::updateViewerCommands);
+    connect(menuView_, &QMenu::aboutToShow, this, &TfrmMain::updateViewerCommands);
+    updateViewerCommands();
+}
+
+void TfrmMain::updateViewerCommands()
+{
+    if (!system_)
+        return;
+    TViewerMan &viewers = system_->Viewers();
+    for (QAction *action : std::as_const(viewerActions_)) {
+        const int handler = action->data().toInt();
+        action->setText(viewers.GetViewerName(handler));
+        IViewerWindow *window = viewers.GetViewerWindow(handler);
+        action->setEnabled(window && window->PaneCount() > 0);
+        action->setChecked(window && window->Window() && window->Window()->isVisible());
+    }
+}
+
+void TfrmMain::connectHexViewer()
+{
+    // "&Hex Viewer..." of the explorer stays disabled while no hex viewer is
+    // registered.
+    const int handler = system_->Viewers().FindViewer<TfrmHexViewer>();
+    if (handler < 0)
+        return;
+    explorer_->Explorer()->SetHexViewerHook([this, handler](const QString &fileName, TBlock *block) {
+        if (block)
+            system_->Viewers().ShowBlockWith(handler, nullptr, *block, fileName);
+    });
 }
 
 void TfrmMain::PreferencesChanged()

@@ -53,6 +53,10 @@ public:
     QMenu *ViewersMenu() const { return menuViewers_; }
     QMenu *BookmarksMenu() const { return menuBookmarks_; }
     QMenu *WindowMenu() const { return menuWindow_; }
+    // The "&Viewers" entries, one per registered viewer; brought up to date
+    // with the other commands.
+    const QList<QAction *> &ViewerCommands() const { return viewerActions_; }
+    void UpdateViewerCommands() { updateViewerCommands(); }
     // Rebuilds the Window menu (what opening it does).
     void RebuildWindowMenu();
 
@@ -83,6 +87,9 @@ protected:
 private:
     void createMenus();
     void createToolBars();
+    void createViewerCommands();
+    void updateViewerCommands();
+    void connectHexViewer();
     void rebuildRecentFiles();
 
     std::unique_ptr<TDVSys> system_;
@@ -103,4 +110,5 @@ private:
         *menuWindow_, *menuHelp_;
     QList<QAction *> recentActions_;
     QAction *recentSeparator_ = nullptr;
+    QList<QAction *> viewerActions_;  // data: the viewer's handler number
 };

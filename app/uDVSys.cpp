@@ -1,4 +1,3 @@
-#include "uQtLogger.h"  // before any Qt header
 #include "uDVSys.h"
 
 #include "formSplash.h"

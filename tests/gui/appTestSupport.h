@@ -2,7 +2,6 @@
 // What the main window's tests share: the program's own application object
 // on the offscreen platform, a main window with settings of its own, small
 // game files in a scratch folder, and answering modal dialogs.
-#include "uQtLogger.h"  // first: the logger's member "emit" comes before Qt's keywords
 #include "datamodDelvorin.h"
 #include "formExplorer.h"
 #include "formMain.h"

@@ -9,6 +9,7 @@
 #include "formTipOfDay.h"
 #include "uIniFile32.h"
 #include "uVersion.h"
+#include "uViewerMan.h"
 
 #include <QCheckBox>
 #include <QMenu>
@@ -149,7 +150,9 @@ TEST(AppChildWindows, WindowMenuListsVisibleWindowsSortedByCaption)
     QStringList captions;
     for (qsizetype i = 1; i < entries.size(); ++i)
         captions << entries[i]->text();
-    EXPECT_EQ(captions, (QStringList{QStringLiteral("Alpha viewer"), QStringLiteral("beta viewer"), QStringLiteral("Log")}));
+    // The informer shows from the start; the hidden window is left out.
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Alpha viewer"), QStringLiteral("beta viewer"),
+                                     QStringLiteral("Informer"), QStringLiteral("Log")}));
     // Rebuilding does not pile entries up.
     env.Main->RebuildWindowMenu();
     EXPECT_EQ(env.Main->WindowMenu()->actions().size(), entries.size());
@@ -302,4 +305,19 @@ TEST(AppIniFile, WritesNewFilesAndChangesExistingOnesInPlace)
     // A key new to a section goes just before the next section's line.
     EXPECT_EQ(ReadAll(path), "[DelvorinBookMark]\r\nFileName=/g/a.001\r\nOffset=8\r\nType=LECF\r\n\r\nExtra=x\r\n"
                              "[Second]\r\nKey=v\r\n");
+}
+
+TEST(AppMainWindow, ViewersMenuHasOneEntryPerRegisteredViewer)
+{
+    TMainEnv env;
+    TViewerMan &viewers = env.System().Viewers();
+    const std::vector<int> handlers = viewers.ViewerHandlers();
+    ASSERT_FALSE(handlers.empty());
+    ASSERT_EQ(env.Main->ViewerCommands().size(), static_cast<qsizetype>(handlers.size()));
+    EXPECT_EQ(env.Main->ViewersMenu()->actions().size(), static_cast<qsizetype>(handlers.size()));
+    for (QAction *action : env.Main->ViewerCommands()) {
+        EXPECT_EQ(action->text(), viewers.GetViewerName(action->data().toInt()));
+        // No window made yet: nothing to show or hide.
+        EXPECT_FALSE(action->isEnabled());
+    }
 }
