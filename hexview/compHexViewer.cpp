@@ -272,6 +272,7 @@ void TDVHexViewer::updateMetrics()
     charWidth_ = std::max(1, fm.horizontalAdvance(QLatin1Char('w')));
     rowHeight_ = fm.boundingRect(QStringLiteral("yY")).height() + 2;
     rowHeight_ = std::max(rowHeight_, fm.height() + 2);
+    ascent_ = fm.ascent();
     rebuildLayout();
 }
 
@@ -425,7 +426,7 @@ void TDVHexViewer::paintEvent(QPaintEvent *)
 void TDVHexViewer::paintRow(QPainter &painter, qint64 row, int y)
 {
     const int B = bytesPerLine_;
-    const int baseline = y + 1 + QFontMetrics(font()).ascent();
+    const int baseline = y + 1 + ascent_;
     const int scroll = horizontalScrollBar()->value();
     const int fixedWidth = colLeft_[2];
     const QColor textColor = palette().color(QPalette::WindowText);
@@ -566,6 +567,8 @@ bool TDVHexViewer::focusNextPrevChild(bool)
 
 bool TDVHexViewer::event(QEvent *event)
 {
+    if (event->type() == QEvent::FontChange)
+        updateMetrics();
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {

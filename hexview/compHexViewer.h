@@ -150,6 +150,7 @@ private:
 
     int charWidth_ = 8;
     int rowHeight_ = 16;
+    int ascent_ = 12;
     int offsetWidth_ = 0;
     QVector<int> colLeft_;  // left edge of every column, plus the end
 };

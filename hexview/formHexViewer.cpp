@@ -8,6 +8,7 @@
 #include "formHexGoto.h"
 #include "formHexSearch.h"
 #include "frameHexViewer.h"
+#include "uDVTypes.h"
 #include "uFormat.h"
 
 #include <QFileInfo>
@@ -134,6 +135,12 @@ bool TfrmHexViewer::View(const QString &fileName, qint64 blockOffset, qint64 blo
     }
     endUpdate();
     return shown;
+}
+
+bool TfrmHexViewer::View(const QString &fileName, const TBlock &block, uint8_t xorKey)
+{
+    const std::string &caption = !block.Name.empty() || !block.Spec ? block.Name : block.Spec->Tag;
+    return View(fileName, block.Offset, block.Size, xorKey, QString::fromStdString(caption));
 }
 
 int TfrmHexViewer::FindPane(const QString &fileName, qint64 blockOffset, qint64 blockSize) const

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 
+struct TBlock;
 class QLabel;
 class QStatusBar;
 class QTabWidget;
@@ -35,6 +36,8 @@ public:
     // the reason goes to the log.
     bool View(const QString &fileName, qint64 blockOffset, qint64 blockSize, uint8_t xorKey,
               const QString &blockName);
+    // The same for a block of the file's tree (captioned with its name or tag).
+    bool View(const QString &fileName, const TBlock &block, uint8_t xorKey);
 
     // Panes are numbered from 0 in the order they are opened; numbers are not
     // reused.

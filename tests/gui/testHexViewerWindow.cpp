@@ -8,6 +8,7 @@
 #include "formHexViewer.h"
 #include "frameHexViewer.h"
 #include "hexTestSupport.h"
+#include "uDVTypes.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -443,6 +444,24 @@ TEST_F(HexWindow, FindDialogThenSearchAgain)
     EXPECT_EQ(Hex()->Position(), 8);  // from the cursor, which is on a match
     window_->ExecuteAction(ActionID::SearchAgain);
     EXPECT_EQ(Hex()->Position(), 4);
+}
+
+TEST_F(HexWindow, BlockOfTheTreeIsCaptionedByNameOrTag)
+{
+    const QString f = WriteFile("t.001", Ramp(64));
+    TBlockSpec spec;
+    spec.Tag = "RMHD";
+    TBlock block;
+    block.Spec = &spec;
+    block.Offset = 8;
+    block.Size = 14;
+    ASSERT_TRUE(window_->View(f, block, 0));
+    EXPECT_EQ(window_->windowTitle(), "Hex Viewer - RMHD in t.001 at 8");
+    EXPECT_EQ(window_->ActiveFrame()->BlockSize(), 14);
+    block.Name = "intro.lua";
+    block.Offset = 20;
+    ASSERT_TRUE(window_->View(f, block, 0));
+    EXPECT_EQ(window_->windowTitle(), "Hex Viewer - intro.lua in t.001 at 20");
 }
 
 TEST_F(HexWindow, EntryPointReusesTheWindowOfItsOwner)
