@@ -125,7 +125,8 @@ int TfrmBaseViewer::addPane(const QString &fileName, TBlock &block, TDecoder *de
     frame->setObjectName(QString::fromLatin1(frame->metaObject()->className()) + QString::number(number));
     frame->SetOwner(viewerName_, environment_.Log);
     layout->addWidget(frame);
-    pages_->addTab(page, blockCaption(block));
+    // A tab caption's "&" would mark a shortcut letter.
+    pages_->addTab(page, blockCaption(block).replace(QLatin1Char('&'), QLatin1String("&&")));
     panes_[number] = TViewerPaneInfo{page, frame, fileName, &block, decoder};
     return number;
 }

@@ -16,11 +16,10 @@ using namespace viewertest;
 
 namespace {
 
-class ImageViewer : public ::testing::Test {
+class ImageViewer : public TGuiTest {
 protected:
     void SetUp() override
     {
-        App();
         handler = man.RegisterViewer(ViewerClassOf<TfrmImageViewer>());
     }
     TfrmImageViewer *show(TImageDecoder &decoder, TBlock &block)
@@ -182,11 +181,10 @@ TEST(ViewerBitmaps, EveryDepthBecomesTheColoursItStandsFor)
 
 // ---- palette viewer -------------------------------------------------------
 
-class PaletteViewer : public ::testing::Test {
+class PaletteViewer : public TGuiTest {
 protected:
     void SetUp() override
     {
-        App();
         handler = man.RegisterViewer(ViewerClassOf<TfrmPaletteViewer>());
     }
     TfrmPaletteViewer *show()

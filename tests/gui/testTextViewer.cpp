@@ -44,11 +44,10 @@ void onNextDialog(Work work)
 }
 
 // The text entry "readme.txt" of the plain bundle, shown in the text viewer.
-class TextViewer : public ::testing::Test {
+class TextViewer : public TGuiTest {
 protected:
     void SetUp() override
     {
-        App();
         path = std::string(DELVORIN_SHARED_DATA) + "/grim/scripts.lab";
         if (!std::filesystem::exists(path))
             GTEST_SKIP() << "real game files missing: " << path;
@@ -287,9 +286,8 @@ TEST_F(TextViewer, ClosingThePaneClosesTheWindow)
 
 // ---- the dialogs -------------------------------------------------------------
 
-class SearchDialogs : public ::testing::Test {
+class SearchDialogs : public TGuiTest {
 protected:
-    void SetUp() override { App(); }
 };
 
 TEST_F(SearchDialogs, TheFindDialogShowsAndReturnsEveryOption)
@@ -355,11 +353,10 @@ TEST_F(SearchDialogs, ReplaceAllIsSetExactlyWhenReplaceAllClosedTheDialog)
 
 // ---- replacing (the editable editors' side of the search) ------------------
 
-class Replacing : public ::testing::Test {
+class Replacing : public TGuiTest {
 protected:
     void SetUp() override
     {
-        App();
         editor.setUtf8(false);
         editor.setText(QString::fromStdString(kReadmeText));
         editor.setCursorPosition(0, 0);

@@ -25,9 +25,8 @@ using namespace viewertest;
 
 namespace {
 
-class ViewerFramework : public ::testing::Test {
+class ViewerFramework : public TGuiTest {
 protected:
-    void SetUp() override { App(); }
 
     TDecoderWorld world;
     TKeptLog log;

@@ -20,19 +20,26 @@
 
 namespace viewertest {
 
-// The one application of the test program, on the offscreen platform.
+// The one application of the test program, on the offscreen platform. It
+// is never destroyed: at exit Qt's own globals may already be gone.
 inline QApplication &App()
 {
-    static std::unique_ptr<QApplication> app = [] {
+    static QApplication *app = [] {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
         static char name[] = "viewer_gui_tests";
         static char *argv[] = {name, nullptr};
-        return std::make_unique<QApplication>(argc, argv);
+        return new QApplication(argc, argv);
     }();
     return *app;
 }
+
+// A test whose members may be widgets: the application is made first.
+class TGuiTest : public ::testing::Test {
+protected:
+    TGuiTest() { App(); }
+};
 
 struct TLogLine {
     TLogLevel Level;
