@@ -18,6 +18,7 @@
 #include <QStringDecoder>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -25,6 +26,8 @@
 namespace {
 
 using Sci = QsciScintillaBase;
+
+constexpr int EditorFontPixels = 13;
 
 // The file's bytes; false when it does not exist or cannot be read.
 bool ReadScript(const std::string &path, std::string &bytes)
@@ -62,10 +65,13 @@ TfrmSpecScriptEditor::TfrmSpecScriptEditor(TSpecScriptManager &manager, QWidget 
     setAttribute(Qt::WA_DeleteOnClose);
     resize(640, 480);
 
+    editor_ = new QsciScintilla(this);
+    // The editor's styles take point sizes: 13 pixels at the screen's
+    // resolution.
+    const double pointSize = EditorFontPixels * 72.0 / std::max(1, editor_->logicalDpiY());
     QFont font(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::Monospace);
-    font.setPixelSize(13);
-    editor_ = new QsciScintilla(this);
+    font.setPointSizeF(pointSize);
     editor_->setObjectName(QStringLiteral("Editor"));
     editor_->setUtf8(true);
     editor_->setFont(font);
@@ -73,6 +79,7 @@ TfrmSpecScriptEditor::TfrmSpecScriptEditor(TSpecScriptManager &manager, QWidget 
     editor_->setLexer(highlighter_);
     QFont gutterFont(QStringLiteral("Terminal"));
     gutterFont.setStyleHint(QFont::Monospace);
+    gutterFont.setPointSizeF(pointSize);
     editor_->setMarginsFont(gutterFont);
     editor_->setMarginLineNumbers(0, true);
     editor_->setMarginWidth(0, QStringLiteral("00000"));
