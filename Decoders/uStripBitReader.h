@@ -16,12 +16,14 @@ class TStripBitReader {
 public:
     TStripBitReader(const uint8_t *position, const uint8_t *end) : pos_(position), end_(end) { refill(); }
 
-    // Makes sure at least 16 bits are buffered; call once per pixel.
-    void Ensure()
+    // Makes sure at least 16 bits (or n <= 56) are buffered.
+    void Ensure(int n = 16)
     {
-        if (count_ < 16)
+        if (count_ < n)
             refill();
     }
+    // The buffered bits, next bit lowest; above the buffered count all zero.
+    uint64_t Window() const { return bits_; }
     // The next bit (Ensure first).
     uint32_t Bit()
     {

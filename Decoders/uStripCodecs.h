@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 enum class TStripMethod : uint8_t {
     None,
@@ -52,12 +53,6 @@ enum class TStripStatus {
     Truncated,    // the data ended before the strip did; drawn up to there
 };
 
-// Decodes one strip. data runs from the strip's code byte to the end of the
-// bytes that may be read; strip points at the strip's top-left pixel, rows
-// pitch bytes apart. The caller guarantees that 8 columns of height rows fit.
-TStripStatus DecodeStrip(std::span<const uint8_t> data, uint8_t *strip, int32_t pitch, int32_t height,
-                         int32_t transparent = -1);
-
 // Where the strips of a picture start: entry s of the table (little-endian
 // 32-bit) plus Bias is the index in Data of strip s's code byte.
 struct TStripLayout {
@@ -66,9 +61,40 @@ struct TStripLayout {
     int64_t Bias = 0;
 };
 
+// Decodes strips, reusing its working memory from one to the next. Each
+// strip is decoded in its stream order into a small contiguous buffer and
+// then placed; a picture is assembled in tiles a few strips wide, so that
+// each row of the target is written a cache line at a time.
+class TStripDecoder {
+public:
+    // Decodes one strip. data runs from the strip's code byte to the end of
+    // the bytes that may be read; strip points at the strip's top-left pixel,
+    // rows pitch bytes apart. The caller guarantees that 8 columns of height
+    // rows fit.
+    TStripStatus Decode(std::span<const uint8_t> data, uint8_t *strip, int32_t pitch, int32_t height,
+                        int32_t transparent = -1);
+    // Decodes a whole picture, as DecodeStrips.
+    void DecodePicture(const TStripLayout &layout, std::span<uint8_t> pixels, int32_t width, int32_t height,
+                       const TLogger &log, int32_t transparent = -1);
+
+private:
+    struct TDecoded;
+    TDecoded decode(std::span<const uint8_t> data, int32_t height, int32_t transparent, uint8_t *out);
+    // Room for one strip of count pixels.
+    uint8_t *workArea(size_t count);
+
+    std::vector<uint8_t> scratch_;
+    std::vector<uint8_t> tile_;
+};
+
+// One strip, as TStripDecoder::Decode.
+TStripStatus DecodeStrip(std::span<const uint8_t> data, uint8_t *strip, int32_t pitch, int32_t height,
+                         int32_t transparent = -1);
+
 // Decodes the width div 8 strips of a width x height picture into pixels
 // (row pitch = width). A strip that lies outside the data or whose data ends
-// early is reported as a warning and decoding goes on with the next one.
-// Raises EDecoderError when pixels is smaller than width x height.
+// early is reported as a warning and decoding goes on with the next one; the
+// pixels a strip does not draw keep what the caller put there. Raises
+// EDecoderError when pixels is smaller than width x height.
 void DecodeStrips(const TStripLayout &layout, std::span<uint8_t> pixels, int32_t width, int32_t height,
                   const TLogger &log, int32_t transparent = -1);

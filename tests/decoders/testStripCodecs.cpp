@@ -160,6 +160,51 @@ INSTANTIATE_TEST_SUITE_P(TransparentCodes, StripTransparency,
                          testing::Values(34, 35, 36, 37, 38, 44, 45, 46, 47, 48, 84, 85, 86, 87, 88, 124, 125, 126,
                                          127, 128));
 
+TEST(StripDeltaPaths, StripsWithAndWithoutRoomToSpareDecodeAlike)
+{
+    // A strip followed by plenty of bytes takes the quick path, one that ends
+    // with its data the careful one; both must give the same pixels.
+    for (uint8_t code : {14, 18, 26, 28, 64, 68, 106, 108}) {
+        for (int height : {1, 9, 64, 200}) {
+            const Bytes picture = stripenc::MakePicture(8, height, code % 10, code + unsigned(height));
+            const Bytes strip = stripenc::EncodeStrip(picture, height, code);
+            Bytes roomy = strip;
+            roomy.resize(strip.size() + 4000, 0xA5);
+            TStripStatus exactStatus, roomyStatus;
+            EXPECT_EQ(decodeOne(strip, height, &exactStatus), picture) << int(code) << " " << height;
+            EXPECT_EQ(decodeOne(roomy, height, &roomyStatus), picture) << int(code) << " " << height;
+            EXPECT_EQ(exactStatus, TStripStatus::Drawn);
+            EXPECT_EQ(roomyStatus, TStripStatus::Drawn);
+        }
+    }
+}
+
+TEST(StripPicture, MixedCodesOverABackgroundKeepItOnlyWhereSeeThrough)
+{
+    // Strips of every family side by side, wider than one tile of strips,
+    // drawn over a background with transparent colour 3.
+    const int width = 8 * 19, height = 23;
+    const uint8_t codes[] = {18, 38, 108, 128, 1, 2, 28, 48, 3, 4, 7, 16, 36, 66, 86, 104, 124, 44, 24};
+    const Bytes picture = stripenc::MakePicture(width, height, 4, 11);
+    std::vector<Bytes> strips;
+    for (int s = 0; s < width / 8; ++s)
+        strips.push_back(stripenc::EncodeStrip(stripenc::StripOf(picture, width, height, s), height, codes[s]));
+    const Bytes block = stripenc::BuildStripBlock(strips);
+    Bytes pixels(size_t(width) * height);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = uint8_t(200 + i % 50);
+    const Bytes background = pixels;
+    TLogCapture log;
+    DecodeStrips(blockLayout(block), pixels, width, height, log.Log, 3);
+    EXPECT_TRUE(log.Warnings.empty());
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const size_t i = size_t(y * width + x);
+            const bool seeThrough = ClassifyStripCode(codes[x / 8]).Transparent && picture[i] == 3;
+            ASSERT_EQ(pixels[i], seeThrough ? background[i] : picture[i]) << x << "," << y;
+        }
+}
+
 // ---- hand-made streams --------------------------------------------------------
 
 TEST(StripRaw, TakesItsBytesColumnByColumn)
