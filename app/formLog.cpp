@@ -14,8 +14,12 @@ TfrmLog::TfrmLog(QWidget *parent) : TformChild(parent)
     editor_->setReadOnly(true);
     QFont font(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::Monospace);
-    font.setPixelSize(13);
+    // The editor takes sizes in points only: 13 pixels at this screen's density.
+    font.setPointSizeF(13.0 * 72.0 / logicalDpiY());
     editor_->setFont(font);
+    // The scroll bar follows the longest line rather than a fixed width.
+    editor_->SendScintilla(QsciScintillaBase::SCI_SETSCROLLWIDTH, 1);
+    editor_->SendScintilla(QsciScintillaBase::SCI_SETSCROLLWIDTHTRACKING, 1);
     for (int margin = 0; margin < 5; ++margin)
         editor_->setMarginWidth(margin, 0);
     editor_->setWrapMode(QsciScintilla::WrapNone);

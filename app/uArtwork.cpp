@@ -42,8 +42,8 @@ QPixmap DrawLogo()
     p.setBrush(QColor(0x06, 0x20, 0x38));
     p.drawRect(0, 200, 400, 100);
     p.setPen(QPen(QColor(0xF0, 0xE8, 0xC0, 90), 2));
-    for (int i = 0; i < 5; ++i)
-        p.drawLine(300 - i * 6, 212 + i * 14, 340 + i * 6, 212 + i * 14);
+    for (int i = 0; i < 3; ++i)
+        p.drawLine(330 - i * 6, 206 + i * 6, 370 + i * 6, 206 + i * 6);
     DrawBlockTree(p, QRectF(36, 40, 120, 140));
     QFont title(QStringLiteral("Serif"));
     title.setPixelSize(54);
