@@ -1,6 +1,7 @@
 #include "datamodDelvorin.h"
 
 #include "formAbout.h"
+#include "uFormatQt.h"
 #include "formExplorer.h"
 #include "formLog.h"
 #include "formMain.h"
@@ -12,7 +13,6 @@
 #include "uDVTypes.h"
 #include "uFileHandler.h"
 #include "uFileKinds.h"
-#include "uFormat.h"
 #include "uBookmarkFile.h"
 #include "uPreferences.h"
 #include "uStatus.h"
@@ -230,7 +230,7 @@ bool TdmDelvorin::OpenFile(const QString &fileName)
             recentFiles_.Remove(fileName);
             opened = true;
         } else {
-            sys.ShowError(QString::fromStdString(Format("Unable to open file %s", {fileName.toStdString()})));
+            sys.ShowError(FormatText("Unable to open file %s", {Arg(fileName)}));
         }
     }
     UpdateActions();

@@ -1,6 +1,7 @@
 #include "formAbout.h"
 
 #include "uArtwork.h"
+#include "uFormatQt.h"
 #include "uVersion.h"
 
 #include <QGroupBox>
@@ -65,7 +66,7 @@ TfrmAbout::TfrmAbout(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHint 
         layout->addWidget(label);
         return label;
     };
-    addLine(QStringLiteral("Version %1").arg(GetVersionText(false)), QStringLiteral("lbVersion"));
+    addLine(FormatText("Version %s", {Arg(GetVersionText(false))}), QStringLiteral("lbVersion"));
     addLine(QStringLiteral("Written by the Delvorin developers."), QStringLiteral("lbAuthor"));
     addLine(QStringLiteral("Delvorin is not affiliated with, endorsed or sponsored by the makers or publishers of "
                            "the games whose files it reads. All trademarks belong to their owners."),

@@ -1,6 +1,7 @@
 #include "formExceptionDlg.h"
 
 #include "uErrors.h"
+#include "uFormatQt.h"
 #include "uLocalTime.h"
 #include "uSafeFileWriter.h"
 
@@ -36,7 +37,7 @@ QLabel *ValueLabel(const QString &name)
 TfrmExceptionDlg::TfrmExceptionDlg(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmExceptionDlg"));
-    setWindowTitle(QStringLiteral("%1 - OOPS!").arg(QApplication::applicationDisplayName()));
+    setWindowTitle(FormatText("%s - OOPS!", {Arg(QApplication::applicationDisplayName())}));
     auto *layout = new QVBoxLayout(this);
 
     auto *headline = new QLabel(QStringLiteral("OOPS! An error that shouldn't occur, did!"));
@@ -119,7 +120,7 @@ QStringList TfrmExceptionDlg::ActiveControlChain()
 {
     QStringList lines;
     for (QWidget *w = QApplication::focusWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget())
-        lines.append(QStringLiteral("%1 (%2)").arg(w->objectName(), QString::fromLatin1(w->metaObject()->className())));
+        lines.append(FormatText("%s (%s)", {Arg(w->objectName()), w->metaObject()->className()}));
     return lines;
 }
 
@@ -139,10 +140,10 @@ QStringList TfrmExceptionDlg::ReportLines() const
 {
     QStringList lines;
     lines << Rule
-          << QStringLiteral("Error occured on %1 at approximately %2")
-                 .arg(ShortDateText(filledAt_.date()), LongTimeText(filledAt_.time()))
-          << Rule << QStringLiteral("%1: %2").arg(lbClass_->text(), lbMessage_->text())
-          << QStringLiteral("%1 %2").arg(QStringLiteral("Exception Address:"), lbAddress_->text()) << QString()
+          << FormatText("Error occured on %s at approximately %s",
+                            {Arg(ShortDateText(filledAt_.date())), Arg(LongTimeText(filledAt_.time()))})
+          << Rule << FormatText("%s: %s", {Arg(lbClass_->text()), Arg(lbMessage_->text())})
+          << FormatText("%s %s", {"Exception Address:", Arg(lbAddress_->text())}) << QString()
           << QStringLiteral("-----------") << QStringLiteral("Call stack:") << QStringLiteral("-----------");
     for (int i = 0; i < lstCallStack_->count(); ++i)
         lines << lstCallStack_->item(i)->text();
@@ -173,7 +174,7 @@ void TfrmExceptionDlg::WriteToErrorLog()
     QFile existing(fileName);
     if (existing.exists()) {
         if (!existing.open(QIODevice::ReadOnly))
-            throw EFCreateError(QStringLiteral("Cannot open file \"%1\"").arg(fileName).toStdString());
+            throw EFCreateError(Format("Cannot open file \"%s\"", {Arg(fileName)}));
         text = existing.readAll();
     }
     for (const QString &line : ReportLines())

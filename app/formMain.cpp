@@ -1,6 +1,7 @@
 #include "formMain.h"
 
 #include "datamodDelvorin.h"
+#include "uFormatQt.h"
 #include "formExplorer.h"
 #include "formHexViewer.h"
 #include "formInformer.h"
@@ -40,7 +41,7 @@ constexpr int LogHeight = 150;
 TfrmMain::TfrmMain()
 {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral("Delvorin v%1 - Tidewater").arg(GetVersionText(true)));
+    setWindowTitle(FormatText("Delvorin v%s - Tidewater", {Arg(GetVersionText(true))}));
     SetChildHost(this);
     commands_ = new TdmDelvorin(*this);
     createMenus();

@@ -1,5 +1,6 @@
 // Delvorin: explorer of the resource files of classic adventure games.
 #include "formMain.h"
+#include "uFormatQt.h"
 #include "formSplash.h"
 #include "uDelvorinApplication.h"
 #include "uInstanceMan.h"
@@ -47,7 +48,7 @@ int main(int argc, char **argv)
     {
         TQMRegistry registry;
         if (ShouldShowSplash(registry)) {
-            splash = new TfrmSplash(QStringLiteral("Version %1").arg(GetVersionText(false)));
+            splash = new TfrmSplash(FormatText("Version %s", {Arg(GetVersionText(false))}));
             splash->show();
             splash->repaint();
             QCoreApplication::processEvents();

@@ -1,5 +1,7 @@
 #include "uQMRegistry.h"
 
+#include "uFormatQt.h"
+
 #include <QStringList>
 
 namespace {
@@ -118,5 +120,5 @@ void TQMRegistry::Flush()
 {
     root_->sync();
     if (root_->status() == QSettings::AccessError)
-        throw ERegistryException(QStringLiteral("Unable to write the settings to %1").arg(root_->fileName()).toStdString());
+        throw ERegistryException(Format("Unable to write the settings to %s", {Arg(root_->fileName())}));
 }
