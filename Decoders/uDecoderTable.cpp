@@ -3,6 +3,7 @@
 #include "uBlockTypeIndex.h"
 
 #include "decoderBM.h"
+#include "decoderMMucus.h"
 #include "decoderPalette.h"
 #include "decoderPlainText.h"
 #include "decoderV1Image.h"
@@ -35,9 +36,9 @@ const std::vector<TDecoderRegistration> &DecoderRegistrations()
         // {DV_DECODER(TAKSQDisassembler), {btAKSQ}},
         // {DV_DECODER(TMCMPDecoder), {btMCMP}},
         {DV_DECODER(TBMDecoder), {btDotBM, btBM}},
-        // {DV_DECODER(TMMucusDecoder), {btIMAG, btRMIM}},
-        // {DV_DECODER(TMMucusOldDecoder), {btOldBM}},
-        // {DV_DECODER(TMMucusObjectDecoder), {btOBIM}},
+        {DV_DECODER(TMMucusDecoder), {btIMAG, btRMIM}},
+        {DV_DECODER(TMMucusOldDecoder), {btOldBM}},
+        {DV_DECODER(TMMucusObjectDecoder), {btOBIM}},
         {DV_DECODER(TMMucusZPlaneDecoder), {btIMAG, btRMIM, btOBIM}},
         {DV_DECODER(TV1ImageDecoder), {btV1RMIM}},
         // {DV_DECODER(TSCUMMRoomDecoder), {btROOM}},

@@ -1,0 +1,230 @@
+#include "decoderMMucus.h"
+
+#include "uAnalyzer.h"
+#include "uBOMP.h"
+#include "uBlockTypeIndex.h"
+#include "uErrors.h"
+#include "uFormat.h"
+#include "uImageHelpers.h"
+#include "uLogger.h"
+#include "uStripCodecs.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+namespace {
+
+// Where the rows of a "BOMP" picture start, from the block's start: after a
+// longer header when the block is reached by a table of offsets.
+constexpr size_t kBOMPRowsInWrap = 16;
+constexpr size_t kBOMPRows = 18;
+// The strip table of an older room bitmap: after the 6-byte block header and
+// 4 more bytes; its positions count from the end of the block header.
+constexpr size_t kOldStripTable = 10;
+constexpr int64_t kOldStripBias = 6;
+constexpr int64_t kPaletteStart = 8;
+constexpr int32_t kHeaderWidthAt = 6;
+constexpr int32_t kHeaderHeightAt = 8;
+
+std::string notFound(const std::string &tag)
+{
+    return Format("Block \"%s\" not found", {tag});
+}
+
+uint8_t typeOf(const TBlock *block)
+{
+    return block && block->Spec ? block->Spec->Index : uint8_t(btNull);
+}
+
+uint32_t littleEndian32(const std::vector<uint8_t> &bytes, size_t at = 0)
+{
+    uint32_t v = 0;
+    for (size_t i = 0; i < 4; ++i)
+        v |= uint32_t(at + i < bytes.size() ? bytes[at + i] : 0) << (8 * i);
+    return v;
+}
+
+// A search's smallest offset, or nothing when it lies beyond any block.
+bool asOffset(int64_t position, int32_t &offset)
+{
+    if (position < 0 || position > std::numeric_limits<int32_t>::max())
+        return false;
+    offset = int32_t(position);
+    return true;
+}
+
+} // namespace
+
+// ---- TMMucusDecoder -----------------------------------------------------------
+
+bool TMMucusDecoder::CanDecode(const std::string &, TBlock &block)
+{
+    return typeOf(block.Parent) == btROOM;
+}
+
+int32_t TMMucusDecoder::GetImageCount(const std::string &, TBlock &)
+{
+    return 1;
+}
+
+void TMMucusDecoder::CheckIndex(const std::string &fileName, TBlock &block, int32_t imageNumber)
+{
+    if (imageNumber < 0 || imageNumber >= GetImageCount(fileName, block))
+        throw EDecoderError(Format("Invalid index: %d", {imageNumber}));
+}
+
+void TMMucusDecoder::GetImageInfo(const std::string &fileName, TBlock &block, TImageInfo &info, int32_t imageNumber)
+{
+    CheckIndex(fileName, block, imageNumber);
+    const TRoomSize size = GetRoomSize(Ctx, fileName, block.Parent);
+    info = TImageInfo{0, 0, size.Width, size.Height, 8};
+}
+
+void TMMucusDecoder::ReadPalette(const std::string &fileName, const TBlock &source, TPaletteBuffer &palette) const
+{
+    const int64_t count = std::min<int64_t>(kPaletteBufferSize, int64_t(source.Size) - kPaletteStart);
+    const std::vector<uint8_t> colours = ReadBytes(fileName, int64_t(source.Offset) + kPaletteStart, count);
+    std::copy(colours.begin(), colours.end(), palette.begin());
+}
+
+void TMMucusDecoder::GetPalette(const std::string &fileName, TBlock &block, TPaletteBuffer &palette, int32_t)
+{
+    TBlock source;
+    if (!block.Parent || (!Ctx.Analyzer.FindBlockOfType(btCLUT, fileName, block.Parent, 0, source, false) &&
+                          !Ctx.Analyzer.FindBlock("APAL", fileName, block.Parent, 0, source, true)))
+        throw EDecoderError("Palette not found");
+    ReadPalette(fileName, source, palette);
+}
+
+void TMMucusDecoder::DecodeStripBlocks(const std::string &fileName, const TBlock &tableBlock,
+                                       const TBlock &dataBlock, const TImageInfo &info, TPixelBuffer pixels) const
+{
+    const std::vector<uint8_t> data = ReadBlock(fileName, dataBlock);
+    const int64_t entries = int64_t(std::max(info.Width, 0) / 8) * 4;
+    std::vector<uint8_t> table;
+    std::span<const uint8_t> tableBytes;
+    if (tableBlock.Offset == dataBlock.Offset) {
+        tableBytes = std::span<const uint8_t>(data).subspan(std::min<size_t>(8, data.size()));
+    } else {
+        const int64_t payload = std::max<int64_t>(0, int64_t(tableBlock.Size) - 8);
+        table = ReadBytes(fileName, int64_t(tableBlock.Offset) + 8, std::min(entries, payload));
+        tableBytes = table;
+    }
+    const TStripLayout layout{data, tableBytes, int64_t(tableBlock.Offset) - dataBlock.Offset};
+    DecodeStrips(layout, pixels, info.Width, info.Height, Ctx.Log);
+}
+
+void TMMucusDecoder::Decode(const std::string &fileName, TBlock &block, TPixelBuffer pixels, int32_t imageNumber)
+{
+    CheckIndex(fileName, block, imageNumber);
+    TImageInfo info;
+    GetImageInfo(fileName, block, info, imageNumber);
+    TAnalyzer &analyzer = Ctx.Analyzer;
+
+    // The picture block: through the table of offsets of a "WRAP", or
+    // inside the "IMnn" of the image.
+    TBlock picture, wrap;
+    bool wrapped = analyzer.FindBlock("WRAP", fileName, &block, 0, wrap, true);
+    if (wrapped) {
+        TBlock offsets;
+        if (!analyzer.FindBlock("OFFS", fileName, &wrap, 0, offsets, true))
+            throw EDecoderError(notFound("OFFS"));
+        const int64_t entryAt = 8 + 4 * int64_t(imageNumber);
+        const std::vector<uint8_t> entry =
+            entryAt + 4 <= offsets.Size ? ReadBytes(fileName, offsets.Offset + entryAt, 4) : std::vector<uint8_t>();
+        int32_t from = 0;
+        if (entry.size() < 4 || !asOffset(int64_t(offsets.Offset) + littleEndian32(entry), from) ||
+            (!analyzer.FindBlock("SMAP", fileName, &wrap, from, picture, true) &&
+             !analyzer.FindBlock("BOMP", fileName, &wrap, from, picture, true)))
+            throw EDecoderError(notFound("SMAP or BOMP"));
+    } else {
+        const std::string name = Format("IM%.2x", {ImageBlockNumber(imageNumber)});
+        TBlock image;
+        if (!analyzer.FindBlock(name, fileName, &block, 0, image, true))
+            throw EDecoderError(notFound(name));
+        if (!analyzer.FindBlock("SMAP", fileName, &image, 0, picture, true) &&
+            !analyzer.FindBlock("BOMP", fileName, &image, 0, picture, true))
+            throw EDecoderError(notFound("SMAP or BOMP"));
+    }
+
+    if (typeOf(&picture) == btBOMP) {
+        const std::vector<uint8_t> data = ReadBlock(fileName, picture);
+        DecodeBOMPRows(data, wrapped ? kBOMPRowsInWrap : kBOMPRows, pixels, info.Width, info.Height, Ctx.Log);
+        return;
+    }
+
+    // Newer strip pictures keep their strip table in an "OFFS" of their own,
+    // with the strips in the block that follows it.
+    TBlock offsets;
+    if (!analyzer.FindBlock("OFFS", fileName, &picture, 0, offsets, true)) {
+        DecodeStripBlocks(fileName, picture, picture, info, pixels);
+        return;
+    }
+    TBlock data;
+    int32_t after = 0;
+    if (!asOffset(offsets.End(), after) || !analyzer.FindBlockAt(after, fileName, &picture, data, true))
+        data.CopyFrom(picture);
+    DecodeStripBlocks(fileName, offsets, data, info, pixels);
+}
+
+// ---- TMMucusObjectDecoder ---------------------------------------------------------
+
+bool TMMucusObjectDecoder::CanDecode(const std::string &fileName, TBlock &block)
+{
+    return GetImageCount(fileName, block) > 0;
+}
+
+int32_t TMMucusObjectDecoder::GetImageCount(const std::string &fileName, TBlock &block)
+{
+    try {
+        return std::max(ReadObjectHeader(Ctx, fileName, &block).ImageCount, 0);
+    } catch (const EDelvorinError &) {
+        return 0;
+    }
+}
+
+void TMMucusObjectDecoder::GetImageInfo(const std::string &fileName, TBlock &block, TImageInfo &info,
+                                        int32_t imageNumber)
+{
+    CheckIndex(fileName, block, imageNumber);
+    const TObjectInfo header = ReadObjectHeader(Ctx, fileName, &block);
+    info = TImageInfo{header.X, header.Y, header.Width, header.Height, 8};
+}
+
+// ---- TMMucusOldDecoder ------------------------------------------------------------
+
+bool TMMucusOldDecoder::CanDecode(const std::string &, TBlock &)
+{
+    return true;
+}
+
+void TMMucusOldDecoder::GetImageInfo(const std::string &fileName, TBlock &block, TImageInfo &info,
+                                     int32_t imageNumber)
+{
+    CheckIndex(fileName, block, imageNumber);
+    TBlock header;
+    if (!block.Parent || !Ctx.Analyzer.FindBlockOfType(btOldHD, fileName, block.Parent, 0, header, false))
+        throw EDecoderError(notFound("HD"));
+    const std::vector<uint8_t> bytes = ReadBytes(fileName, int64_t(header.Offset) + kHeaderWidthAt, 4);
+    auto word = [&](size_t at) { return at + 1 < bytes.size() ? int32_t(bytes[at] | bytes[at + 1] << 8) : 0; };
+    info = TImageInfo{0, 0, word(0), word(kHeaderHeightAt - kHeaderWidthAt), 8};
+}
+
+void TMMucusOldDecoder::GetPalette(const std::string &fileName, TBlock &block, TPaletteBuffer &palette, int32_t)
+{
+    TBlock source;
+    if (!block.Parent || !Ctx.Analyzer.FindBlockOfType(btOldPA, fileName, block.Parent, 0, source, false))
+        throw EDecoderError("Palette not found");
+    ReadPalette(fileName, source, palette);
+}
+
+void TMMucusOldDecoder::Decode(const std::string &fileName, TBlock &block, TPixelBuffer pixels, int32_t imageNumber)
+{
+    TImageInfo info;
+    GetImageInfo(fileName, block, info, imageNumber);
+    const std::vector<uint8_t> data = ReadBlock(fileName, block);
+    const TStripLayout layout{data, std::span<const uint8_t>(data).subspan(std::min(kOldStripTable, data.size())),
+                              kOldStripBias};
+    DecodeStrips(layout, pixels, info.Width, info.Height, Ctx.Log);
+}
