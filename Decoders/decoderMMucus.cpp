@@ -45,6 +45,13 @@ uint32_t littleEndian32(const std::vector<uint8_t> &bytes, size_t at = 0)
     return v;
 }
 
+// The block's parent; none for a block at the top of its file (whose parent
+// is the file itself).
+TBlock *parentOf(const TBlock &block)
+{
+    return typeOf(block.Parent) == btNull ? nullptr : block.Parent;
+}
+
 // A search's smallest offset, or nothing when it lies beyond any block.
 bool asOffset(int64_t position, int32_t &offset)
 {
@@ -77,7 +84,7 @@ void TMMucusDecoder::CheckIndex(const std::string &fileName, TBlock &block, int3
 void TMMucusDecoder::GetImageInfo(const std::string &fileName, TBlock &block, TImageInfo &info, int32_t imageNumber)
 {
     CheckIndex(fileName, block, imageNumber);
-    const TRoomSize size = GetRoomSize(Ctx, fileName, block.Parent);
+    const TRoomSize size = GetRoomSize(Ctx, fileName, parentOf(block));
     info = TImageInfo{0, 0, size.Width, size.Height, 8};
 }
 
@@ -91,8 +98,9 @@ void TMMucusDecoder::ReadPalette(const std::string &fileName, const TBlock &sour
 void TMMucusDecoder::GetPalette(const std::string &fileName, TBlock &block, TPaletteBuffer &palette, int32_t)
 {
     TBlock source;
-    if (!block.Parent || (!Ctx.Analyzer.FindBlockOfType(btCLUT, fileName, block.Parent, 0, source, false) &&
-                          !Ctx.Analyzer.FindBlock("APAL", fileName, block.Parent, 0, source, true)))
+    TBlock *room = parentOf(block);
+    if (!room || (!Ctx.Analyzer.FindBlockOfType(btCLUT, fileName, room, 0, source, false) &&
+                  !Ctx.Analyzer.FindBlock("APAL", fileName, room, 0, source, true)))
         throw EDecoderError("Palette not found");
     ReadPalette(fileName, source, palette);
 }
@@ -133,11 +141,16 @@ void TMMucusDecoder::Decode(const std::string &fileName, TBlock &block, TPixelBu
         const int64_t entryAt = 8 + 4 * int64_t(imageNumber);
         const std::vector<uint8_t> entry =
             entryAt + 4 <= offsets.Size ? ReadBytes(fileName, offsets.Offset + entryAt, 4) : std::vector<uint8_t>();
+        // The picture the entry points at: the first of either kind from
+        // there on, so that a table mixing both kinds finds each.
         int32_t from = 0;
-        if (entry.size() < 4 || !asOffset(int64_t(offsets.Offset) + littleEndian32(entry), from) ||
-            (!analyzer.FindBlock("SMAP", fileName, &wrap, from, picture, true) &&
-             !analyzer.FindBlock("BOMP", fileName, &wrap, from, picture, true)))
+        TBlock strips, rows;
+        const bool found = entry.size() == 4 && asOffset(int64_t(offsets.Offset) + littleEndian32(entry), from);
+        const bool haveStrips = found && analyzer.FindBlock("SMAP", fileName, &wrap, from, strips, true);
+        const bool haveRows = found && analyzer.FindBlock("BOMP", fileName, &wrap, from, rows, true);
+        if (!haveStrips && !haveRows)
             throw EDecoderError(notFound("SMAP or BOMP"));
+        picture.CopyFrom(haveStrips && (!haveRows || strips.Offset <= rows.Offset) ? strips : rows);
     } else {
         const std::string name = Format("IM%.2x", {ImageBlockNumber(imageNumber)});
         TBlock image;
@@ -204,7 +217,8 @@ void TMMucusOldDecoder::GetImageInfo(const std::string &fileName, TBlock &block,
 {
     CheckIndex(fileName, block, imageNumber);
     TBlock header;
-    if (!block.Parent || !Ctx.Analyzer.FindBlockOfType(btOldHD, fileName, block.Parent, 0, header, false))
+    TBlock *room = parentOf(block);
+    if (!room || !Ctx.Analyzer.FindBlockOfType(btOldHD, fileName, room, 0, header, false))
         throw EDecoderError(notFound("HD"));
     const std::vector<uint8_t> bytes = ReadBytes(fileName, int64_t(header.Offset) + kHeaderWidthAt, 4);
     auto word = [&](size_t at) { return at + 1 < bytes.size() ? int32_t(bytes[at] | bytes[at + 1] << 8) : 0; };
@@ -214,7 +228,8 @@ void TMMucusOldDecoder::GetImageInfo(const std::string &fileName, TBlock &block,
 void TMMucusOldDecoder::GetPalette(const std::string &fileName, TBlock &block, TPaletteBuffer &palette, int32_t)
 {
     TBlock source;
-    if (!block.Parent || !Ctx.Analyzer.FindBlockOfType(btOldPA, fileName, block.Parent, 0, source, false))
+    TBlock *room = parentOf(block);
+    if (!room || !Ctx.Analyzer.FindBlockOfType(btOldPA, fileName, room, 0, source, false))
         throw EDecoderError("Palette not found");
     ReadPalette(fileName, source, palette);
 }

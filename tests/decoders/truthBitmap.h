@@ -12,6 +12,7 @@ struct TTruthBitmap {
     int32_t Width = 0;
     int32_t Height = 0;
     std::vector<uint8_t> Pixels;  // top row first, no padding
+    std::vector<uint8_t> Colours; // red, green, blue per colour table entry
 };
 
 inline std::optional<TTruthBitmap> ReadTruthBitmap(const std::string &path)
@@ -31,6 +32,11 @@ inline std::optional<TTruthBitmap> ReadTruthBitmap(const std::string &path)
     const size_t start = u32(10);
     if (bitmap.Width <= 0 || start + pitch * size_t(bitmap.Height) > file.size())
         return std::nullopt;
+    const size_t tableAt = 14 + size_t(u32(14));
+    const size_t colours = u32(46) ? u32(46) : 256;
+    for (size_t i = 0; i < colours && tableAt + 4 * i + 3 <= start; ++i)
+        bitmap.Colours.insert(bitmap.Colours.end(),
+                              {file[tableAt + 4 * i + 2], file[tableAt + 4 * i + 1], file[tableAt + 4 * i]});
     for (int32_t y = 0; y < bitmap.Height; ++y) {
         const size_t row = start + pitch * size_t(bottomUp ? bitmap.Height - 1 - y : y);
         bitmap.Pixels.insert(bitmap.Pixels.end(), file.begin() + long(row), file.begin() + long(row + size_t(bitmap.Width)));
