@@ -2,12 +2,16 @@
 // picture per method family, against a plain copy of the same number of
 // bytes. Every family should reach at least 1/25 of the copy's rate.
 #include "stripTestEncoders.h"
+#include "uAnalyzer.h"
 #include "uBOMP.h"
+#include "uFileHandler.h"
+#include "uImageHelpers.h"
 #include "uStripCodecs.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -65,6 +69,36 @@ void BM_BOMPRows(benchmark::State &state)
     state.counters["bits/pixel"] = double(rows.size()) * 8 / double(kPixels);
 }
 
+// The background of the real game's room, a busy dithered painting.
+void BM_RealRoom(benchmark::State &state)
+{
+    const std::string path = std::string(DELVORIN_SHARED_DATA) + "/scumm6-road/scummc6.001";
+    if (!std::filesystem::exists(path)) {
+        state.SkipWithError("real game data not found");
+        return;
+    }
+    TLogger log;
+    TSCUMMFileHandler files;
+    TAnalyzer analyzer(files, log);
+    files.OpenFile(path);
+    analyzer.SetFile(path);
+    TBlock room, smap;
+    analyzer.FindBlock("ROOM", path, nullptr, 0, room, true);
+    analyzer.FindBlock("SMAP", path, &room, 0, smap, true);
+    const TDecoderContext context{files, analyzer, log};
+    const TRoomSize size = GetRoomSize(context, path, &room);
+    const std::vector<uint8_t> block = files.GetFile(path)->ReadBytes(smap.Offset, smap.Size);
+    const TStripLayout layout{block, std::span<const uint8_t>(block).subspan(8), 0};
+    std::vector<uint8_t> pixels(size_t(size.Width) * size_t(size.Height));
+    for (auto _ : state) {
+        DecodeStrips(layout, pixels, size.Width, size.Height, log);
+        benchmark::DoNotOptimize(pixels.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(pixels.size()));
+    state.counters["bits/pixel"] = double(block.size()) * 8 / double(pixels.size());
+}
+
 } // namespace
 
 BENCHMARK(BM_Memcpy);
@@ -80,5 +114,6 @@ BENCHMARK_CAPTURE(BM_Strips, NibbleRuns, uint8_t(3), -1);
 BENCHMARK_CAPTURE(BM_Strips, TableRuns, uint8_t(4), -1);
 BENCHMARK_CAPTURE(BM_Strips, BitDelta, uint8_t(7), -1);
 BENCHMARK(BM_BOMPRows);
+BENCHMARK(BM_RealRoom);
 
 BENCHMARK_MAIN();
