@@ -131,7 +131,8 @@ inline Bytes EncodeTableRuns(const Bytes &strip, int height, size_t tableSize)
         if (table.size() < tableSize && std::find(table.begin(), table.end(), c) == table.end())
             table.push_back(c);
     Bytes out{4, uint8_t(table.size())};
-    out.insert(out.end(), table.begin(), table.end());
+    for (uint8_t c : table)
+        out.push_back(c);
     const size_t t = table.size();
     const size_t longest = t == 0 ? 256 : 256 - t;
     for (size_t i = 0; i < seq.size();) {
