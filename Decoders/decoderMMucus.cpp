@@ -123,35 +123,11 @@ void TMMucusDecoder::DecodeStripBlocks(const std::string &fileName, const TBlock
     DecodeStrips(layout, pixels, info.Width, info.Height, Ctx.Log);
 }
 
-void TMMucusDecoder::Decode(const std::string &fileName, TBlock &block, TPixelBuffer pixels, int32_t imageNumber)
+bool TMMucusDecoder::FindPicture(const std::string &fileName, TBlock &block, int32_t imageNumber, TBlock &picture)
 {
-    CheckIndex(fileName, block, imageNumber);
-    TImageInfo info;
-    GetImageInfo(fileName, block, info, imageNumber);
     TAnalyzer &analyzer = Ctx.Analyzer;
-
-    // The picture block: through the table of offsets of a "WRAP", or
-    // inside the "IMnn" of the image.
-    TBlock picture, wrap;
-    bool wrapped = analyzer.FindBlock("WRAP", fileName, &block, 0, wrap, true);
-    if (wrapped) {
-        TBlock offsets;
-        if (!analyzer.FindBlock("OFFS", fileName, &wrap, 0, offsets, true))
-            throw EDecoderError(notFound("OFFS"));
-        const int64_t entryAt = 8 + 4 * int64_t(imageNumber);
-        const std::vector<uint8_t> entry =
-            entryAt + 4 <= offsets.Size ? ReadBytes(fileName, offsets.Offset + entryAt, 4) : std::vector<uint8_t>();
-        // The picture the entry points at: the first of either kind from
-        // there on, so that a table mixing both kinds finds each.
-        int32_t from = 0;
-        TBlock strips, rows;
-        const bool found = entry.size() == 4 && asOffset(int64_t(offsets.Offset) + littleEndian32(entry), from);
-        const bool haveStrips = found && analyzer.FindBlock("SMAP", fileName, &wrap, from, strips, true);
-        const bool haveRows = found && analyzer.FindBlock("BOMP", fileName, &wrap, from, rows, true);
-        if (!haveStrips && !haveRows)
-            throw EDecoderError(notFound("SMAP or BOMP"));
-        picture.CopyFrom(haveStrips && (!haveRows || strips.Offset <= rows.Offset) ? strips : rows);
-    } else {
+    TBlock wrap;
+    if (!analyzer.FindBlock("WRAP", fileName, &block, 0, wrap, true)) {
         const std::string name = Format("IM%.2x", {ImageBlockNumber(imageNumber)});
         TBlock image;
         if (!analyzer.FindBlock(name, fileName, &block, 0, image, true))
@@ -159,7 +135,33 @@ void TMMucusDecoder::Decode(const std::string &fileName, TBlock &block, TPixelBu
         if (!analyzer.FindBlock("SMAP", fileName, &image, 0, picture, true) &&
             !analyzer.FindBlock("BOMP", fileName, &image, 0, picture, true))
             throw EDecoderError(notFound("SMAP or BOMP"));
+        return false;
     }
+    TBlock offsets;
+    if (!analyzer.FindBlock("OFFS", fileName, &wrap, 0, offsets, true))
+        throw EDecoderError(notFound("OFFS"));
+    const int64_t entryAt = 8 + 4 * int64_t(imageNumber);
+    const std::vector<uint8_t> entry =
+        entryAt + 4 <= offsets.Size ? ReadBytes(fileName, offsets.Offset + entryAt, 4) : std::vector<uint8_t>();
+    // The picture the entry points at: the first of either kind from there
+    // on, so that a table mixing both kinds finds each.
+    int32_t from = 0;
+    TBlock strips, rows;
+    const bool found = entry.size() == 4 && asOffset(int64_t(offsets.Offset) + littleEndian32(entry), from);
+    const bool haveStrips = found && analyzer.FindBlock("SMAP", fileName, &wrap, from, strips, true);
+    const bool haveRows = found && analyzer.FindBlock("BOMP", fileName, &wrap, from, rows, true);
+    if (!haveStrips && !haveRows)
+        throw EDecoderError(notFound("SMAP or BOMP"));
+    picture.CopyFrom(haveStrips && (!haveRows || strips.Offset <= rows.Offset) ? strips : rows);
+    return true;
+}
+
+void TMMucusDecoder::Decode(const std::string &fileName, TBlock &block, TPixelBuffer pixels, int32_t imageNumber)
+{
+    TImageInfo info;
+    GetImageInfo(fileName, block, info, imageNumber);
+    TBlock picture;
+    const bool wrapped = FindPicture(fileName, block, imageNumber, picture);
 
     if (typeOf(&picture) == btBOMP) {
         const std::vector<uint8_t> data = ReadBlock(fileName, picture);
@@ -170,13 +172,13 @@ void TMMucusDecoder::Decode(const std::string &fileName, TBlock &block, TPixelBu
     // Newer strip pictures keep their strip table in an "OFFS" of their own,
     // with the strips in the block that follows it.
     TBlock offsets;
-    if (!analyzer.FindBlock("OFFS", fileName, &picture, 0, offsets, true)) {
+    if (!Ctx.Analyzer.FindBlock("OFFS", fileName, &picture, 0, offsets, true)) {
         DecodeStripBlocks(fileName, picture, picture, info, pixels);
         return;
     }
     TBlock data;
     int32_t after = 0;
-    if (!asOffset(offsets.End(), after) || !analyzer.FindBlockAt(after, fileName, &picture, data, true))
+    if (!asOffset(offsets.End(), after) || !Ctx.Analyzer.FindBlockAt(after, fileName, &picture, data, true))
         data.CopyFrom(picture);
     DecodeStripBlocks(fileName, offsets, data, info, pixels);
 }

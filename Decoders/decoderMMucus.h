@@ -29,6 +29,10 @@ protected:
     void CheckIndex(const std::string &fileName, TBlock &block, int32_t imageNumber);
     // 256 colours 8 bytes into the palette block (fewer if it is shorter).
     void ReadPalette(const std::string &fileName, const TBlock &source, TPaletteBuffer &palette) const;
+    // Finds the block ("SMAP" or "BOMP") of image n: through the offset
+    // table of a "WRAP" below the block (then returns true), else inside its
+    // "IMnn". Raises EDecoderError "Block "%s" not found".
+    bool FindPicture(const std::string &fileName, TBlock &block, int32_t imageNumber, TBlock &picture);
     // Decodes strips whose table entry s sits at table.Offset + 8 + 4s and
     // whose positions count from the table block's start, data in dataBlock.
     void DecodeStripBlocks(const std::string &fileName, const TBlock &tableBlock, const TBlock &dataBlock,
