@@ -5,7 +5,12 @@
 #include "uCommandLine.h"
 #include "uInstanceMan.h"
 
+#include <QDataStream>
+#include <QEventLoop>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
+#include <QThread>
 #include <QProcessEnvironment>
 #include <QUuid>
 
@@ -76,6 +81,40 @@ TEST(AppInstance, SecondProgramHandsItsFileToTheRunningOneAndEndsWithZero)
     EXPECT_FALSE(env.Main->isMinimized());
     // The second copy made no settings of its own: it never started.
     EXPECT_FALSE(QFileInfo::exists(env.Dir.filePath(QStringLiteral("config"))));
+}
+
+TEST(AppInstance, CopyThatDeclinesTheCommandLineLetsTheNewOneStart)
+{
+    AppTestApp();
+    const QString name = TestInstanceName();
+    // A running copy on its own thread that answers every message with 0.
+    std::atomic<bool> listening{false}, stop{false};
+    std::unique_ptr<QThread> running(QThread::create([&] {
+        QLocalServer server;
+        server.listen(name);
+        QObject::connect(&server, &QLocalServer::newConnection, [&server] {
+            while (QLocalSocket *socket = server.nextPendingConnection())
+                QObject::connect(socket, &QLocalSocket::readyRead, [socket] {
+                    socket->readAll();
+                    QByteArray answer;
+                    QDataStream(&answer, QIODevice::WriteOnly) << quint32(0);
+                    socket->write(answer);
+                    socket->flush();
+                });
+        });
+        listening = true;
+        QEventLoop loop;
+        while (!stop)
+            loop.processEvents(QEventLoop::WaitForMoreEvents, 20);
+    }));
+    running->start();
+    while (!listening)
+        std::this_thread::yield();
+    TInstanceMan second(name);
+    const TInstanceMan::TStartResult result = second.Start({QStringLiteral("x.001")});
+    stop = true;
+    running->wait();
+    EXPECT_EQ(result, TInstanceMan::TStartResult::GoOn);
 }
 
 TEST(AppInstance, CommandLineSplitsOnWhiteSpaceAndQuotes)
