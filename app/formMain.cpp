@@ -3,7 +3,8 @@
 #include "datamodDelvorin.h"
 #include "uFormatQt.h"
 #include "formExplorer.h"
-#include "formHexViewer.h"
+#include "uHexViewerWindow.h"
+#include "uDecoderTable.h"
 #include "formInformer.h"
 #include "formLog.h"
 #include "formSplash.h"
@@ -251,6 +252,7 @@ void TfrmMain::StartSystem(std::unique_ptr<TQMRegistry> registry)
 
     TInformer &informer = system_->Informer();
     informer_ = new TfrmInformer(informer, this);
+    informer_->SetDecoders(&system_->Decoders().Manager());
     informer_->SetShowBlock([this](int handler, int decoder, TBlock &block, const QString &fileName) {
         system_->Viewers().ShowBlock(handler, decoder, block, fileName);
     });
@@ -378,9 +380,14 @@ void TfrmMain::updateViewerCommands()
 
 void TfrmMain::connectHexViewer()
 {
-    // "&Hex Viewer..." of the explorer stays disabled while no hex viewer is
-    // registered.
-    const int handler = system_->Viewers().FindViewer<TfrmHexViewer>();
+    // The hex viewer is the viewer of kind 0; "&Hex Viewer..." of the
+    // explorer stays disabled while none is registered.
+    constexpr int HexViewerKind = 0;
+    TViewerMan &viewers = system_->Viewers();
+    int handler = -1;
+    for (int h : viewers.HandlersOfKind(HexViewerKind))
+        if (handler < 0 && !viewers.IsSaver(h))
+            handler = h;
     if (handler < 0)
         return;
     explorer_->Explorer()->SetHexViewerHook([this, handler](const QString &fileName, TBlock *block) {

@@ -4,6 +4,7 @@
 
 #include "uBookmarkFile.h"
 #include "uFileKinds.h"
+#include "uViewerMan.h"
 
 #include <QDir>
 #include <QMenu>
@@ -175,4 +176,25 @@ TEST(AppOpenFiles, BookmarkOpensItsFileAndFocusesItsBlock)
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(block->Offset, 0);
     EXPECT_EQ(env.Main->StatusText(), QStringLiteral("Doing nothing in particular"));
+}
+
+TEST(AppOpenFiles, HexViewerCommandShowsTheFocusedBlock)
+{
+    TMainEnv env;
+    env.Commands().OpenFile(env.FileA);
+    ASSERT_TRUE(env.Explorer().GotoBlock(env.FileA, 0, QStringLiteral("LECF")));
+    env.Main->SetActiveChild(env.Main->ExplorerWindow());
+    env.Commands().UpdateActions();
+    TDelegatingAction *hex = env.Commands().Delegated(ActionID::ToolsHexViewer);
+    ASSERT_TRUE(hex->isEnabled());
+    hex->trigger();
+    TViewerMan &viewers = env.System().Viewers();
+    const std::vector<int> handlers = viewers.HandlersOfKind(0);
+    ASSERT_FALSE(handlers.empty());
+    IViewerWindow *window = viewers.GetViewerWindow(handlers.front());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->PaneCount(), 1);
+    // Closing the file closes its pane.
+    env.Commands().FileCloseAll();
+    EXPECT_EQ(window->PaneCount(), 0);
 }
