@@ -157,6 +157,8 @@ void TdmDelvorin::createCommands()
     actnToolsOptions = command("actnToolsOptions", QStringLiteral("&Options..."), QStringLiteral("options"));
     actnToolsCrashDelvorin = command("actnToolsCrashDelvorin", QStringLiteral("&Crash Delvorin"));
     actnToolsCrashDelvorin->setShortcut(QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_Backspace));
+    for (QAction *action : {actnFileOpen, actnToolsCrashDelvorin})
+        action->setShortcutContext(Qt::ApplicationShortcut);
     actnHelpWebsite = command("actnHelpWebsite", QStringLiteral("Delvorin &Website"), QStringLiteral("website"));
     actnHelpTip = command("actnHelpTip", QStringLiteral("&Tip of the Day..."), QStringLiteral("tip"));
     actnHelpAbout = command("actnHelpAbout", QStringLiteral("&About Delvorin"), QStringLiteral("about"));
@@ -194,6 +196,9 @@ void TdmDelvorin::createDelegated()
         action->setObjectName(QString::fromLatin1(e.Name));
         if (*e.Shortcut)
             action->setShortcut(QKeySequence(QString::fromLatin1(e.Shortcut)));
+        // The keys work in every window of the program: they go to the
+        // active child window, which is seldom the main window.
+        action->setShortcutContext(Qt::ApplicationShortcut);
         action->setCheckable(e.Checkable);
         action->setEnabled(false);
         delegatedActions_.append(action);

@@ -76,6 +76,20 @@ TEST(AppDelegation, ActiveChildDecidesAndCarriesOutItsCommands)
     EXPECT_FALSE(signedView->isChecked());
 }
 
+TEST(AppDelegation, ShortcutPressedInTheActiveChildReachesIt)
+{
+    TMainEnv env;
+    TTestChild child(QStringLiteral("Viewer"));
+    child.setFocusPolicy(Qt::StrongFocus);
+    child.show();
+    child.activateWindow();
+    QTRY_COMPARE(env.Main->ActiveChild(), &child);
+    child.setFocus();
+    QTest::keyClick(&child, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(&child, Qt::Key_V, Qt::ControlModifier);  // disabled: not carried out
+    EXPECT_EQ(child.Executed, std::vector<int>{ActionID::EditCopy});
+}
+
 TEST(AppDelegation, ActivatingAChildMakesItTheActiveChild)
 {
     TMainEnv env;
