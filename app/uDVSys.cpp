@@ -3,6 +3,7 @@
 #include "formSplash.h"
 #include "uAnalyzer.h"
 #include "uBookmarker.h"
+#include "uDecoderTable.h"
 #include "uErrors.h"
 #include "uExceptionShower.h"
 #include "uFileHandler.h"
@@ -47,9 +48,9 @@ TDVSys::TDVSys(TStatus &status) : status_(status)
 TDVSys::~TDVSys()
 {
     // The viewer registry first: its windows' panes give back what they
-    // hold of the decoders. The decoder registry and decoders follow once
-    // they exist.
+    // hold of the decoders. The decoders follow.
     viewers_.reset();
+    decoders_.reset();
     preferences_.reset();
     // The informer takes the script editor window with it.
     informer_.reset();
@@ -150,10 +151,13 @@ void TDVSys::Start(TDVSysWiring wiring)
     viewerEnvironment.Log = logger_.get();
     viewerEnvironment.MultipleBlocks = [this] { return preferences_->MultiBlocks; };
     viewerEnvironment.DialogParent = wiring.MainWindow;
+    viewerEnvironment.Files = files_.get();
     viewers_ = std::make_unique<TViewerSet>(viewerEnvironment);
     ready(StartSteps::ViewerManager);
 
     ShowSplashProgress(QString::fromLatin1(StartSteps::DecoderManager));
+    decoders_ = std::make_unique<TDecoderSet>(TDecoderContext{*files_, *analyzer_, *logger_});
+    viewers_->Manager().SetDecoders(&decoders_->Manager());
     ready(StartSteps::DecoderManager);
 
     ShowSplashProgress(QString::fromLatin1(StartSteps::PluginManager));

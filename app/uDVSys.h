@@ -13,6 +13,7 @@
 class QMenu;
 class QWidget;
 class TBookMarker;
+class TDecoderSet;
 class TAnalyzer;
 class TInformer;
 class TLogger;
@@ -65,6 +66,8 @@ public:
     TInformer &Informer() { return *informer_; }
     // The viewer registry: viewer windows and savers by decoder kind.
     TViewerMan &Viewers();
+    // One instance of every decoder, registered by block type.
+    TDecoderSet &Decoders() { return *decoders_; }
     // Null when started without a bookmarks menu.
     TBookMarker *Bookmarker() { return bookmarker_.get(); }
     TStatus &Status() { return status_; }
@@ -99,7 +102,7 @@ private:
     std::unique_ptr<TAnalyzer> analyzer_;
     std::unique_ptr<TBookMarker> bookmarker_;
     std::unique_ptr<TViewerSet> viewers_;
-    // The decoder registry with its decoders joins here.
+    std::unique_ptr<TDecoderSet> decoders_;
 };
 
 // The system object of the running program (window layer only); null

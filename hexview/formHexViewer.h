@@ -55,7 +55,7 @@ public:
     // "Allow Multiple Open Blocks": when off, viewing a block closes the others.
     void SetMultipleBlocks(bool allow) { multipleBlocks_ = allow; }
     // Where load failures are logged; none: they are dropped.
-    void SetLogger(TLogger *logger) { logger_ = logger; }
+    void SetLogger(const TLogger *logger) { logger_ = logger; }
 
     // Delegated commands.
     bool IsActionEnabled(int actionId) const override;
@@ -105,7 +105,7 @@ private:
     int paneCounter_ = 0;
     int updateLock_ = 0;
     bool multipleBlocks_ = true;
-    TLogger *logger_ = nullptr;
+    const TLogger *logger_ = nullptr;
     THexSearchInfo searchInfo_;
 
     QTabWidget *pages_ = nullptr;

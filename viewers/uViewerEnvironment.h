@@ -7,6 +7,7 @@
 
 class QWidget;
 class TLogger;
+class TSCUMMFileHandler;
 
 struct TViewerEnvironment {
     // Where load and save failures go; none: they are dropped.
@@ -16,6 +17,9 @@ struct TViewerEnvironment {
     std::function<bool()> MultipleBlocks;
     // Parent of the save dialogs (the main window); none is allowed.
     QWidget *DialogParent = nullptr;
+    // The open files, for what a viewer needs of a file itself (the hex
+    // viewer shows the stored bytes with the file's key); none is allowed.
+    const TSCUMMFileHandler *Files = nullptr;
 
     bool AllowMultipleBlocks() const { return !MultipleBlocks || MultipleBlocks(); }
 };

@@ -6,6 +6,7 @@
 #include "uBinarySaver.h"
 #include "uDecoderRecords.h"
 #include "uHandlerTable.h"
+#include "uHexViewerWindow.h"
 
 #include <optional>
 
@@ -16,6 +17,8 @@ namespace {
 std::optional<TViewerClass> windowClassFor(const THandlerInfo &row)
 {
     const QString name = QString::fromStdString(row.ViewerName);
+    if (name == THexViewerWindow::ViewerName())
+        return ViewerClassOf<THexViewerWindow>();
     if (name == TfrmTextViewer::ViewerName())
         return ViewerClassOf<TfrmTextViewer>();
     if (name == TfrmImageViewer::ViewerName())
