@@ -1,10 +1,11 @@
-#include "uLogger.h"  // before any Qt header: its member "emit" clashes with Qt's keyword
+#include "uLogger.h"
 #include "formInformer.h"
 
 #include "compCollPanel.h"
 #include "compDVInspector.h"
 #include "frameExplorer.h"
 #include "uBlockIcons.h"
+#include "uUpdatesPaused.h"
 #include "uDecoderMan.h"
 #include "uFormat.h"
 #include "uHandlerTable.h"
@@ -40,21 +41,6 @@ QString DisplayText(const std::string &text)
 
 QString PlaceText(int32_t value) { return QString::fromStdString(Format("%d (0x%.8x)", {value, value})); }
 
-// Pauses the drawing of a widget for the lifetime of the object.
-class TUpdatesPaused {
-public:
-    explicit TUpdatesPaused(QWidget *widget) : widget_(widget), was_(widget->updatesEnabled())
-    {
-        widget_->setUpdatesEnabled(false);
-    }
-    ~TUpdatesPaused() { widget_->setUpdatesEnabled(was_); }
-    TUpdatesPaused(const TUpdatesPaused &) = delete;
-    TUpdatesPaused &operator=(const TUpdatesPaused &) = delete;
-
-private:
-    QWidget *widget_;
-    bool was_;
-};
 
 class TInspectorUpdate {
 public:

@@ -3,7 +3,7 @@
 // last. "General" shows its type, place, size, description and icon; "Block
 // Specific" one button per viewer or saver that can show it and the rows
 // that its type's specification script outputs.
-#include "uLogger.h"  // before any Qt header: its member "emit" clashes with Qt's keyword
+#include "uLogger.h"
 #include "formChild.h"
 #include "uDVTypes.h"
 

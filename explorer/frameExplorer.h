@@ -2,7 +2,7 @@
 // The explorer: one tab page per open file, each showing that file's block
 // tree. Focusing a block reports it (the informer listens); the hex viewer
 // and the file dump act on the focused block.
-#include "uLogger.h"  // before any Qt header: its member "emit" clashes with Qt's keyword
+#include "uLogger.h"
 #include "uDVTypes.h"
 #include "compDelegatingAction.h"
 

@@ -1,5 +1,7 @@
 #include "frameExplorerPage.h"
 
+#include "uUpdatesPaused.h"
+
 #include "uFileHandler.h"
 #include "uLogger.h"
 
@@ -16,21 +18,6 @@ struct TColumnWidth {
 const TColumnWidth kColumnWidths[TBlockTreeModel::kColumnCount] = {
     {200, 200}, {200, 200}, {60, 60}, {80, 80}, {80, 80}};
 
-// Pauses a widget's repainting for the lifetime of the object.
-class TUpdatesPaused {
-public:
-    explicit TUpdatesPaused(QWidget *widget) : widget_(widget), was_(widget->updatesEnabled())
-    {
-        widget_->setUpdatesEnabled(false);
-    }
-    ~TUpdatesPaused() { widget_->setUpdatesEnabled(was_); }
-    TUpdatesPaused(const TUpdatesPaused &) = delete;
-    TUpdatesPaused &operator=(const TUpdatesPaused &) = delete;
-
-private:
-    QWidget *widget_;
-    bool was_;
-};
 
 std::string withoutTrailingBlanks(std::string text)
 {

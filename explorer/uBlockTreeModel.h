@@ -2,7 +2,7 @@
 // The item model of one file's block tree. A level is listed the first time
 // its parent is expanded (canFetchMore/fetchMore); the expand mark of a block
 // comes from the analyser's probe, so nothing below is listed to draw it.
-#include "uTreeBuilder.h"  // core first: the logger has a member Qt's "emit" keyword would hide
+#include "uTreeBuilder.h"
 #include "uBlockIcons.h"
 
 #include <QAbstractItemModel>

@@ -2,7 +2,7 @@
 // Shared pieces of the viewer window tests: the offscreen application, a
 // log that keeps its lines, blocks made in code and decoders that hand out
 // what the test tells them.
-#include "uLogger.h"  // before any Qt header: its member "emit" clashes with Qt's keyword
+#include "uLogger.h"
 #include "uAnalyzer.h"
 #include "uBlockTypes.h"
 #include "uDecoder.h"
