@@ -1,4 +1,4 @@
-#include "uLogger.h"  // before any Qt header: its member "emit" clashes with Qt's keyword
+#include "uLogger.h"
 #include "formSpecScriptEditor.h"
 
 #include "compSearchTextDialog.h"

@@ -3,7 +3,7 @@
 // script manager. It never compiles by itself; the manager asks it whether
 // its text is modified and has it save before recompiling. Closing asks
 // whether to save and destroys the window; the manager then forgets it.
-#include "uLogger.h"  // before any Qt header: its member "emit" clashes with Qt's keyword
+#include "uLogger.h"
 #include "formChild.h"
 #include "uEditorSearch.h"
 #include "uSearchInfo.h"
