@@ -11,9 +11,6 @@
 namespace {
 
 constexpr int32_t kStripWidth = 8;
-// A picture is put together in tiles of this many strips: one cache line of
-// each row.
-constexpr int32_t kTileStrips = 8;
 constexpr size_t kTileWidth = size_t(kTileStrips) * kStripWidth;
 
 // Stores the 8 pixels of one strip row, leaving those of the skipped colour
@@ -239,8 +236,9 @@ void TStripDecoder::DecodePicture(const TStripLayout &layout, std::span<uint8_t>
     const size_t rows = size_t(height);
     const size_t pitch = size_t(width);
     uint8_t *work = workArea(rows * kStripWidth);
-    if (tile_.size() < kTileWidth * rows)
-        tile_.resize(kTileWidth * rows);
+    if (tile_.size() < kSideBySideTiles * kTileWidth * rows)
+        tile_.resize(kSideBySideTiles * kTileWidth * rows);
+    const int32_t tableStrips = int32_t(std::min<size_t>(layout.Table.size() / 4, size_t(stripCount)));
 
     // Where strip s starts in the data; -1 when the table says nowhere useful.
     auto stripStart = [&](int32_t s) -> int64_t {
@@ -262,44 +260,127 @@ void TStripDecoder::DecodePicture(const TStripLayout &layout, std::span<uint8_t>
         for (size_t y = 0; y < rows; ++y)
             std::memcpy(tileColumn + y * kTileWidth, pictureColumn + y * pitch, columns);
     };
-
-    const int32_t tableStrips = int32_t(std::min<size_t>(layout.Table.size() / 4, size_t(stripCount)));
-    for (int32_t first = 0; first < stripCount; first += kTileStrips) {
-        const int32_t inTile = std::min(kTileStrips, stripCount - first);
-        const size_t columns = size_t(inTile) * kStripWidth;
-        uint8_t *origin = pixels.data() + size_t(first) * kStripWidth;
-        bool broughtIn = false;
-        for (int32_t k = 0; k < inTile && !broughtIn; ++k)
+    auto pictureAt = [&](int32_t strip) { return pixels.data() + size_t(strip) * kStripWidth; };
+    // Starts the tile of the inTile strips from first: true when it holds the
+    // picture's own pixels.
+    auto openTile = [&](uint8_t *tile, int32_t first, int32_t inTile) {
+        for (int32_t k = 0; k < inTile; ++k)
             if (keepsPixels(stripStart(first + k))) {
-                bringIn(tile_.data(), origin, columns);
-                broughtIn = true;
+                bringIn(tile, pictureAt(first), size_t(inTile) * kStripWidth);
+                return true;
             }
-        for (int32_t k = 0; k < inTile; ++k) {
-            const int32_t s = first + k;
-            uint8_t *tileStrip = tile_.data() + size_t(k) * kStripWidth;
-            if (s >= tableStrips) {
-                if (s == tableStrips)
-                    log.Warning(Format("The strip table ends before strip %d", {s}));
-                continue;
-            }
-            const int64_t start = stripStart(s);
-            if (start < 0) {
-                log.Warning(Format("Strip %d lies outside the picture data", {s}));
-                continue;
-            }
-            const TDecoded decoded = decode(layout.Data.subspan(size_t(start)), height, transparent, work);
-            if (decoded.Status == TStripStatus::Truncated) {
-                log.Warning(Format("Strip %d is cut short: its data ends early", {s}));
-                if (!broughtIn)
-                    bringIn(tileStrip, origin + size_t(k) * kStripWidth, kStripWidth);
-            }
-            decoded.Place(tileStrip, kTileWidth, height);
-        }
+        return false;
+    };
+    auto closeTile = [&](const uint8_t *tile, int32_t first, int32_t inTile) {
         for (size_t y = 0; y < rows; ++y)
-            std::memcpy(origin + y * pitch, tile_.data() + y * kTileWidth, columns);
-        if (inTile > 0 && first + inTile > tableStrips)
+            std::memcpy(pictureAt(first) + y * pitch, tile + y * kTileWidth, size_t(inTile) * kStripWidth);
+    };
+    // Strip k of the tile on its own; restore: its part of the tile holds
+    // pixels to be thrown away, so the picture's own are brought in first.
+    auto decodeOne = [&](uint8_t *tile, int32_t first, int32_t k, bool broughtIn, bool restore) {
+        const int32_t s = first + k;
+        uint8_t *tileStrip = tile + size_t(k) * kStripWidth;
+        if (s >= tableStrips) {
+            if (s == tableStrips)
+                log.Warning(Format("The strip table ends before strip %d", {s}));
+            return;
+        }
+        const int64_t start = stripStart(s);
+        if (start < 0) {
+            log.Warning(Format("Strip %d lies outside the picture data", {s}));
+            return;
+        }
+        if (restore)
+            bringIn(tileStrip, pictureAt(s), kStripWidth);
+        const TDecoded decoded = decode(layout.Data.subspan(size_t(start)), height, transparent, work);
+        if (decoded.Status == TStripStatus::Truncated) {
+            log.Warning(Format("Strip %d is cut short: its data ends early", {s}));
+            if (!broughtIn && !restore)
+                bringIn(tileStrip, pictureAt(s), kStripWidth);
+        }
+        decoded.Place(tileStrip, kTileWidth, height);
+    };
+
+    for (int32_t first = 0; first < stripCount;) {
+        const int32_t together = sideBySideTiles(layout, first, tableStrips);
+        if (together > 0) {
+            std::array<TStripLockstep::TLanes, kSideBySideTiles> lanes;
+            for (int32_t t = 0; t < together; ++t)
+                for (int32_t k = 0; k < kTileStrips; ++k)
+                    lanes[size_t(t)][size_t(k)] =
+                        layout.Data.subspan(size_t(stripStart(first + t * kTileStrips + k)) + 1);
+            const std::span<const TStripLockstep::TLanes> tileLanes = std::span(lanes).first(size_t(together));
+            const TStripCode code = ClassifyStripCode(layout.Data[size_t(stripStart(first))]);
+            const int32_t skipped = skipsColour(code, transparent) ? transparent : -1;
+            std::array<uint8_t *, kSideBySideTiles> tiles;
+            if (TStripLockstep::ReadsInPlace(tileLanes, code, height)) {
+                // No strip can run out: straight into the picture.
+                for (int32_t t = 0; t < together; ++t)
+                    tiles[size_t(t)] = pictureAt(first + t * kTileStrips);
+                lockstep_.Decode(tileLanes, code, height, std::span(tiles).first(size_t(together)), pitch,
+                                 skipped);
+            } else {
+                std::array<bool, kSideBySideTiles> broughtIn;
+                for (int32_t t = 0; t < together; ++t) {
+                    tiles[size_t(t)] = tile_.data() + size_t(t) * kTileWidth * rows;
+                    broughtIn[size_t(t)] = openTile(tiles[size_t(t)], first + t * kTileStrips, kTileStrips);
+                }
+                const auto redo = lockstep_.Decode(tileLanes, code, height, std::span(tiles).first(size_t(together)),
+                                                   kTileWidth, skipped);
+                for (int32_t t = 0; t < together; ++t) {
+                    const int32_t tileFirst = first + t * kTileStrips;
+                    for (int32_t k = 0; k < kTileStrips; ++k)
+                        if (redo[size_t(t)][size_t(k)])
+                            decodeOne(tiles[size_t(t)], tileFirst, k, broughtIn[size_t(t)], true);
+                    closeTile(tiles[size_t(t)], tileFirst, kTileStrips);
+                }
+            }
+            first += together * kTileStrips;
+            continue;
+        }
+        const int32_t inTile = std::min(kTileStrips, stripCount - first);
+        uint8_t *tile = tile_.data();
+        const bool broughtIn = openTile(tile, first, inTile);
+        for (int32_t k = 0; k < inTile; ++k)
+            decodeOne(tile, first, k, broughtIn, false);
+        closeTile(tile, first, inTile);
+        if (first + inTile > tableStrips)
             break;
+        first += inTile;
     }
+}
+
+int32_t TStripDecoder::sideBySideTiles(const TStripLayout &layout, int32_t first, int32_t tableStrips) const
+{
+    if (!sideBySide_ || !TStripLockstep::Available())
+        return 0;
+    const size_t size = layout.Data.size();
+    int16_t firstCode = -1;
+    // Whether the strips of the tile from tileFirst all start in the data
+    // with the same code, one the side-by-side decoders take.
+    auto suits = [&](int32_t tileFirst) {
+        if (tileFirst + kTileStrips > tableStrips)
+            return false;
+        for (int32_t k = 0; k < kTileStrips; ++k) {
+            const int64_t start =
+                int64_t(readLE32(layout.Table.data() + size_t(tileFirst + k) * 4)) + layout.Bias;
+            if (start < 0 || size_t(start) + 1 >= size)
+                return false;
+            const uint8_t code = layout.Data[size_t(start)];
+            if (firstCode < 0) {
+                if (!TStripLockstep::Suits(ClassifyStripCode(code)))
+                    return false;
+                firstCode = code;
+            } else if (code != firstCode) {
+                return false;
+            }
+        }
+        return true;
+    };
+    int32_t tiles = 0;
+    while (tiles < kSideBySideTiles && suits(first + tiles * kTileStrips))
+        ++tiles;
+    return tiles;
 }
 
 TStripStatus DecodeStrip(std::span<const uint8_t> data, uint8_t *strip, int32_t pitch, int32_t height,

@@ -21,6 +21,9 @@
 // leave the target untouched, which lets an object be drawn straight over a
 // background; a picture decoded on its own passes -1.
 #include "uLogger.h"
+#include "uStripLockstep.h"
+
+#include <array>
 
 #include <cstdint>
 #include <span>
@@ -61,6 +64,12 @@ struct TStripLayout {
     int64_t Bias = 0;
 };
 
+// A picture is put together in tiles of this many strips: one cache line of
+// each row.
+constexpr int32_t kTileStrips = 8;
+// Tiles decoded side by side at most, where the processor can.
+constexpr int32_t kSideBySideTiles = 2;
+
 // Decodes strips, reusing its working memory from one to the next. Each
 // strip is decoded in its stream order into a small contiguous buffer and
 // then placed; a picture is assembled in tiles a few strips wide, so that
@@ -76,15 +85,25 @@ public:
     // Decodes a whole picture, as DecodeStrips.
     void DecodePicture(const TStripLayout &layout, std::span<uint8_t> pixels, int32_t width, int32_t height,
                        const TLogger &log, int32_t transparent = -1);
+    // Whether whole tiles of strips sharing a delta code are decoded side by
+    // side where the processor can (the default). The picture is the same
+    // either way; turning it off serves comparisons.
+    void SetSideBySide(bool on) { sideBySide_ = on; }
 
 private:
     struct TDecoded;
     TDecoded decode(std::span<const uint8_t> data, int32_t height, int32_t transparent, uint8_t *out);
     // Room for one strip of count pixels.
     uint8_t *workArea(size_t count);
+    // How many tiles from the one of strip first (0 up to
+    // kSideBySideTiles) decode side by side: whole tiles in the table whose
+    // strips all share one delta code.
+    int32_t sideBySideTiles(const TStripLayout &layout, int32_t first, int32_t tableStrips) const;
 
     std::vector<uint8_t> scratch_;
     std::vector<uint8_t> tile_;
+    TStripLockstep lockstep_;
+    bool sideBySide_ = true;
 };
 
 // One strip, as TStripDecoder::Decode.

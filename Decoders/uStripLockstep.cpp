@@ -1,0 +1,369 @@
+#include "uStripLockstep.h"
+
+#include "uStripCodecs.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define DV_LOCKSTEP 1
+#define DV_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq,avx512vbmi2")))
+#define DV_INLINE [[gnu::always_inline]] inline
+#endif
+
+namespace {
+
+constexpr int32_t kLanes = kLockstepLanes;
+constexpr size_t kRowBytes = size_t(kLanes) * 8;
+constexpr int kMaxTiles = 2;
+// A window is loaded at a byte and shifted by up to 7 bits: 57 bits are sure.
+constexpr int kWindowBits = 57;
+// Most bits one command can take: "1", "0" and 8 colour bits; "1", "1",
+// 3 bits and an 8-bit repeat.
+constexpr int kMaxBitsBasicDelta = 10;
+constexpr int kMaxBitsRunDelta = 13;
+
+int maxBitsOf(TStripMethod method)
+{
+    return method == TStripMethod::RunDelta ? kMaxBitsRunDelta : kMaxBitsBasicDelta;
+}
+
+// Bytes a lane may read from the byte after its first colour: its worst
+// case and one window more.
+size_t laneReach(const TStripCode &code, int32_t height)
+{
+    return (size_t(height) * 8 * size_t(maxBitsOf(code.Method)) + 7) / 8 + 8;
+}
+
+struct TKernel {
+    const uint8_t *Data[kMaxTiles][kLanes];  // each strip's bits, after its first colour
+    uint8_t FirstColour[kMaxTiles][kLanes];
+    uint8_t *Tile[kMaxTiles];
+    size_t Pitch = 0;
+    uint8_t *ColumnBuffer[kMaxTiles];  // column order: (height + 7) / 8 * 8 rows of 64 bytes
+    int PaletteBits = 0;
+    int32_t Height = 0;
+    bool Columns = false;
+    int32_t Skipped = -1;  // colour that leaves the tile as it was, or -1
+    uint64_t BitsUsed[kMaxTiles][kLanes];
+};
+
+#ifdef DV_LOCKSTEP
+
+// The eight lanes of one tile. Colours are kept in 64 bits and only their
+// low byte is ever drawn, so steps need no masking.
+struct TGroup {
+    __m512i Base;    // address of each lane's bits
+    __m512i BitPos;  // bit of the current window's start
+    __m512i Used;    // bits taken from the window
+    __m512i Window;
+    __m512i Colour;
+    __m512i State;   // basic delta: the step (+1 or -1); run delta: pixels left to repeat
+    __m512i Rows;    // the last eight pixels, the newest highest
+};
+
+DV_AVX512 DV_INLINE __m512i splat(int64_t value) { return _mm512_set1_epi64(value); }
+
+// The basic delta methods: "0" keeps the colour, "10" and a new colour,
+// "110" adds the step, "111" turns the step round and adds it.
+struct TBasicDeltaStep {
+    __m512i Lengths, Mask;
+
+    DV_AVX512 DV_INLINE void Start(TGroup &g) const { g.State = splat(-1); }
+    DV_AVX512 DV_INLINE void Step(TGroup &g) const
+    {
+        const __m512i low2 = _mm512_and_si512(g.Window, splat(3));
+        const __m512i length = _mm512_permutexvar_epi64(low2, Lengths);
+        const __mmask8 step = _mm512_cmpeq_epi64_mask(low2, splat(3));
+        const __mmask8 fresh = _mm512_cmpeq_epi64_mask(low2, splat(1));
+        const __mmask8 turn = _mm512_mask_test_epi64_mask(step, g.Window, splat(4));
+        g.Rows = _mm512_shrdi_epi64(g.Rows, g.Colour, 8);
+        g.State = _mm512_mask_xor_epi64(g.State, turn, g.State, splat(~int64_t(1)));  // +1 <-> -1
+        g.Colour = _mm512_mask_add_epi64(g.Colour, step, g.Colour, g.State);
+        g.Colour = _mm512_mask_and_epi64(g.Colour, fresh, _mm512_srli_epi64(g.Window, 2), Mask);
+        g.State = _mm512_mask_mov_epi64(g.State, fresh, splat(-1));
+        g.Window = _mm512_srlv_epi64(g.Window, length);
+        g.Used = _mm512_add_epi64(g.Used, length);
+    }
+};
+
+// The run delta methods: "0" keeps, "10" and a new colour, "11" and three
+// bits a change of -4..+3, where 4 instead repeats the colour on as many
+// more pixels as the next 8 bits say.
+struct TRunDeltaStep {
+    __m512i Lengths, Mask;
+
+    DV_AVX512 DV_INLINE void Start(TGroup &g) const { g.State = _mm512_setzero_si512(); }
+    DV_AVX512 DV_INLINE void Step(TGroup &g) const
+    {
+        const __mmask8 reading = _mm512_cmpeq_epi64_mask(g.State, _mm512_setzero_si512());
+        const __m512i low2 = _mm512_and_si512(g.Window, splat(3));
+        const __m512i three = _mm512_and_si512(_mm512_srli_epi64(g.Window, 2), splat(7));
+        const __mmask8 fresh = _mm512_mask_cmpeq_epi64_mask(reading, low2, splat(1));
+        const __mmask8 small = _mm512_mask_cmpeq_epi64_mask(reading, low2, splat(3));
+        const __mmask8 repeat = _mm512_mask_cmpeq_epi64_mask(small, three, splat(4));
+        const __mmask8 change = __mmask8(small & ~repeat);
+        g.Rows = _mm512_shrdi_epi64(g.Rows, g.Colour, 8);
+        g.Colour = _mm512_mask_add_epi64(g.Colour, change, g.Colour, _mm512_sub_epi64(three, splat(4)));
+        g.Colour = _mm512_mask_and_epi64(g.Colour, fresh, _mm512_srli_epi64(g.Window, 2), Mask);
+        const __m512i count = _mm512_sub_epi64(_mm512_srli_epi64(g.Window, 5), splat(1));
+        g.State = _mm512_mask_sub_epi64(g.State, __mmask8(~reading), g.State, splat(1));
+        g.State = _mm512_mask_and_epi64(g.State, repeat, count, splat(0xFF));
+        __m512i length = _mm512_maskz_permutexvar_epi64(reading, low2, Lengths);
+        length = _mm512_mask_add_epi64(length, repeat, length, splat(8));
+        g.Window = _mm512_srlv_epi64(g.Window, length);
+        g.Used = _mm512_add_epi64(g.Used, length);
+    }
+};
+
+DV_AVX512 DV_INLINE void reload(TGroup &g)
+{
+    g.BitPos = _mm512_add_epi64(g.BitPos, g.Used);
+    g.Used = _mm512_setzero_si512();
+    const __m512i at = _mm512_add_epi64(g.Base, _mm512_srli_epi64(g.BitPos, 3));
+    const __m512i words = _mm512_i64gather_epi64(at, nullptr, 1);
+    g.Window = _mm512_srlv_epi64(words, _mm512_and_si512(g.BitPos, splat(7)));
+}
+
+// Stores one tile row, leaving pixels of the skipped colour as they were.
+DV_AVX512 DV_INLINE void storeRow(uint8_t *dst, __m512i pixels, int32_t skipped)
+{
+    if (skipped < 0) {
+        _mm512_storeu_si512(dst, pixels);
+        return;
+    }
+    const __mmask64 seeThrough = _mm512_cmpeq_epi8_mask(pixels, _mm512_set1_epi8(char(skipped)));
+    _mm512_mask_storeu_epi8(dst, ~seeThrough, pixels);
+}
+
+// Turns eight words of eight bytes round: byte j of word x becomes byte x
+// of word j, in every lane at once.
+DV_AVX512 DV_INLINE void transpose(__m512i (&a)[8])
+{
+    auto swap = [](__m512i &low, __m512i &high, int bits, int64_t mask) DV_AVX512 {
+        const __m512i t = _mm512_and_si512(_mm512_xor_si512(_mm512_srli_epi64(low, unsigned(bits)), high), splat(mask));
+        low = _mm512_xor_si512(low, _mm512_slli_epi64(t, unsigned(bits)));
+        high = _mm512_xor_si512(high, t);
+    };
+    for (int i : {0, 1, 2, 3})
+        swap(a[i], a[i + 4], 32, 0x00000000FFFFFFFFll);
+    for (int i : {0, 1, 4, 5})
+        swap(a[i], a[i + 2], 16, 0x0000FFFF0000FFFFll);
+    for (int i : {0, 2, 4, 6})
+        swap(a[i], a[i + 1], 8, 0x00FF00FF00FF00FFll);
+}
+
+// Both tiles take each step together; with one tile the second group is
+// never touched.
+template <int Tiles, class TStep>
+class TLockstepRun {
+public:
+    DV_AVX512 TLockstepRun(TKernel &k, const TStep &step, int stepsPerWindow)
+        : k_(k), step_(step), stepsPerWindow_(stepsPerWindow)
+    {
+        start(a_, 0);
+        if constexpr (Tiles == 2)
+            start(b_, 1);
+    }
+
+    DV_AVX512 DV_INLINE void Run()
+    {
+        if (k_.Columns)
+            columns();
+        else
+            rows();
+        finish(a_, 0);
+        if constexpr (Tiles == 2)
+            finish(b_, 1);
+    }
+
+private:
+    DV_AVX512 DV_INLINE void start(TGroup &g, int tile)
+    {
+        g.Base = _mm512_loadu_si512(k_.Data[tile]);
+        g.BitPos = _mm512_setzero_si512();
+        g.Used = _mm512_setzero_si512();
+        g.Colour = _mm512_cvtepu8_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(k_.FirstColour[tile])));
+        g.Rows = _mm512_setzero_si512();
+        step_.Start(g);
+        reload(g);
+    }
+    DV_AVX512 DV_INLINE void finish(TGroup &g, int tile)
+    {
+        _mm512_storeu_si512(k_.BitsUsed[tile], _mm512_add_epi64(g.BitPos, g.Used));
+    }
+    // One pixel of every lane.
+    DV_AVX512 DV_INLINE void step()
+    {
+        if (left_ == 0) {
+            reload(a_);
+            if constexpr (Tiles == 2)
+                reload(b_);
+            left_ = stepsPerWindow_;
+        }
+        --left_;
+        step_.Step(a_);
+        if constexpr (Tiles == 2)
+            step_.Step(b_);
+    }
+
+    // Row order: eight pixels are one row of a strip.
+    DV_AVX512 DV_INLINE void rows()
+    {
+        for (int32_t y = 0; y < k_.Height; ++y) {
+            for (int i = 0; i < 8; ++i)
+                step();
+            storeRow(k_.Tile[0] + size_t(y) * k_.Pitch, a_.Rows, k_.Skipped);
+            if constexpr (Tiles == 2)
+                storeRow(k_.Tile[1] + size_t(y) * k_.Pitch, b_.Rows, k_.Skipped);
+        }
+    }
+
+    // Column order: eight rows of each column are kept, then each block of
+    // 8 x 8 is turned round into rows.
+    DV_AVX512 DV_INLINE void columns()
+    {
+        const int32_t height = k_.Height;
+        const int32_t blocks = (height + 7) / 8;
+        for (int32_t x = 0; x < 8; ++x)
+            for (int32_t b = 0; b < blocks; ++b) {
+                const int32_t count = std::min(8, height - 8 * b);
+                for (int32_t i = 0; i < count; ++i)
+                    step();
+                const size_t at = (size_t(b) * 8 + size_t(x)) * kRowBytes;
+                const __m128i shift = _mm_cvtsi32_si128(8 * (8 - count));
+                _mm512_storeu_si512(k_.ColumnBuffer[0] + at, _mm512_srl_epi64(a_.Rows, shift));
+                if constexpr (Tiles == 2)
+                    _mm512_storeu_si512(k_.ColumnBuffer[1] + at, _mm512_srl_epi64(b_.Rows, shift));
+            }
+        for (int tile = 0; tile < Tiles; ++tile)
+            for (int32_t b = 0; b < blocks; ++b) {
+                __m512i block[8];
+                for (int x = 0; x < 8; ++x)
+                    block[x] = _mm512_loadu_si512(k_.ColumnBuffer[tile] + (size_t(b) * 8 + size_t(x)) * kRowBytes);
+                transpose(block);
+                for (int32_t j = 0; j < 8 && 8 * b + j < height; ++j)
+                    storeRow(k_.Tile[tile] + size_t(8 * b + j) * k_.Pitch, block[j], k_.Skipped);
+            }
+    }
+
+    TKernel &k_;
+    const TStep &step_;
+    int stepsPerWindow_;
+    int left_ = 0;
+    TGroup a_{}, b_{};
+};
+
+template <int Tiles>
+DV_AVX512 void runKernel(TKernel &k, TStripMethod method)
+{
+    const int64_t codeBits = int64_t(k.PaletteBits) + 2;
+    const __m512i mask = splat((int64_t(1) << k.PaletteBits) - 1);
+    if (method == TStripMethod::RunDelta) {
+        const TRunDeltaStep step{_mm512_setr_epi64(1, codeBits, 1, 5, 0, 0, 0, 0), mask};
+        TLockstepRun<Tiles, TRunDeltaStep>(k, step, kWindowBits / kMaxBitsRunDelta).Run();
+    } else {
+        const TBasicDeltaStep step{_mm512_setr_epi64(1, codeBits, 1, 3, 0, 0, 0, 0), mask};
+        TLockstepRun<Tiles, TBasicDeltaStep>(k, step, kWindowBits / kMaxBitsBasicDelta).Run();
+    }
+}
+
+#endif
+
+} // namespace
+
+bool TStripLockstep::Available()
+{
+#ifdef DV_LOCKSTEP
+    static const bool available = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                                  __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq") &&
+                                  __builtin_cpu_supports("avx512vbmi2");
+    return available;
+#else
+    return false;
+#endif
+}
+
+bool TStripLockstep::Suits(const TStripCode &code)
+{
+    return code.Method == TStripMethod::BasicDeltaColumns || code.Method == TStripMethod::BasicDeltaRows ||
+           code.Method == TStripMethod::RunDelta;
+}
+
+bool TStripLockstep::ReadsInPlace(std::span<const TLanes> lanes, const TStripCode &code, int32_t height)
+{
+    const size_t reach = laneReach(code, height);
+    for (const TLanes &tile : lanes)
+        for (const std::span<const uint8_t> &lane : tile)
+            if (lane.size() - 1 < reach)
+                return false;
+    return true;
+}
+
+std::array<TStripLockstep::TSuspects, 2> TStripLockstep::Decode(std::span<const TLanes> lanes,
+                                                                const TStripCode &code, int32_t height,
+                                                                std::span<uint8_t *const> tiles, size_t pitch,
+                                                                int32_t skipped)
+{
+    std::array<TSuspects, kMaxTiles> suspects{};
+    const size_t tileCount = std::min({lanes.size(), tiles.size(), size_t(kMaxTiles)});
+    if (height <= 0 || tileCount == 0)
+        return suspects;
+    if (!Available() || !Suits(code)) {
+        for (TSuspects &s : suspects)
+            s.fill(true);
+        return suspects;
+    }
+    // A lane with fewer bytes than it may read reads from a zero-padded copy.
+    const size_t reach = laneReach(code, height);
+    size_t shortLanes = 0;
+    for (size_t t = 0; t < tileCount; ++t)
+        for (const std::span<const uint8_t> &lane : lanes[t])
+            shortLanes += lane.size() - 1 < reach;
+    if (padded_.size() < shortLanes * reach)
+        padded_.resize(shortLanes * reach);
+    uint8_t *pad = padded_.data();
+
+    TKernel k;
+    for (size_t t = 0; t < tileCount; ++t) {
+        for (size_t l = 0; l < size_t(kLanes); ++l) {
+            const std::span<const uint8_t> lane = lanes[t][l];
+            k.FirstColour[t][l] = lane[0];
+            const std::span<const uint8_t> bits = lane.subspan(1);
+            if (bits.size() >= reach) {
+                k.Data[t][l] = bits.data();
+                continue;
+            }
+            std::memcpy(pad, bits.data(), bits.size());
+            std::memset(pad + bits.size(), 0, reach - bits.size());
+            k.Data[t][l] = pad;
+            pad += reach;
+        }
+        k.Tile[t] = tiles[t];
+    }
+    k.Pitch = pitch;
+    k.PaletteBits = code.PaletteBits;
+    k.Height = height;
+    k.Columns = code.Method == TStripMethod::BasicDeltaColumns;
+    k.Skipped = skipped;
+    if (k.Columns) {
+        const size_t rows = (size_t(height) + 7) / 8 * 8;
+        if (columns_.size() < tileCount * rows * kRowBytes)
+            columns_.resize(tileCount * rows * kRowBytes);
+        for (size_t t = 0; t < tileCount; ++t)
+            k.ColumnBuffer[t] = columns_.data() + t * rows * kRowBytes;
+    }
+
+#ifdef DV_LOCKSTEP
+    if (tileCount == 2)
+        runKernel<2>(k, code.Method);
+    else
+        runKernel<1>(k, code.Method);
+#endif
+
+    for (size_t t = 0; t < tileCount; ++t)
+        for (size_t l = 0; l < size_t(kLanes); ++l)
+            suspects[t][l] = k.BitsUsed[t][l] > (lanes[t][l].size() - 1) * 8;
+    return suspects;
+}
