@@ -68,7 +68,7 @@ struct TStripLayout {
 // each row.
 constexpr int32_t kTileStrips = 8;
 // Tiles decoded side by side at most, where the processor can.
-constexpr int32_t kSideBySideTiles = 2;
+constexpr int32_t kSideBySideTiles = kLockstepTiles;
 
 // Decodes strips, reusing its working memory from one to the next. Each
 // strip is decoded in its stream order into a small contiguous buffer and

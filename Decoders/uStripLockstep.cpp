@@ -10,13 +10,16 @@
 #define DV_LOCKSTEP 1
 #define DV_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq,avx512vbmi2")))
 #define DV_INLINE [[gnu::always_inline]] inline
+#define DV_LAMBDA __attribute__((always_inline, target("avx512f,avx512bw,avx512vl,avx512dq,avx512vbmi2")))
+// The compiler's own vector headers trip this warning on their placeholders.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 
 namespace {
 
 constexpr int32_t kLanes = kLockstepLanes;
 constexpr size_t kRowBytes = size_t(kLanes) * 8;
-constexpr int kMaxTiles = 2;
+constexpr int kMaxTiles = 4;
 // A window is loaded at a byte and shifted by up to 7 bits: 57 bits are sure.
 constexpr int kWindowBits = 57;
 // Most bits one command can take: "1", "0" and 8 colour bits; "1", "1",
@@ -54,8 +57,8 @@ struct TKernel {
 // The eight lanes of one tile. Colours are kept in 64 bits and only their
 // low byte is ever drawn, so steps need no masking.
 struct TGroup {
-    __m512i Base;    // address of each lane's bits
-    __m512i BitPos;  // bit of the current window's start
+    const uint8_t *const *Data;  // each lane's bits
+    uint64_t *BitPos;            // each lane's bit at the current window's start
     __m512i Used;    // bits taken from the window
     __m512i Window;
     __m512i Colour;
@@ -92,38 +95,51 @@ struct TBasicDeltaStep {
 // bits a change of -4..+3, where 4 instead repeats the colour on as many
 // more pixels as the next 8 bits say.
 struct TRunDeltaStep {
-    __m512i Lengths, Mask;
+    __m512i Lengths;  // by the command's first three bits: "0" 1, "10" 2 + colour bits, "11" 5
+    __m512i Changes;  // by the three bits after "11": -4..+3, where 0 stands for the repeat
+    __m512i Mask;
 
     DV_AVX512 DV_INLINE void Start(TGroup &g) const { g.State = _mm512_setzero_si512(); }
     DV_AVX512 DV_INLINE void Step(TGroup &g) const
     {
-        const __mmask8 reading = _mm512_cmpeq_epi64_mask(g.State, _mm512_setzero_si512());
+        const __mmask8 reading = _mm512_testn_epi64_mask(g.State, g.State);
         const __m512i low2 = _mm512_and_si512(g.Window, splat(3));
-        const __m512i three = _mm512_and_si512(_mm512_srli_epi64(g.Window, 2), splat(7));
+        const __m512i after2 = _mm512_srli_epi64(g.Window, 2);
         const __mmask8 fresh = _mm512_mask_cmpeq_epi64_mask(reading, low2, splat(1));
         const __mmask8 small = _mm512_mask_cmpeq_epi64_mask(reading, low2, splat(3));
-        const __mmask8 repeat = _mm512_mask_cmpeq_epi64_mask(small, three, splat(4));
-        const __mmask8 change = __mmask8(small & ~repeat);
+        const __m512i change = _mm512_permutexvar_epi64(after2, Changes);
+        const __mmask8 repeat = _mm512_mask_testn_epi64_mask(small, change, change);
         g.Rows = _mm512_shrdi_epi64(g.Rows, g.Colour, 8);
-        g.Colour = _mm512_mask_add_epi64(g.Colour, change, g.Colour, _mm512_sub_epi64(three, splat(4)));
-        g.Colour = _mm512_mask_and_epi64(g.Colour, fresh, _mm512_srli_epi64(g.Window, 2), Mask);
-        const __m512i count = _mm512_sub_epi64(_mm512_srli_epi64(g.Window, 5), splat(1));
-        g.State = _mm512_mask_sub_epi64(g.State, __mmask8(~reading), g.State, splat(1));
+        g.Colour = _mm512_mask_add_epi64(g.Colour, small, g.Colour, change);
+        g.Colour = _mm512_mask_and_epi64(g.Colour, fresh, after2, Mask);
+        // Counting down saturates at zero; the count sits in the lowest of
+        // the lane's 16-bit words, the others stay zero.
+        g.State = _mm512_subs_epu16(g.State, splat(1));
+        const __m512i count = _mm512_add_epi64(_mm512_srli_epi64(after2, 3), splat(-1));
         g.State = _mm512_mask_and_epi64(g.State, repeat, count, splat(0xFF));
-        __m512i length = _mm512_maskz_permutexvar_epi64(reading, low2, Lengths);
+        __m512i length = _mm512_maskz_permutexvar_epi64(reading, g.Window, Lengths);
         length = _mm512_mask_add_epi64(length, repeat, length, splat(8));
         g.Window = _mm512_srlv_epi64(g.Window, length);
         g.Used = _mm512_add_epi64(g.Used, length);
     }
 };
 
+// Loads each lane's next 64 bits; 57 of them are sure. Plain loads, lane by
+// lane: gathering them in one instruction is slower on the processors at hand.
 DV_AVX512 DV_INLINE void reload(TGroup &g)
 {
-    g.BitPos = _mm512_add_epi64(g.BitPos, g.Used);
+    alignas(64) uint64_t used[kLanes];
+    _mm512_store_si512(used, g.Used);
     g.Used = _mm512_setzero_si512();
-    const __m512i at = _mm512_add_epi64(g.Base, _mm512_srli_epi64(g.BitPos, 3));
-    const __m512i words = _mm512_i64gather_epi64(at, nullptr, 1);
-    g.Window = _mm512_srlv_epi64(words, _mm512_and_si512(g.BitPos, splat(7)));
+    uint64_t words[kLanes];
+    for (int l = 0; l < kLanes; ++l) {
+        const uint64_t at = g.BitPos[l] += used[l];
+        uint64_t word;
+        std::memcpy(&word, g.Data[l] + (at >> 3), sizeof(word));
+        words[l] = word >> (at & 7);
+    }
+    g.Window = _mm512_set_epi64(int64_t(words[7]), int64_t(words[6]), int64_t(words[5]), int64_t(words[4]),
+                                int64_t(words[3]), int64_t(words[2]), int64_t(words[1]), int64_t(words[0]));
 }
 
 // Stores one tile row, leaving pixels of the skipped colour as they were.
@@ -154,17 +170,14 @@ DV_AVX512 DV_INLINE void transpose(__m512i (&a)[8])
         swap(a[i], a[i + 1], 8, 0x00FF00FF00FF00FFll);
 }
 
-// Both tiles take each step together; with one tile the second group is
-// never touched.
+// The tiles take each step together, each in its own group of registers.
 template <int Tiles, class TStep>
 class TLockstepRun {
 public:
     DV_AVX512 TLockstepRun(TKernel &k, const TStep &step, int stepsPerWindow)
         : k_(k), step_(step), stepsPerWindow_(stepsPerWindow)
     {
-        start(a_, 0);
-        if constexpr (Tiles == 2)
-            start(b_, 1);
+        each([&](TGroup &g, int tile) DV_LAMBDA { start(g, tile); });
     }
 
     DV_AVX512 DV_INLINE void Run()
@@ -173,39 +186,50 @@ public:
             columns();
         else
             rows();
-        finish(a_, 0);
-        if constexpr (Tiles == 2)
-            finish(b_, 1);
+        each([&](TGroup &g, int tile) DV_LAMBDA { finish(g, tile); });
     }
 
 private:
+    // Does f(group, tile) for each tile; separate members rather than an
+    // array keep every group in registers.
+    template <class F>
+    DV_AVX512 DV_INLINE void each(F &&f)
+    {
+        f(a_, 0);
+        if constexpr (Tiles >= 2)
+            f(b_, 1);
+        if constexpr (Tiles >= 3)
+            f(c_, 2);
+        if constexpr (Tiles >= 4)
+            f(d_, 3);
+    }
     DV_AVX512 DV_INLINE void start(TGroup &g, int tile)
     {
-        g.Base = _mm512_loadu_si512(k_.Data[tile]);
-        g.BitPos = _mm512_setzero_si512();
+        g.Data = k_.Data[tile];
+        g.BitPos = k_.BitsUsed[tile];
+        std::fill_n(g.BitPos, kLanes, 0);
         g.Used = _mm512_setzero_si512();
         g.Colour = _mm512_cvtepu8_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(k_.FirstColour[tile])));
         g.Rows = _mm512_setzero_si512();
         step_.Start(g);
         reload(g);
     }
-    DV_AVX512 DV_INLINE void finish(TGroup &g, int tile)
+    DV_AVX512 DV_INLINE void finish(const TGroup &g, int tile)
     {
-        _mm512_storeu_si512(k_.BitsUsed[tile], _mm512_add_epi64(g.BitPos, g.Used));
+        alignas(64) uint64_t used[kLanes];
+        _mm512_store_si512(used, g.Used);
+        for (int l = 0; l < kLanes; ++l)
+            k_.BitsUsed[tile][l] += used[l];
     }
     // One pixel of every lane.
     DV_AVX512 DV_INLINE void step()
     {
         if (left_ == 0) {
-            reload(a_);
-            if constexpr (Tiles == 2)
-                reload(b_);
+            each([](TGroup &g, int) DV_LAMBDA { reload(g); });
             left_ = stepsPerWindow_;
         }
         --left_;
-        step_.Step(a_);
-        if constexpr (Tiles == 2)
-            step_.Step(b_);
+        each([&](TGroup &g, int) DV_LAMBDA { step_.Step(g); });
     }
 
     // Row order: eight pixels are one row of a strip.
@@ -214,9 +238,8 @@ private:
         for (int32_t y = 0; y < k_.Height; ++y) {
             for (int i = 0; i < 8; ++i)
                 step();
-            storeRow(k_.Tile[0] + size_t(y) * k_.Pitch, a_.Rows, k_.Skipped);
-            if constexpr (Tiles == 2)
-                storeRow(k_.Tile[1] + size_t(y) * k_.Pitch, b_.Rows, k_.Skipped);
+            each([&](TGroup &g, int tile)
+                     DV_LAMBDA { storeRow(k_.Tile[tile] + size_t(y) * k_.Pitch, g.Rows, k_.Skipped); });
         }
     }
 
@@ -233,9 +256,9 @@ private:
                     step();
                 const size_t at = (size_t(b) * 8 + size_t(x)) * kRowBytes;
                 const __m128i shift = _mm_cvtsi32_si128(8 * (8 - count));
-                _mm512_storeu_si512(k_.ColumnBuffer[0] + at, _mm512_srl_epi64(a_.Rows, shift));
-                if constexpr (Tiles == 2)
-                    _mm512_storeu_si512(k_.ColumnBuffer[1] + at, _mm512_srl_epi64(b_.Rows, shift));
+                each([&](TGroup &g, int tile) DV_LAMBDA {
+                    _mm512_storeu_si512(k_.ColumnBuffer[tile] + at, _mm512_srl_epi64(g.Rows, shift));
+                });
             }
         for (int tile = 0; tile < Tiles; ++tile)
             for (int32_t b = 0; b < blocks; ++b) {
@@ -252,7 +275,7 @@ private:
     const TStep &step_;
     int stepsPerWindow_;
     int left_ = 0;
-    TGroup a_{}, b_{};
+    TGroup a_{}, b_{}, c_{}, d_{};
 };
 
 template <int Tiles>
@@ -261,7 +284,8 @@ DV_AVX512 void runKernel(TKernel &k, TStripMethod method)
     const int64_t codeBits = int64_t(k.PaletteBits) + 2;
     const __m512i mask = splat((int64_t(1) << k.PaletteBits) - 1);
     if (method == TStripMethod::RunDelta) {
-        const TRunDeltaStep step{_mm512_setr_epi64(1, codeBits, 1, 5, 0, 0, 0, 0), mask};
+        const TRunDeltaStep step{_mm512_setr_epi64(1, codeBits, 1, 5, 1, codeBits, 1, 5),
+                                 _mm512_setr_epi64(-4, -3, -2, -1, 0, 1, 2, 3), mask};
         TLockstepRun<Tiles, TRunDeltaStep>(k, step, kWindowBits / kMaxBitsRunDelta).Run();
     } else {
         const TBasicDeltaStep step{_mm512_setr_epi64(1, codeBits, 1, 3, 0, 0, 0, 0), mask};
@@ -301,7 +325,7 @@ bool TStripLockstep::ReadsInPlace(std::span<const TLanes> lanes, const TStripCod
     return true;
 }
 
-std::array<TStripLockstep::TSuspects, 2> TStripLockstep::Decode(std::span<const TLanes> lanes,
+std::array<TStripLockstep::TSuspects, kLockstepTiles> TStripLockstep::Decode(std::span<const TLanes> lanes,
                                                                 const TStripCode &code, int32_t height,
                                                                 std::span<uint8_t *const> tiles, size_t pitch,
                                                                 int32_t skipped)
@@ -356,7 +380,11 @@ std::array<TStripLockstep::TSuspects, 2> TStripLockstep::Decode(std::span<const 
     }
 
 #ifdef DV_LOCKSTEP
-    if (tileCount == 2)
+    if (tileCount == 4)
+        runKernel<4>(k, code.Method);
+    else if (tileCount == 3)
+        runKernel<3>(k, code.Method);
+    else if (tileCount == 2)
         runKernel<2>(k, code.Method);
     else
         runKernel<1>(k, code.Method);

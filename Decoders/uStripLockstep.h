@@ -18,6 +18,8 @@
 struct TStripCode;
 
 constexpr int32_t kLockstepLanes = 8;
+// Tiles decoded side by side at most.
+constexpr int32_t kLockstepTiles = 4;
 
 class TStripLockstep {
 public:
@@ -33,7 +35,7 @@ public:
     // run out before its strip ends (see Decode).
     static bool ReadsInPlace(std::span<const TLanes> lanes, const TStripCode &code, int32_t height);
 
-    // Decodes tiles.size() (1 or 2) tiles of eight strips of one code.
+    // Decodes tiles.size() (1 up to kLockstepTiles) tiles of eight strips of one code.
     // lanes[t][l] runs from strip l of tile t's byte after the code byte to
     // the end of the bytes that may be read; none may be empty. tiles[t] is
     // the top-left pixel of height rows of 64 bytes, pitch bytes apart. When skipped is a colour (>= 0), pixels of
@@ -41,7 +43,7 @@ public:
     // whose data may have ended before their strip did: their pixels in the
     // tile are not to be trusted and the caller decodes them again one by
     // one. Only when Available().
-    std::array<TSuspects, 2> Decode(std::span<const TLanes> lanes, const TStripCode &code, int32_t height,
+    std::array<TSuspects, kLockstepTiles> Decode(std::span<const TLanes> lanes, const TStripCode &code, int32_t height,
                                     std::span<uint8_t *const> tiles, size_t pitch, int32_t skipped);
 
 private:
