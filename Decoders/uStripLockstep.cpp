@@ -26,10 +26,18 @@ constexpr int kWindowBits = 57;
 // 3 bits and an 8-bit repeat.
 constexpr int kMaxBitsBasicDelta = 10;
 constexpr int kMaxBitsRunDelta = 13;
+constexpr int kMaxBitsBitDelta = 11;  // "1", "1", "1" and an 8-bit colour
 
 int maxBitsOf(TStripMethod method)
 {
-    return method == TStripMethod::RunDelta ? kMaxBitsRunDelta : kMaxBitsBasicDelta;
+    switch (method) {
+    case TStripMethod::RunDelta:
+        return kMaxBitsRunDelta;
+    case TStripMethod::BitDelta:
+        return kMaxBitsBitDelta;
+    default:
+        return kMaxBitsBasicDelta;
+    }
 }
 
 // Bytes a lane may read from the byte after its first colour: its worst
@@ -119,6 +127,32 @@ struct TRunDeltaStep {
         g.State = _mm512_mask_and_epi64(g.State, repeat, count, splat(0xFF));
         __m512i length = _mm512_maskz_permutexvar_epi64(reading, g.Window, Lengths);
         length = _mm512_mask_add_epi64(length, repeat, length, splat(8));
+        g.Window = _mm512_srlv_epi64(g.Window, length);
+        g.Used = _mm512_add_epi64(g.Used, length);
+    }
+};
+
+// The bit delta method: "0" keeps the colour, "10" adds the step and turns
+// it round, "110" takes the step off, "111" and 8 bits a new colour, after
+// which the step is +1 again.
+struct TBitDeltaStep {
+    __m512i Lengths;  // by the command's first three bits
+
+    DV_AVX512 DV_INLINE void Start(TGroup &g) const { g.State = splat(1); }
+    DV_AVX512 DV_INLINE void Step(TGroup &g) const
+    {
+        const __m512i low2 = _mm512_and_si512(g.Window, splat(3));
+        const __m512i low3 = _mm512_and_si512(g.Window, splat(7));
+        const __mmask8 turn = _mm512_cmpeq_epi64_mask(low2, splat(1));
+        const __mmask8 back = _mm512_cmpeq_epi64_mask(low3, splat(3));
+        const __mmask8 fresh = _mm512_cmpeq_epi64_mask(low3, splat(7));
+        const __m512i length = _mm512_permutexvar_epi64(g.Window, Lengths);
+        g.Rows = _mm512_shrdi_epi64(g.Rows, g.Colour, 8);
+        g.Colour = _mm512_mask_add_epi64(g.Colour, turn, g.Colour, g.State);
+        g.State = _mm512_mask_sub_epi64(g.State, turn, _mm512_setzero_si512(), g.State);
+        g.Colour = _mm512_mask_sub_epi64(g.Colour, back, g.Colour, g.State);
+        g.Colour = _mm512_mask_and_epi64(g.Colour, fresh, _mm512_srli_epi64(g.Window, 3), splat(0xFF));
+        g.State = _mm512_mask_mov_epi64(g.State, fresh, splat(1));
         g.Window = _mm512_srlv_epi64(g.Window, length);
         g.Used = _mm512_add_epi64(g.Used, length);
     }
@@ -283,7 +317,10 @@ DV_AVX512 void runKernel(TKernel &k, TStripMethod method)
 {
     const int64_t codeBits = int64_t(k.PaletteBits) + 2;
     const __m512i mask = splat((int64_t(1) << k.PaletteBits) - 1);
-    if (method == TStripMethod::RunDelta) {
+    if (method == TStripMethod::BitDelta) {
+        const TBitDeltaStep step{_mm512_setr_epi64(1, 2, 1, 3, 1, 2, 1, kMaxBitsBitDelta)};
+        TLockstepRun<Tiles, TBitDeltaStep>(k, step, kWindowBits / kMaxBitsBitDelta).Run();
+    } else if (method == TStripMethod::RunDelta) {
         const TRunDeltaStep step{_mm512_setr_epi64(1, codeBits, 1, 5, 1, codeBits, 1, 5),
                                  _mm512_setr_epi64(-4, -3, -2, -1, 0, 1, 2, 3), mask};
         TLockstepRun<Tiles, TRunDeltaStep>(k, step, kWindowBits / kMaxBitsRunDelta).Run();
@@ -312,7 +349,7 @@ bool TStripLockstep::Available()
 bool TStripLockstep::Suits(const TStripCode &code)
 {
     return code.Method == TStripMethod::BasicDeltaColumns || code.Method == TStripMethod::BasicDeltaRows ||
-           code.Method == TStripMethod::RunDelta;
+           code.Method == TStripMethod::RunDelta || code.Method == TStripMethod::BitDelta;
 }
 
 bool TStripLockstep::ReadsInPlace(std::span<const TLanes> lanes, const TStripCode &code, int32_t height)
@@ -369,7 +406,7 @@ std::array<TStripLockstep::TSuspects, kLockstepTiles> TStripLockstep::Decode(std
     k.Pitch = pitch;
     k.PaletteBits = code.PaletteBits;
     k.Height = height;
-    k.Columns = code.Method == TStripMethod::BasicDeltaColumns;
+    k.Columns = code.Method == TStripMethod::BasicDeltaColumns || code.Method == TStripMethod::BitDelta;
     k.Skipped = skipped;
     if (k.Columns) {
         const size_t rows = (size_t(height) + 7) / 8 * 8;

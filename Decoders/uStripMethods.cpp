@@ -8,10 +8,17 @@
 
 namespace {
 
+// Writes a run of one colour, up to the end of the strip. Short runs, the
+// most common, take one 8-byte store (out has the slack for it).
 size_t fillRun(uint8_t *out, size_t at, size_t length, size_t count, uint8_t colour)
 {
     const size_t n = std::min(length, count - at);
-    std::memset(out + at, colour, n);
+    if (n <= 8) {
+        const uint64_t splat = 0x0101010101010101ull * colour;
+        std::memcpy(out + at, &splat, sizeof(splat));
+    } else {
+        std::memset(out + at, colour, n);
+    }
     return at + n;
 }
 

@@ -52,7 +52,7 @@ void expectSameBothWays(const Bytes &block, int width, int height, const Bytes &
 
 std::vector<uint8_t> deltaCodes()
 {
-    std::vector<uint8_t> codes;
+    std::vector<uint8_t> codes{7};
     for (int group : {10, 20, 30, 40, 60, 80, 100, 120})
         for (int bits = 4; bits <= 8; ++bits)
             codes.push_back(uint8_t(group + bits));
@@ -72,7 +72,8 @@ TEST(StripSideBySide, EveryDeltaCodeAndHeightDecodesAsStripByStrip)
     for (uint8_t code : deltaCodes())
         for (int height : {1, 7, 9, 40}) {
             SCOPED_TRACE("code " + std::to_string(code) + ", height " + std::to_string(height));
-            const Bytes picture = stripenc::MakePicture(kWidth, height, code % 10, code * 7u + unsigned(height));
+            const int bits = code == 7 ? 8 : code % 10;
+            const Bytes picture = stripenc::MakePicture(kWidth, height, bits, code * 7u + unsigned(height));
             const Bytes block = stripenc::EncodePicture(picture, kWidth, height, code);
             const TDecoded decoded = decode(block, kWidth, height, true, Bytes(picture.size(), kFill));
             EXPECT_TRUE(decoded.Warnings.empty());
@@ -120,11 +121,11 @@ TEST(StripSideBySide, CutStripsAreDrawnUpToTheCutAsStripByStrip)
     // The last strips are too short to read ahead in: they run from copies,
     // and those that run out are decoded again one by one.
     const Bytes background = stripenc::MakePicture(kWidth, 30, 8, 3);
-    for (uint8_t code : {18, 28, 108, 38, 128})
+    for (uint8_t code : {7, 18, 28, 108, 38, 128})
         for (size_t cut : {1u, 40u, 200u}) {
             SCOPED_TRACE("code " + std::to_string(code) + ", " + std::to_string(cut) + " bytes cut");
             const int height = 30;
-            const Bytes picture = stripenc::MakePicture(kWidth, height, code % 10, code + 11u);
+            const Bytes picture = stripenc::MakePicture(kWidth, height, code == 7 ? 8 : code % 10, code + 11u);
             Bytes block = stripenc::EncodePicture(picture, kWidth, height, code);
             block.erase(block.end() - std::ptrdiff_t(cut), block.end());
             expectSameBothWays(block, kWidth, height, Bytes(picture.size(), kFill));
