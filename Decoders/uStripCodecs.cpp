@@ -8,6 +8,10 @@
 #include <cstddef>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr int32_t kStripWidth = 8;
@@ -44,6 +48,28 @@ void placeRows(const uint8_t *src, size_t count, uint8_t *strip, ptrdiff_t pitch
             strip[x] = src[x];
 }
 
+#if defined(__SSE2__)
+// Turns the 8 x 8 block of column-order pixels at src (columns stride bytes
+// apart) into 8 rows at dst.
+inline void transposeBlock(const uint8_t *src, size_t stride, uint8_t *dst, ptrdiff_t pitch)
+{
+    __m128i c[kStripWidth];
+    for (size_t x = 0; x < kStripWidth; ++x)
+        c[x] = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(src + x * stride));
+    // Pairs of columns, then fours, then all eight, row by row.
+    const __m128i t0 = _mm_unpacklo_epi8(c[0], c[1]), t1 = _mm_unpacklo_epi8(c[2], c[3]);
+    const __m128i t2 = _mm_unpacklo_epi8(c[4], c[5]), t3 = _mm_unpacklo_epi8(c[6], c[7]);
+    const __m128i u0 = _mm_unpacklo_epi16(t0, t1), u1 = _mm_unpackhi_epi16(t0, t1);
+    const __m128i u2 = _mm_unpacklo_epi16(t2, t3), u3 = _mm_unpackhi_epi16(t2, t3);
+    const __m128i rowPairs[4] = {_mm_unpacklo_epi32(u0, u2), _mm_unpackhi_epi32(u0, u2),
+                                 _mm_unpacklo_epi32(u1, u3), _mm_unpackhi_epi32(u1, u3)};
+    for (ptrdiff_t r = 0; r < 4; ++r) {
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(dst + 2 * r * pitch), rowPairs[r]);
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(dst + (2 * r + 1) * pitch), _mm_srli_si128(rowPairs[r], 8));
+    }
+}
+#endif
+
 // Places count pixels stored column after column (height a column). Whole
 // strips go row by row, so that each row of the picture is touched once.
 template <bool Skip>
@@ -52,7 +78,13 @@ void placeColumns(const uint8_t *src, size_t count, uint8_t *strip, ptrdiff_t pi
 {
     const size_t h = size_t(height);
     if (count == h * kStripWidth) {
-        for (size_t y = 0; y < h; ++y, strip += pitch) {
+        size_t y = 0;
+#if defined(__SSE2__)
+        if constexpr (!Skip)
+            for (; y + 8 <= h; y += 8, strip += 8 * pitch)
+                transposeBlock(src + y, h, strip, pitch);
+#endif
+        for (; y < h; ++y, strip += pitch) {
             uint8_t row[kStripWidth];
             for (size_t x = 0; x < kStripWidth; ++x)
                 row[x] = src[x * h + y];
@@ -272,8 +304,14 @@ void TStripDecoder::DecodePicture(const TStripLayout &layout, std::span<uint8_t>
         return false;
     };
     auto closeTile = [&](const uint8_t *tile, int32_t first, int32_t inTile) {
+        uint8_t *picture = pictureAt(first);
+        if (inTile == kTileStrips) {
+            for (size_t y = 0; y < rows; ++y)
+                std::memcpy(picture + y * pitch, tile + y * kTileWidth, kTileWidth);
+            return;
+        }
         for (size_t y = 0; y < rows; ++y)
-            std::memcpy(pictureAt(first) + y * pitch, tile + y * kTileWidth, size_t(inTile) * kStripWidth);
+            std::memcpy(picture + y * pitch, tile + y * kTileWidth, size_t(inTile) * kStripWidth);
     };
     // Strip k of the tile on its own; restore: its part of the tile holds
     // pixels to be thrown away, so the picture's own are brought in first.

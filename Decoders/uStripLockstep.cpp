@@ -65,8 +65,8 @@ struct TKernel {
 // The eight lanes of one tile. Colours are kept in 64 bits and only their
 // low byte is ever drawn, so steps need no masking.
 struct TGroup {
-    const uint8_t *const *Data;  // each lane's bits
-    uint64_t *BitPos;            // each lane's bit at the current window's start
+    __m512i Base;    // address of each lane's bits
+    __m512i BitPos;  // each lane's bit at the current window's start
     __m512i Used;    // bits taken from the window
     __m512i Window;
     __m512i Colour;
@@ -158,22 +158,20 @@ struct TBitDeltaStep {
     }
 };
 
-// Loads each lane's next 64 bits; 57 of them are sure. Plain loads, lane by
-// lane: gathering them in one instruction is slower on the processors at hand.
+// Loads each lane's next 64 bits; 57 of them are sure. The addresses go out
+// through memory and the words come back in one load: fewer instructions than
+// building the vector lane by lane, and faster than a gather instruction on
+// the processors at hand.
 DV_AVX512 DV_INLINE void reload(TGroup &g)
 {
-    alignas(64) uint64_t used[kLanes];
-    _mm512_store_si512(used, g.Used);
+    g.BitPos = _mm512_add_epi64(g.BitPos, g.Used);
     g.Used = _mm512_setzero_si512();
-    uint64_t words[kLanes];
-    for (int l = 0; l < kLanes; ++l) {
-        const uint64_t at = g.BitPos[l] += used[l];
-        uint64_t word;
-        std::memcpy(&word, g.Data[l] + (at >> 3), sizeof(word));
-        words[l] = word >> (at & 7);
-    }
-    g.Window = _mm512_set_epi64(int64_t(words[7]), int64_t(words[6]), int64_t(words[5]), int64_t(words[4]),
-                                int64_t(words[3]), int64_t(words[2]), int64_t(words[1]), int64_t(words[0]));
+    alignas(64) const uint8_t *at[kLanes];
+    _mm512_store_si512(at, _mm512_add_epi64(g.Base, _mm512_srli_epi64(g.BitPos, 3)));
+    alignas(64) uint64_t words[kLanes];
+    for (int l = 0; l < kLanes; ++l)
+        std::memcpy(&words[l], at[l], sizeof(uint64_t));
+    g.Window = _mm512_srlv_epi64(_mm512_load_si512(words), _mm512_and_si512(g.BitPos, splat(7)));
 }
 
 // Stores one tile row, leaving pixels of the skipped colour as they were.
@@ -239,9 +237,8 @@ private:
     }
     DV_AVX512 DV_INLINE void start(TGroup &g, int tile)
     {
-        g.Data = k_.Data[tile];
-        g.BitPos = k_.BitsUsed[tile];
-        std::fill_n(g.BitPos, kLanes, 0);
+        g.Base = _mm512_loadu_si512(k_.Data[tile]);
+        g.BitPos = _mm512_setzero_si512();
         g.Used = _mm512_setzero_si512();
         g.Colour = _mm512_cvtepu8_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(k_.FirstColour[tile])));
         g.Rows = _mm512_setzero_si512();
@@ -250,10 +247,7 @@ private:
     }
     DV_AVX512 DV_INLINE void finish(const TGroup &g, int tile)
     {
-        alignas(64) uint64_t used[kLanes];
-        _mm512_store_si512(used, g.Used);
-        for (int l = 0; l < kLanes; ++l)
-            k_.BitsUsed[tile][l] += used[l];
+        _mm512_storeu_si512(k_.BitsUsed[tile], _mm512_add_epi64(g.BitPos, g.Used));
     }
     // One pixel of every lane.
     DV_AVX512 DV_INLINE void step()

@@ -1,6 +1,9 @@
 // Decoding speed of the strip methods on a 2048 x 480 room picture, one
 // picture per method family, against a plain copy of the same number of
-// bytes. Every family should reach at least 1/25 of the copy's rate.
+// bytes. Raw strips and the delta families, transparent or not, should reach
+// at least 1/25 of the copy's rate. Where the processor has 512-bit vectors
+// delta strips decode side by side; the OneByOne runs show the rate of
+// decoding them strip by strip.
 #include "stripTestEncoders.h"
 #include "uAnalyzer.h"
 #include "uBOMP.h"
@@ -39,15 +42,19 @@ void BM_Memcpy(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kPixels));
 }
 
-// transparent: the colour that transparent codes skip, or -1.
-void BM_Strips(benchmark::State &state, uint8_t code, int32_t transparent)
+// transparent: the colour that transparent codes skip, or -1. sideBySide:
+// whether whole tiles of delta strips may be decoded in vector lanes (the
+// default); off shows what decoding strip by strip gives.
+void BM_Strips(benchmark::State &state, uint8_t code, int32_t transparent, bool sideBySide = true)
 {
     const stripenc::Bytes block = stripenc::EncodePicture(picture(), kWidth, kHeight, code);
     const TStripLayout layout{block, std::span<const uint8_t>(block).subspan(8), 0};
     std::vector<uint8_t> pixels(kPixels);
     TLogger log;
     for (auto _ : state) {
-        DecodeStrips(layout, pixels, kWidth, kHeight, log, transparent);
+        TStripDecoder decoder;
+        decoder.SetSideBySide(sideBySide);
+        decoder.DecodePicture(layout, pixels, kWidth, kHeight, log, transparent);
         benchmark::DoNotOptimize(pixels.data());
         benchmark::ClobberMemory();
     }
@@ -109,6 +116,9 @@ BENCHMARK_CAPTURE(BM_Strips, RunDelta, uint8_t(108), -1);
 BENCHMARK_CAPTURE(BM_Strips, BasicDeltaColumnsTransparent, uint8_t(38), 5);
 BENCHMARK_CAPTURE(BM_Strips, BasicDeltaRowsTransparent, uint8_t(48), 5);
 BENCHMARK_CAPTURE(BM_Strips, RunDeltaTransparent, uint8_t(128), 5);
+BENCHMARK_CAPTURE(BM_Strips, BasicDeltaColumnsOneByOne, uint8_t(18), -1, false);
+BENCHMARK_CAPTURE(BM_Strips, BasicDeltaRowsOneByOne, uint8_t(28), -1, false);
+BENCHMARK_CAPTURE(BM_Strips, RunDeltaOneByOne, uint8_t(108), -1, false);
 BENCHMARK_CAPTURE(BM_Strips, ByteRuns, uint8_t(2), -1);
 BENCHMARK_CAPTURE(BM_Strips, NibbleRuns, uint8_t(3), -1);
 BENCHMARK_CAPTURE(BM_Strips, TableRuns, uint8_t(4), -1);
