@@ -19,7 +19,7 @@ namespace {
 
 constexpr int32_t kLanes = kLockstepLanes;
 constexpr size_t kRowBytes = size_t(kLanes) * 8;
-constexpr int kMaxTiles = 4;
+constexpr int kMaxTiles = kLockstepTiles;
 // A window is loaded at a byte and shifted by up to 7 bits: 57 bits are sure.
 constexpr int kWindowBits = 57;
 // Most bits one command can take: "1", "0" and 8 colour bits; "1", "1",
@@ -70,7 +70,7 @@ struct TGroup {
     __m512i Used;    // bits taken from the window
     __m512i Window;
     __m512i Colour;
-    __m512i State;   // basic delta: the step (+1 or -1); run delta: pixels left to repeat
+    __m512i State;   // delta methods: the step (+1 or -1); run delta: pixels left to repeat
     __m512i Rows;    // the last eight pixels, the newest highest
 };
 

@@ -2,10 +2,11 @@
 // Strips of one delta method decoded side by side, one strip to a lane of a
 // vector: every command of the delta methods yields exactly one pixel (a
 // repeat counts down a pixel at a time), so the streams advance in step
-// without branches, whatever their commands say. Two tiles of eight strips
-// go through together, so that one waits on its next bits while the other
-// computes. This is how a room's strips, which mostly share one method,
-// decode at a pixel a cycle or better.
+// without branches, whatever their commands say. Up to four tiles of eight
+// strips go through together, so that some compute while others wait on
+// their next bits. Where whole tiles share one method, as in pictures made
+// with one encoder setting, this decodes about a pixel a cycle, several
+// times the rate of one strip at a time.
 //
 // It needs 512-bit vector instructions; Available() tells whether the
 // processor has them. The result is written as tiles of the picture: eight

@@ -59,26 +59,30 @@ std::vector<uint8_t> deltaCodes()
     return codes;
 }
 
-// 41 strips: every count of tiles taken together, a lone tile and a strip
-// that is no whole tile.
+// 41 strips: four tiles taken together, a lone tile and a strip that is no
+// whole tile.
 constexpr int kWidth = 41 * 8;
 
 } // namespace
 
-TEST(StripSideBySide, EveryDeltaCodeAndHeightDecodesAsStripByStrip)
+TEST(StripSideBySide, EveryDeltaCodeDecodesExactlyWhateverTheTilesAndHeight)
 {
     if (!TStripLockstep::Available())
         GTEST_SKIP() << "this processor has no 512-bit vectors: strips are only decoded one by one here";
-    for (uint8_t code : deltaCodes())
-        for (int height : {1, 7, 9, 40}) {
-            SCOPED_TRACE("code " + std::to_string(code) + ", height " + std::to_string(height));
-            const int bits = code == 7 ? 8 : code % 10;
-            const Bytes picture = stripenc::MakePicture(kWidth, height, bits, code * 7u + unsigned(height));
-            const Bytes block = stripenc::EncodePicture(picture, kWidth, height, code);
-            const TDecoded decoded = decode(block, kWidth, height, true, Bytes(picture.size(), kFill));
-            EXPECT_TRUE(decoded.Warnings.empty());
-            ASSERT_EQ(decoded.Pixels, picture);
-        }
+    // Widths of 41, 48 and 56 strips take the tiles four and one, four and
+    // two, four and three at a time.
+    for (int width : {kWidth, 48 * 8, 56 * 8})
+        for (uint8_t code : deltaCodes())
+            for (int height : {1, 7, 9, 40}) {
+                SCOPED_TRACE("width " + std::to_string(width) + ", code " + std::to_string(code) + ", height " +
+                             std::to_string(height));
+                const int bits = code == 7 ? 8 : code % 10;
+                const Bytes picture = stripenc::MakePicture(width, height, bits, code * 7u + unsigned(height));
+                const Bytes block = stripenc::EncodePicture(picture, width, height, code);
+                const TDecoded decoded = decode(block, width, height, true, Bytes(picture.size(), kFill));
+                EXPECT_TRUE(decoded.Warnings.empty());
+                ASSERT_EQ(decoded.Pixels, picture);
+            }
 }
 
 TEST(StripSideBySide, SeeThroughColourKeepsTheBackground)
