@@ -186,20 +186,34 @@ DV_AVX512 DV_INLINE void storeRow(uint8_t *dst, __m512i pixels, int32_t skipped)
 }
 
 // Turns eight words of eight bytes round: byte j of word x becomes byte x
-// of word j, in every lane at once.
+// of word j, in every lane at once. Byte, 16-bit and 32-bit unpacks pair up
+// columns within each 128-bit part (one for the even lanes, one for the odd),
+// and 64-bit unpacks put the lanes back in order.
 DV_AVX512 DV_INLINE void transpose(__m512i (&a)[8])
 {
-    auto swap = [](__m512i &low, __m512i &high, int bits, int64_t mask) DV_AVX512 {
-        const __m512i t = _mm512_and_si512(_mm512_xor_si512(_mm512_srli_epi64(low, unsigned(bits)), high), splat(mask));
-        low = _mm512_xor_si512(low, _mm512_slli_epi64(t, unsigned(bits)));
-        high = _mm512_xor_si512(high, t);
+    __m512i even[4], odd[4];
+    for (int x = 0; x < 8; x += 2) {
+        even[x / 2] = _mm512_unpacklo_epi8(a[x], a[x + 1]);
+        odd[x / 2] = _mm512_unpackhi_epi8(a[x], a[x + 1]);
+    }
+    // Each holds columns 01, 23, 45, 67 row by row; make them rows 0-1, 2-3,
+    // 4-5 and 6-7 of all eight columns.
+    auto fours = [](__m512i (&pairs)[4]) DV_LAMBDA {
+        const __m512i left0 = _mm512_unpacklo_epi16(pairs[0], pairs[1]);  // columns 0-3, rows 0-3
+        const __m512i left4 = _mm512_unpackhi_epi16(pairs[0], pairs[1]);  // columns 0-3, rows 4-7
+        const __m512i right0 = _mm512_unpacklo_epi16(pairs[2], pairs[3]);
+        const __m512i right4 = _mm512_unpackhi_epi16(pairs[2], pairs[3]);
+        pairs[0] = _mm512_unpacklo_epi32(left0, right0);
+        pairs[1] = _mm512_unpackhi_epi32(left0, right0);
+        pairs[2] = _mm512_unpacklo_epi32(left4, right4);
+        pairs[3] = _mm512_unpackhi_epi32(left4, right4);
     };
-    for (int i : {0, 1, 2, 3})
-        swap(a[i], a[i + 4], 32, 0x00000000FFFFFFFFll);
-    for (int i : {0, 1, 4, 5})
-        swap(a[i], a[i + 2], 16, 0x0000FFFF0000FFFFll);
-    for (int i : {0, 2, 4, 6})
-        swap(a[i], a[i + 1], 8, 0x00FF00FF00FF00FFll);
+    fours(even);
+    fours(odd);
+    for (int r = 0; r < 4; ++r) {
+        a[2 * r] = _mm512_unpacklo_epi64(even[r], odd[r]);
+        a[2 * r + 1] = _mm512_unpackhi_epi64(even[r], odd[r]);
+    }
 }
 
 // The tiles take each step together, each in its own group of registers.
