@@ -77,7 +77,9 @@ struct TGroup {
 DV_AVX512 DV_INLINE __m512i splat(int64_t value) { return _mm512_set1_epi64(value); }
 
 // The basic delta methods: "0" keeps the colour, "10" and a new colour,
-// "110" adds the step, "111" turns the step round and adds it.
+// "110" adds the step, "111" turns the step round and adds it. New colours of
+// 8 bits need no mask: only the colour's low byte is ever drawn.
+template <bool EightBitColours>
 struct TBasicDeltaStep {
     __m512i Lengths, Mask;
 
@@ -92,7 +94,10 @@ struct TBasicDeltaStep {
         g.Rows = _mm512_shrdi_epi64(g.Rows, g.Colour, 8);
         g.State = _mm512_mask_xor_epi64(g.State, turn, g.State, splat(~int64_t(1)));  // +1 <-> -1
         g.Colour = _mm512_mask_add_epi64(g.Colour, step, g.Colour, g.State);
-        g.Colour = _mm512_mask_and_epi64(g.Colour, fresh, _mm512_srli_epi64(g.Window, 2), Mask);
+        if constexpr (EightBitColours)
+            g.Colour = _mm512_mask_srli_epi64(g.Colour, fresh, g.Window, 2);
+        else
+            g.Colour = _mm512_mask_and_epi64(g.Colour, fresh, _mm512_srli_epi64(g.Window, 2), Mask);
         g.State = _mm512_mask_mov_epi64(g.State, fresh, splat(-1));
         g.Window = _mm512_srlv_epi64(g.Window, length);
         g.Used = _mm512_add_epi64(g.Used, length);
@@ -151,7 +156,7 @@ struct TBitDeltaStep {
         g.Colour = _mm512_mask_add_epi64(g.Colour, turn, g.Colour, g.State);
         g.State = _mm512_mask_sub_epi64(g.State, turn, _mm512_setzero_si512(), g.State);
         g.Colour = _mm512_mask_sub_epi64(g.Colour, back, g.Colour, g.State);
-        g.Colour = _mm512_mask_and_epi64(g.Colour, fresh, _mm512_srli_epi64(g.Window, 3), splat(0xFF));
+        g.Colour = _mm512_mask_srli_epi64(g.Colour, fresh, g.Window, 3);  // the low byte is drawn
         g.State = _mm512_mask_mov_epi64(g.State, fresh, splat(1));
         g.Window = _mm512_srlv_epi64(g.Window, length);
         g.Used = _mm512_add_epi64(g.Used, length);
@@ -332,9 +337,12 @@ DV_AVX512 void runKernel(TKernel &k, TStripMethod method)
         const TRunDeltaStep step{_mm512_setr_epi64(1, codeBits, 1, 5, 1, codeBits, 1, 5),
                                  _mm512_setr_epi64(-4, -3, -2, -1, 0, 1, 2, 3), mask};
         TLockstepRun<Tiles, TRunDeltaStep>(k, step, kWindowBits / kMaxBitsRunDelta).Run();
+    } else if (k.PaletteBits == 8) {
+        const TBasicDeltaStep<true> step{_mm512_setr_epi64(1, codeBits, 1, 3, 0, 0, 0, 0), mask};
+        TLockstepRun<Tiles, TBasicDeltaStep<true>>(k, step, kWindowBits / kMaxBitsBasicDelta).Run();
     } else {
-        const TBasicDeltaStep step{_mm512_setr_epi64(1, codeBits, 1, 3, 0, 0, 0, 0), mask};
-        TLockstepRun<Tiles, TBasicDeltaStep>(k, step, kWindowBits / kMaxBitsBasicDelta).Run();
+        const TBasicDeltaStep<false> step{_mm512_setr_epi64(1, codeBits, 1, 3, 0, 0, 0, 0), mask};
+        TLockstepRun<Tiles, TBasicDeltaStep<false>>(k, step, kWindowBits / kMaxBitsBasicDelta).Run();
     }
 }
 
