@@ -47,39 +47,69 @@ bool roomFor(size_t available, size_t count, size_t maxBitsPerPixel)
 // and they may store up to kStripScratchSlack bytes past out[count).
 constexpr int kWindowBits = 32;  // bits buffered at the start of a round
 
-class TBasicDeltaStream {
+// What the two fast delta streams share: the bits, the pixels drawn and the
+// run of "keep" bits that opens each round.
+class TDeltaStream {
 public:
-    TBasicDeltaStream(const uint8_t *p, const uint8_t *end, uint8_t *out, int paletteBits)
+    size_t Drawn() const { return i_; }
+
+protected:
+    TDeltaStream(const uint8_t *p, const uint8_t *end, uint8_t *out, int paletteBits)
         : bits_(p + 1, end), out_(out), mask_((1u << paletteBits) - 1), paletteBits_(paletteBits), colour_(*p)
     {
     }
-    size_t Drawn() const { return i_; }
 
-    void Round()
+    // Draws the round's keeps and the pixel before its command, and takes
+    // the command's leading "1": window then holds the bits after it, used
+    // counts the bits taken. False when a run of longestKeepRun keeps alone
+    // makes the round.
+    bool startRound(int longestKeepRun, uint64_t &window, int &used)
     {
-        // A round takes the keeps, "1", two more bits and a colour.
-        constexpr int longestKeepRun = kWindowBits - 2 - 8 - 1;
         bits_.Ensure(kWindowBits);
-        uint64_t window = bits_.Window();
-        int used;
+        window = bits_.Window();
         if (window & 1) {
             // Busy pictures change colour at nearly every pixel.
             out_[i_++] = colour_;
             window >>= 1;
             used = 1;
-        } else {
-            const int keeps = std::countr_zero(window);
-            if (keeps > longestKeepRun) {
-                fillSplat(out_ + i_, colour_, longestKeepRun);
-                i_ += longestKeepRun;
-                bits_.Skip(longestKeepRun);
-                return;
-            }
-            fillSplat(out_ + i_, colour_, size_t(keeps) + 1);
-            i_ += size_t(keeps) + 1;
-            window >>= keeps + 1;
-            used = keeps + 1;
+            return true;
         }
+        const int keeps = std::countr_zero(window);
+        if (keeps > longestKeepRun) {
+            fillSplat(out_ + i_, colour_, longestKeepRun);
+            i_ += longestKeepRun;
+            bits_.Skip(longestKeepRun);
+            return false;
+        }
+        fillSplat(out_ + i_, colour_, size_t(keeps) + 1);
+        i_ += size_t(keeps) + 1;
+        window >>= keeps + 1;
+        used = keeps + 1;
+        return true;
+    }
+
+    TStripBitReader bits_;
+    uint8_t *out_;
+    size_t i_ = 0;
+    uint32_t mask_;
+    int paletteBits_;
+    uint8_t colour_;
+};
+
+class TBasicDeltaStream : public TDeltaStream {
+public:
+    TBasicDeltaStream(const uint8_t *p, const uint8_t *end, uint8_t *out, int paletteBits)
+        : TDeltaStream(p, end, out, paletteBits)
+    {
+    }
+
+    void Round()
+    {
+        // A round takes the keeps, "1", two more bits and a colour.
+        uint64_t window;
+        int used;
+        if (!startRound(kWindowBits - 2 - 8 - 1, window, used))
+            return;
         if (!(window & 1)) {
             colour_ = uint8_t((window >> 1) & mask_);
             delta_ = 0xFF;
@@ -93,12 +123,6 @@ public:
     }
 
 private:
-    TStripBitReader bits_;
-    uint8_t *out_;
-    size_t i_ = 0;
-    uint32_t mask_;
-    int paletteBits_;
-    uint8_t colour_;
     uint8_t delta_ = 0xFF;  // what the next change adds: minus the step
 };
 
@@ -128,39 +152,20 @@ size_t decodeBasicDeltaChecked(const uint8_t *p, const uint8_t *end, uint8_t *ou
     return count;
 }
 
-class TRunDeltaStream {
+class TRunDeltaStream : public TDeltaStream {
 public:
     TRunDeltaStream(const uint8_t *p, const uint8_t *end, uint8_t *out, size_t count, int paletteBits)
-        : bits_(p + 1, end), out_(out), count_(count), mask_((1u << paletteBits) - 1), paletteBits_(paletteBits),
-          colour_(*p)
+        : TDeltaStream(p, end, out, paletteBits), count_(count)
     {
     }
-    size_t Drawn() const { return i_; }
 
     void Round()
     {
         // A round takes the keeps, "1", "1", three bits and a repeat count.
-        constexpr int longestKeepRun = kWindowBits - 2 - 3 - 8 - 1;
-        bits_.Ensure(kWindowBits);
-        uint64_t window = bits_.Window();
+        uint64_t window;
         int used;
-        if (window & 1) {
-            out_[i_++] = colour_;
-            window >>= 1;
-            used = 1;
-        } else {
-            const int keeps = std::countr_zero(window);
-            if (keeps > longestKeepRun) {
-                fillSplat(out_ + i_, colour_, longestKeepRun);
-                i_ += longestKeepRun;
-                bits_.Skip(longestKeepRun);
-                return;
-            }
-            fillSplat(out_ + i_, colour_, size_t(keeps) + 1);
-            i_ += size_t(keeps) + 1;
-            window >>= keeps + 1;
-            used = keeps + 1;
-        }
+        if (!startRound(kWindowBits - 2 - 3 - 8 - 1, window, used))
+            return;
         if (!(window & 1)) {
             colour_ = uint8_t((window >> 1) & mask_);
             bits_.Skip(used + 1 + paletteBits_);
@@ -184,13 +189,7 @@ public:
     }
 
 private:
-    TStripBitReader bits_;
-    uint8_t *out_;
-    size_t i_ = 0;
     size_t count_;
-    uint32_t mask_;
-    int paletteBits_;
-    uint8_t colour_;
 };
 
 // Runs one stream to the end of its strip.
