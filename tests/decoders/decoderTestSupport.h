@@ -3,11 +3,13 @@
 // for decoder tests; and the path of the shared real game files.
 #include "fixtureBuilders.h"
 #include "uAnalyzer.h"
+#include "uErrors.h"
 #include "uDecoderContext.h"
 #include "uFileHandler.h"
 #include "uLogger.h"
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <utility>
@@ -127,5 +129,17 @@ private:
     TAnalyzer analyzer_;
     TDecoderContext context_;
 };
+
+// Expects action to raise E with exactly this message.
+template <class E = EDecoderError>
+void ExpectError(const std::function<void()> &action, const std::string &message)
+{
+    try {
+        action();
+        ADD_FAILURE() << "no error, expected " << message;
+    } catch (const E &e) {
+        EXPECT_EQ(std::string(e.what()), message);
+    }
+}
 
 } // namespace dectest

@@ -12,17 +12,6 @@ using namespace fixtures;
 
 namespace {
 
-template <class E>
-void expectError(const std::function<void()> &action, const std::string &message)
-{
-    try {
-        action();
-        ADD_FAILURE() << "no error, expected " << message;
-    } catch (const E &e) {
-        EXPECT_EQ(std::string(e.what()), message);
-    }
-}
-
 Bytes roomWithHeader(const Bytes &headerContents)
 {
     return Chunk("ROOM", Concat({Chunk("RMHD", headerContents), Chunk("CYCL", Bytes{0})}));
@@ -61,19 +50,19 @@ TEST(ImageHelpers, RoomHeaderOfOtherLengthsOrMissingIsAnError)
     {
         TOpenFile file("room16.bin", roomWithHeader(Filled(8, 1)));
         TBlock &room = file.At({0});
-        expectError<EDelvorinError>([&] { GetRoomSize(file.Context(), file.Path(), &room); }, "Unknown Room Header");
-        expectError<EDelvorinError>([&] { GetRoomObjectCount(file.Context(), file.Path(), &room); },
+        ExpectError<EDelvorinError>([&] { GetRoomSize(file.Context(), file.Path(), &room); }, "Unknown Room Header");
+        ExpectError<EDelvorinError>([&] { GetRoomObjectCount(file.Context(), file.Path(), &room); },
                                     "Unknown Room Header");
     }
     TOpenFile file("noheader.bin", Chunk("ROOM", Chunk("CYCL", Bytes{0})));
     TBlock &room = file.At({0});
-    expectError<EDelvorinError>([&] { GetRoomSize(file.Context(), file.Path(), &room); },
+    ExpectError<EDelvorinError>([&] { GetRoomSize(file.Context(), file.Path(), &room); },
                                 "Block \"RMHD\" not found");
-    expectError<EDelvorinError>([&] { GetRoomObjectCount(file.Context(), file.Path(), &room); },
+    ExpectError<EDelvorinError>([&] { GetRoomObjectCount(file.Context(), file.Path(), &room); },
                                 "Block \"RMHD\" not found");
-    expectError<EDelvorinError>([&] { GetRoomSize(file.Context(), file.Path(), nullptr); },
+    ExpectError<EDelvorinError>([&] { GetRoomSize(file.Context(), file.Path(), nullptr); },
                                 "Block \"Room\" not found");
-    expectError<EDelvorinError>([&] { GetRoomObjectCount(file.Context(), file.Path(), nullptr); },
+    ExpectError<EDelvorinError>([&] { GetRoomObjectCount(file.Context(), file.Path(), nullptr); },
                                 "Block \"RMHD\" not found");
 }
 
@@ -148,9 +137,9 @@ TEST(ImageHelpers, ObjectWithoutHeaderIsADecoderError)
 {
     TOpenFile file("noimhd.bin", Chunk("OBIM", Chunk("IM01", Bytes{1, 2})));
     TBlock &object = file.At({0});
-    expectError<EDecoderError>([&] { ReadObjectHeader(file.Context(), file.Path(), &object); },
+    ExpectError<EDecoderError>([&] { ReadObjectHeader(file.Context(), file.Path(), &object); },
                                "Block \"IMHD\" not found");
-    expectError<EDecoderError>([&] { ReadObjectHeader(file.Context(), file.Path(), nullptr); },
+    ExpectError<EDecoderError>([&] { ReadObjectHeader(file.Context(), file.Path(), nullptr); },
                                "Block \"IMHD\" not found");
 }
 

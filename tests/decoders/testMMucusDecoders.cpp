@@ -18,17 +18,6 @@ using namespace fixtures;
 
 namespace {
 
-template <class E = EDecoderError>
-void expectError(const std::function<void()> &action, const std::string &message)
-{
-    try {
-        action();
-        ADD_FAILURE() << "no error, expected " << message;
-    } catch (const E &e) {
-        EXPECT_EQ(std::string(e.what()), message);
-    }
-}
-
 Bytes roomHeader(int width, int height, int objects = 0)
 {
     return Chunk("RMHD", Concat({U16LE(uint32_t(width)), U16LE(uint32_t(height)), U16LE(uint32_t(objects))}));
@@ -130,12 +119,12 @@ TEST(MMucusDecoder, IndexesAndMissingBlocksAreErrors)
     Bytes pixels(64);
     for (int32_t n : {1, -1}) {
         const std::string message = Format("Invalid index: %d", {n});
-        expectError([&] { decoder.GetImageInfo(file.Path(), good, info, n); }, message);
-        expectError([&] { decoder.Decode(file.Path(), good, pixels, n); }, message);
+        ExpectError([&] { decoder.GetImageInfo(file.Path(), good, info, n); }, message);
+        ExpectError([&] { decoder.Decode(file.Path(), good, pixels, n); }, message);
     }
-    expectError([&] { decoder.Decode(file.Path(), file.At({1, 1}), pixels, 0); }, "Block \"IM00\" not found");
-    expectError([&] { decoder.Decode(file.Path(), file.At({2, 1}), pixels, 0); }, "Block \"SMAP or BOMP\" not found");
-    expectError<EDelvorinError>([&] { decoder.GetImageInfo(file.Path(), file.At({3, 1}), info, 0); },
+    ExpectError([&] { decoder.Decode(file.Path(), file.At({1, 1}), pixels, 0); }, "Block \"IM00\" not found");
+    ExpectError([&] { decoder.Decode(file.Path(), file.At({2, 1}), pixels, 0); }, "Block \"SMAP or BOMP\" not found");
+    ExpectError<EDelvorinError>([&] { decoder.GetImageInfo(file.Path(), file.At({3, 1}), info, 0); },
                                 "Unknown Room Header");
 }
 
@@ -161,8 +150,8 @@ TEST(MMucusDecoder, PaletteFromTheRoomsClutElseItsFirstApal)
         EXPECT_EQ(Bytes(palette.begin(), palette.end()), c.Expected) << "room " << c.Room;
     }
     TPaletteBuffer palette;
-    expectError([&] { decoder.GetPalette(file.Path(), file.At({3, 1}), palette, 0); }, "Palette not found");
-    expectError([&] { decoder.GetPalette(file.Path(), file.At({4}), palette, 0); }, "Palette not found");
+    ExpectError([&] { decoder.GetPalette(file.Path(), file.At({3, 1}), palette, 0); }, "Palette not found");
+    ExpectError([&] { decoder.GetPalette(file.Path(), file.At({4}), palette, 0); }, "Palette not found");
 }
 
 TEST(MMucusDecoder, DamagedStripsAreLoggedAndTheRestDrawn)
@@ -207,7 +196,7 @@ TEST(MMucusObjectDecoder, ImagesOfTheObjectHeaderInImnnBlocks)
     EXPECT_EQ(decodeAll(decoder, file, object, 0), first);
     EXPECT_EQ(decodeAll(decoder, file, object, 1), second);
     Bytes pixels(size_t(width) * height);
-    expectError([&] { decoder.Decode(file.Path(), object, pixels, 2); }, "Invalid index: 2");
+    ExpectError([&] { decoder.Decode(file.Path(), object, pixels, 2); }, "Invalid index: 2");
     EXPECT_TRUE(file.Warnings().empty());
 }
 
@@ -220,7 +209,7 @@ TEST(MMucusObjectDecoder, ObjectsWithoutImagesOrHeaderAreNotOffered)
         EXPECT_EQ(decoder.GetImageCount(file.Path(), object), 0);
         EXPECT_FALSE(decoder.CanDecode(file.Path(), object));
         TImageInfo info;
-        expectError([&] { decoder.GetImageInfo(file.Path(), object, info, 0); }, "Invalid index: 0");
+        ExpectError([&] { decoder.GetImageInfo(file.Path(), object, info, 0); }, "Invalid index: 0");
     }
 }
 
@@ -310,9 +299,9 @@ TEST(MMucusOldDecoder, WithoutRoomHeaderOrPaletteIsAnError)
     TMMucusOldDecoder decoder(file.Context());
     TImageInfo info;
     TPaletteBuffer palette;
-    expectError([&] { decoder.GetImageInfo(file.Path(), block, info, 0); }, "Block \"HD\" not found");
-    expectError([&] { decoder.GetPalette(file.Path(), block, palette, 0); }, "Palette not found");
-    expectError([&] { decoder.GetImageInfo(file.Path(), block, info, 1); }, "Invalid index: 1");
+    ExpectError([&] { decoder.GetImageInfo(file.Path(), block, info, 0); }, "Block \"HD\" not found");
+    ExpectError([&] { decoder.GetPalette(file.Path(), block, palette, 0); }, "Palette not found");
+    ExpectError([&] { decoder.GetImageInfo(file.Path(), block, info, 1); }, "Invalid index: 1");
 }
 
 // ---- the real game files --------------------------------------------------------------

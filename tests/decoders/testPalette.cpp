@@ -42,16 +42,6 @@ TDecoded decodeTwice(TPaletteDecoder &decoder, const std::string &fileName, TBlo
     return {a, written};
 }
 
-void expectMessage(const std::function<void()> &action, const std::string &message)
-{
-    try {
-        action();
-        ADD_FAILURE() << "no error, expected " << message;
-    } catch (const EDecoderError &e) {
-        EXPECT_EQ(std::string(e.what()), message);
-    }
-}
-
 TEST(SimplePalette, ClutHasItsPaletteAndTheAmigaPaletteFromColour16)
 {
     TOpenFile file("clut.bin", Chunk("CLUT", colours(256)));
@@ -142,8 +132,8 @@ TEST(SimplePalette, PalsCountsOffsetsAndDecodesTheNthApal)
     }
     EXPECT_EQ(decoder.GetColourCount(file.Path(), block, 3), 0);
     TPaletteBuffer buffer{};
-    expectMessage([&] { decoder.DecodePalette(file.Path(), block, buffer, 3); }, "Invalid palette index: 3");
-    expectMessage([&] { decoder.DecodePalette(file.Path(), block, buffer, -1); }, "Invalid palette index: -1");
+    ExpectError([&] { decoder.DecodePalette(file.Path(), block, buffer, 3); }, "Invalid palette index: 3");
+    ExpectError([&] { decoder.DecodePalette(file.Path(), block, buffer, -1); }, "Invalid palette index: -1");
     EXPECT_EQ(buffer, TPaletteBuffer{});
 }
 
@@ -155,8 +145,8 @@ TEST(SimplePalette, PalsWithoutWrapOrOffs)
     TBlock &noWrap = file.At({0});
     TPaletteBuffer buffer{};
     EXPECT_EQ(decoder.GetPaletteCount(file.Path(), noWrap), 0);
-    expectMessage([&] { decoder.DecodePalette(file.Path(), noWrap, buffer, 0); }, "Block \"WRAP\" not found");
-    expectMessage([&] { decoder.GetColourCount(file.Path(), noWrap, 0); }, "Block \"WRAP\" not found");
+    ExpectError([&] { decoder.DecodePalette(file.Path(), noWrap, buffer, 0); }, "Block \"WRAP\" not found");
+    ExpectError([&] { decoder.GetColourCount(file.Path(), noWrap, 0); }, "Block \"WRAP\" not found");
     TBlock &noOffs = file.At({1});
     EXPECT_EQ(decoder.GetPaletteCount(file.Path(), noOffs), 0);
     EXPECT_EQ(decoder.GetColourCount(file.Path(), noOffs, 0), 4);
@@ -184,7 +174,7 @@ TEST(SimplePalette, AnimationHeaderOf802BytesOnly)
     TBlock &bad = file.At({1, 0});
     TPaletteBuffer buffer{};
     EXPECT_FALSE(decoder.CanDecode(file.Path(), bad));
-    expectMessage([&] { decoder.DecodePalette(file.Path(), bad, buffer, 0); }, "Unknown AHDR block");
+    ExpectError([&] { decoder.DecodePalette(file.Path(), bad, buffer, 0); }, "Unknown AHDR block");
 }
 
 TEST(SimplePalette, OldFormatPaletteGivesTwoEqualPalettes)
