@@ -256,6 +256,208 @@ TStripStatus TStripDecoder::Decode(std::span<const uint8_t> data, uint8_t *strip
     return decoded.Status;
 }
 
+// One picture being decoded: where its strips start, and how its tiles are
+// filled, strip by strip or side by side, and put in place.
+class TStripDecoder::TPicture {
+public:
+    TPicture(TStripDecoder &decoder, const TStripLayout &layout, std::span<uint8_t> pixels, int32_t width,
+             int32_t height, const TLogger &log, int32_t transparent)
+        : decoder_(decoder), layout_(layout), pixels_(pixels), height_(height), rows_(size_t(height)),
+          pitch_(size_t(width)), log_(log), transparent_(transparent), stripCount_(width / kStripWidth),
+          tableStrips_(int32_t(std::min<size_t>(layout.Table.size() / 4, size_t(stripCount_)))),
+          work_(decoder.workArea(rows_ * kStripWidth))
+    {
+        if (decoder.tile_.size() < kSideBySideTiles * kTileWidth * rows_)
+            decoder.tile_.resize(kSideBySideTiles * kTileWidth * rows_);
+    }
+
+    void Decode()
+    {
+        for (int32_t first = 0; first < stripCount_;) {
+            const int32_t together = sideBySideTiles(first);
+            if (together > 0) {
+                decodeSideBySide(first, together);
+                first += together * kTileStrips;
+                continue;
+            }
+            const int32_t inTile = std::min(kTileStrips, stripCount_ - first);
+            decodeTile(first, inTile);
+            if (first + inTile > tableStrips_)
+                break;
+            first += inTile;
+        }
+    }
+
+private:
+    // Where strip s starts in the data; -1 when the table says nowhere useful.
+    int64_t stripStart(int32_t s) const
+    {
+        const size_t at = size_t(s) * 4;
+        if (at + 4 > layout_.Table.size())
+            return -1;
+        const int64_t start = int64_t(readLE32(layout_.Table.data() + at)) + layout_.Bias;
+        return start >= 0 && start < int64_t(layout_.Data.size()) ? start : -1;
+    }
+    // Whether the strip leaves pixels of the picture as they are.
+    bool keepsPixels(int64_t start) const
+    {
+        if (start < 0)
+            return true;
+        const TStripCode code = ClassifyStripCode(layout_.Data[size_t(start)]);
+        return code.Method == TStripMethod::None || skipsColour(code, transparent_);
+    }
+    uint8_t *pictureAt(int32_t strip) const { return pixels_.data() + size_t(strip) * kStripWidth; }
+    uint8_t *tileBuffer(int32_t t) const { return decoder_.tile_.data() + size_t(t) * kTileWidth * rows_; }
+
+    // The pixels strips leave are the picture's own, brought into the tile.
+    void bringIn(uint8_t *tileColumn, const uint8_t *pictureColumn, size_t columns) const
+    {
+        for (size_t y = 0; y < rows_; ++y)
+            std::memcpy(tileColumn + y * kTileWidth, pictureColumn + y * pitch_, columns);
+    }
+    // Starts the tile of the inTile strips from first: true when it holds the
+    // picture's own pixels.
+    bool openTile(uint8_t *tile, int32_t first, int32_t inTile) const
+    {
+        for (int32_t k = 0; k < inTile; ++k)
+            if (keepsPixels(stripStart(first + k))) {
+                bringIn(tile, pictureAt(first), size_t(inTile) * kStripWidth);
+                return true;
+            }
+        return false;
+    }
+    void closeTile(const uint8_t *tile, int32_t first, int32_t inTile) const
+    {
+        uint8_t *picture = pictureAt(first);
+        if (inTile == kTileStrips) {
+            for (size_t y = 0; y < rows_; ++y)
+                std::memcpy(picture + y * pitch_, tile + y * kTileWidth, kTileWidth);
+            return;
+        }
+        for (size_t y = 0; y < rows_; ++y)
+            std::memcpy(picture + y * pitch_, tile + y * kTileWidth, size_t(inTile) * kStripWidth);
+    }
+
+    // Strip k of the tile on its own; restore: its part of the tile holds
+    // pixels to be thrown away, so the picture's own are brought in first.
+    void decodeOne(uint8_t *tile, int32_t first, int32_t k, bool broughtIn, bool restore)
+    {
+        const int32_t s = first + k;
+        uint8_t *tileStrip = tile + size_t(k) * kStripWidth;
+        if (s >= tableStrips_) {
+            if (s == tableStrips_)
+                log_.Warning(Format("The strip table ends before strip %d", {s}));
+            return;
+        }
+        const int64_t start = stripStart(s);
+        if (start < 0) {
+            log_.Warning(Format("Strip %d lies outside the picture data", {s}));
+            return;
+        }
+        if (restore)
+            bringIn(tileStrip, pictureAt(s), kStripWidth);
+        const TDecoded decoded = decoder_.decode(layout_.Data.subspan(size_t(start)), height_, transparent_, work_);
+        if (decoded.Status == TStripStatus::Truncated) {
+            log_.Warning(Format("Strip %d is cut short: its data ends early", {s}));
+            if (!broughtIn && !restore)
+                bringIn(tileStrip, pictureAt(s), kStripWidth);
+        }
+        decoded.Place(tileStrip, kTileWidth, height_);
+    }
+
+    // The inTile strips from first, one by one.
+    void decodeTile(int32_t first, int32_t inTile)
+    {
+        uint8_t *tile = tileBuffer(0);
+        const bool broughtIn = openTile(tile, first, inTile);
+        for (int32_t k = 0; k < inTile; ++k)
+            decodeOne(tile, first, k, broughtIn, false);
+        closeTile(tile, first, inTile);
+    }
+
+    // How many tiles from the one of strip first (0 up to kSideBySideTiles)
+    // decode side by side: whole tiles in the table whose strips all start
+    // in the data with one code the side-by-side decoders take.
+    int32_t sideBySideTiles(int32_t first) const
+    {
+        if (!decoder_.sideBySide_ || !TStripLockstep::Available())
+            return 0;
+        int16_t firstCode = -1;
+        auto suits = [&](int32_t tileFirst) {
+            if (tileFirst + kTileStrips > tableStrips_)
+                return false;
+            for (int32_t k = 0; k < kTileStrips; ++k) {
+                const int64_t start = stripStart(tileFirst + k);
+                if (start < 0 || size_t(start) + 1 >= layout_.Data.size())
+                    return false;
+                const uint8_t code = layout_.Data[size_t(start)];
+                if (firstCode < 0) {
+                    if (!TStripLockstep::Suits(ClassifyStripCode(code)))
+                        return false;
+                    firstCode = code;
+                } else if (code != firstCode) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        int32_t tiles = 0;
+        while (tiles < kSideBySideTiles && suits(first + tiles * kTileStrips))
+            ++tiles;
+        return tiles;
+    }
+
+    // The given number of whole tiles from strip first, side by side:
+    // straight into the picture when no strip can run out of data, else
+    // through the tile buffers, decoding again one by one the strips that
+    // may have.
+    void decodeSideBySide(int32_t first, int32_t together)
+    {
+        const size_t count = size_t(together);
+        std::array<TStripLockstep::TLanes, kSideBySideTiles> lanes;
+        for (size_t t = 0; t < count; ++t)
+            for (size_t k = 0; k < size_t(kTileStrips); ++k)
+                lanes[t][k] = layout_.Data.subspan(size_t(stripStart(first + int32_t(t * kTileStrips + k))) + 1);
+        const std::span<const TStripLockstep::TLanes> tileLanes = std::span(lanes).first(count);
+        const TStripCode code = ClassifyStripCode(layout_.Data[size_t(stripStart(first))]);
+        const int32_t skipped = skipsColour(code, transparent_) ? transparent_ : -1;
+        auto tileFirst = [&](size_t t) { return first + int32_t(t) * kTileStrips; };
+
+        std::array<uint8_t *, kSideBySideTiles> tiles;
+        if (TStripLockstep::ReadsInPlace(tileLanes, code, height_)) {
+            for (size_t t = 0; t < count; ++t)
+                tiles[t] = pictureAt(tileFirst(t));
+            decoder_.lockstep_.Decode(tileLanes, code, height_, std::span(tiles).first(count), pitch_, skipped);
+            return;
+        }
+        std::array<bool, kSideBySideTiles> broughtIn;
+        for (size_t t = 0; t < count; ++t) {
+            tiles[t] = tileBuffer(int32_t(t));
+            broughtIn[t] = openTile(tiles[t], tileFirst(t), kTileStrips);
+        }
+        const auto redo =
+            decoder_.lockstep_.Decode(tileLanes, code, height_, std::span(tiles).first(count), kTileWidth, skipped);
+        for (size_t t = 0; t < count; ++t) {
+            for (int32_t k = 0; k < kTileStrips; ++k)
+                if (redo[t][size_t(k)])
+                    decodeOne(tiles[t], tileFirst(t), k, broughtIn[t], true);
+            closeTile(tiles[t], tileFirst(t), kTileStrips);
+        }
+    }
+
+    TStripDecoder &decoder_;
+    const TStripLayout &layout_;
+    std::span<uint8_t> pixels_;
+    int32_t height_;
+    size_t rows_;
+    size_t pitch_;
+    const TLogger &log_;
+    int32_t transparent_;
+    int32_t stripCount_;
+    int32_t tableStrips_;
+    uint8_t *work_;
+};
+
 void TStripDecoder::DecodePicture(const TStripLayout &layout, std::span<uint8_t> pixels, int32_t width,
                                   int32_t height, const TLogger &log, int32_t transparent)
 {
@@ -264,161 +466,7 @@ void TStripDecoder::DecodePicture(const TStripLayout &layout, std::span<uint8_t>
     if (pixels.size() < size_t(width) * size_t(height))
         throw EDecoderError(Format("The image buffer of %d bytes is too small for %d x %d pixels",
                                    {static_cast<long long>(pixels.size()), width, height}));
-    const int32_t stripCount = width / kStripWidth;
-    const size_t rows = size_t(height);
-    const size_t pitch = size_t(width);
-    uint8_t *work = workArea(rows * kStripWidth);
-    if (tile_.size() < kSideBySideTiles * kTileWidth * rows)
-        tile_.resize(kSideBySideTiles * kTileWidth * rows);
-    const int32_t tableStrips = int32_t(std::min<size_t>(layout.Table.size() / 4, size_t(stripCount)));
-
-    // Where strip s starts in the data; -1 when the table says nowhere useful.
-    auto stripStart = [&](int32_t s) -> int64_t {
-        const size_t at = size_t(s) * 4;
-        if (at + 4 > layout.Table.size())
-            return -1;
-        const int64_t start = int64_t(readLE32(layout.Table.data() + at)) + layout.Bias;
-        return start >= 0 && start < int64_t(layout.Data.size()) ? start : -1;
-    };
-    // Whether the strip leaves pixels of the picture as they are.
-    auto keepsPixels = [&](int64_t start) {
-        if (start < 0)
-            return true;
-        const TStripCode code = ClassifyStripCode(layout.Data[size_t(start)]);
-        return code.Method == TStripMethod::None || skipsColour(code, transparent);
-    };
-    // The pixels strips leave are the picture's own, brought into the tile.
-    auto bringIn = [&](uint8_t *tileColumn, const uint8_t *pictureColumn, size_t columns) {
-        for (size_t y = 0; y < rows; ++y)
-            std::memcpy(tileColumn + y * kTileWidth, pictureColumn + y * pitch, columns);
-    };
-    auto pictureAt = [&](int32_t strip) { return pixels.data() + size_t(strip) * kStripWidth; };
-    // Starts the tile of the inTile strips from first: true when it holds the
-    // picture's own pixels.
-    auto openTile = [&](uint8_t *tile, int32_t first, int32_t inTile) {
-        for (int32_t k = 0; k < inTile; ++k)
-            if (keepsPixels(stripStart(first + k))) {
-                bringIn(tile, pictureAt(first), size_t(inTile) * kStripWidth);
-                return true;
-            }
-        return false;
-    };
-    auto closeTile = [&](const uint8_t *tile, int32_t first, int32_t inTile) {
-        uint8_t *picture = pictureAt(first);
-        if (inTile == kTileStrips) {
-            for (size_t y = 0; y < rows; ++y)
-                std::memcpy(picture + y * pitch, tile + y * kTileWidth, kTileWidth);
-            return;
-        }
-        for (size_t y = 0; y < rows; ++y)
-            std::memcpy(picture + y * pitch, tile + y * kTileWidth, size_t(inTile) * kStripWidth);
-    };
-    // Strip k of the tile on its own; restore: its part of the tile holds
-    // pixels to be thrown away, so the picture's own are brought in first.
-    auto decodeOne = [&](uint8_t *tile, int32_t first, int32_t k, bool broughtIn, bool restore) {
-        const int32_t s = first + k;
-        uint8_t *tileStrip = tile + size_t(k) * kStripWidth;
-        if (s >= tableStrips) {
-            if (s == tableStrips)
-                log.Warning(Format("The strip table ends before strip %d", {s}));
-            return;
-        }
-        const int64_t start = stripStart(s);
-        if (start < 0) {
-            log.Warning(Format("Strip %d lies outside the picture data", {s}));
-            return;
-        }
-        if (restore)
-            bringIn(tileStrip, pictureAt(s), kStripWidth);
-        const TDecoded decoded = decode(layout.Data.subspan(size_t(start)), height, transparent, work);
-        if (decoded.Status == TStripStatus::Truncated) {
-            log.Warning(Format("Strip %d is cut short: its data ends early", {s}));
-            if (!broughtIn && !restore)
-                bringIn(tileStrip, pictureAt(s), kStripWidth);
-        }
-        decoded.Place(tileStrip, kTileWidth, height);
-    };
-
-    for (int32_t first = 0; first < stripCount;) {
-        const int32_t together = sideBySideTiles(layout, first, tableStrips);
-        if (together > 0) {
-            std::array<TStripLockstep::TLanes, kSideBySideTiles> lanes;
-            for (int32_t t = 0; t < together; ++t)
-                for (int32_t k = 0; k < kTileStrips; ++k)
-                    lanes[size_t(t)][size_t(k)] =
-                        layout.Data.subspan(size_t(stripStart(first + t * kTileStrips + k)) + 1);
-            const std::span<const TStripLockstep::TLanes> tileLanes = std::span(lanes).first(size_t(together));
-            const TStripCode code = ClassifyStripCode(layout.Data[size_t(stripStart(first))]);
-            const int32_t skipped = skipsColour(code, transparent) ? transparent : -1;
-            std::array<uint8_t *, kSideBySideTiles> tiles;
-            if (TStripLockstep::ReadsInPlace(tileLanes, code, height)) {
-                // No strip can run out: straight into the picture.
-                for (int32_t t = 0; t < together; ++t)
-                    tiles[size_t(t)] = pictureAt(first + t * kTileStrips);
-                lockstep_.Decode(tileLanes, code, height, std::span(tiles).first(size_t(together)), pitch,
-                                 skipped);
-            } else {
-                std::array<bool, kSideBySideTiles> broughtIn;
-                for (int32_t t = 0; t < together; ++t) {
-                    tiles[size_t(t)] = tile_.data() + size_t(t) * kTileWidth * rows;
-                    broughtIn[size_t(t)] = openTile(tiles[size_t(t)], first + t * kTileStrips, kTileStrips);
-                }
-                const auto redo = lockstep_.Decode(tileLanes, code, height, std::span(tiles).first(size_t(together)),
-                                                   kTileWidth, skipped);
-                for (int32_t t = 0; t < together; ++t) {
-                    const int32_t tileFirst = first + t * kTileStrips;
-                    for (int32_t k = 0; k < kTileStrips; ++k)
-                        if (redo[size_t(t)][size_t(k)])
-                            decodeOne(tiles[size_t(t)], tileFirst, k, broughtIn[size_t(t)], true);
-                    closeTile(tiles[size_t(t)], tileFirst, kTileStrips);
-                }
-            }
-            first += together * kTileStrips;
-            continue;
-        }
-        const int32_t inTile = std::min(kTileStrips, stripCount - first);
-        uint8_t *tile = tile_.data();
-        const bool broughtIn = openTile(tile, first, inTile);
-        for (int32_t k = 0; k < inTile; ++k)
-            decodeOne(tile, first, k, broughtIn, false);
-        closeTile(tile, first, inTile);
-        if (first + inTile > tableStrips)
-            break;
-        first += inTile;
-    }
-}
-
-int32_t TStripDecoder::sideBySideTiles(const TStripLayout &layout, int32_t first, int32_t tableStrips) const
-{
-    if (!sideBySide_ || !TStripLockstep::Available())
-        return 0;
-    const size_t size = layout.Data.size();
-    int16_t firstCode = -1;
-    // Whether the strips of the tile from tileFirst all start in the data
-    // with the same code, one the side-by-side decoders take.
-    auto suits = [&](int32_t tileFirst) {
-        if (tileFirst + kTileStrips > tableStrips)
-            return false;
-        for (int32_t k = 0; k < kTileStrips; ++k) {
-            const int64_t start =
-                int64_t(readLE32(layout.Table.data() + size_t(tileFirst + k) * 4)) + layout.Bias;
-            if (start < 0 || size_t(start) + 1 >= size)
-                return false;
-            const uint8_t code = layout.Data[size_t(start)];
-            if (firstCode < 0) {
-                if (!TStripLockstep::Suits(ClassifyStripCode(code)))
-                    return false;
-                firstCode = code;
-            } else if (code != firstCode) {
-                return false;
-            }
-        }
-        return true;
-    };
-    int32_t tiles = 0;
-    while (tiles < kSideBySideTiles && suits(first + tiles * kTileStrips))
-        ++tiles;
-    return tiles;
+    TPicture(*this, layout, pixels, width, height, log, transparent).Decode();
 }
 
 TStripStatus DecodeStrip(std::span<const uint8_t> data, uint8_t *strip, int32_t pitch, int32_t height,

@@ -92,13 +92,10 @@ public:
 
 private:
     struct TDecoded;
+    class TPicture;
     TDecoded decode(std::span<const uint8_t> data, int32_t height, int32_t transparent, uint8_t *out);
     // Room for one strip of count pixels.
     uint8_t *workArea(size_t count);
-    // How many tiles from the one of strip first (0 up to
-    // kSideBySideTiles) decode side by side: whole tiles in the table whose
-    // strips all share one delta code.
-    int32_t sideBySideTiles(const TStripLayout &layout, int32_t first, int32_t tableStrips) const;
 
     std::vector<uint8_t> scratch_;
     std::vector<uint8_t> tile_;
