@@ -2,27 +2,18 @@
 
 #include "uErrors.h"
 #include "uVideoFrames.h"
+#include "uImageScrollBox.h"
 #include "uViewerBitmaps.h"
 
 #include <QLabel>
 #include <QPixmap>
-#include <QScrollArea>
 #include <QTimer>
-#include <QVBoxLayout>
 
 TfrmeVideoViewer::TfrmeVideoViewer(QWidget *parent) : TfrmeBaseViewer(parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    sbImage = new QScrollArea(this);
-    sbImage->setObjectName(QStringLiteral("sbImage"));
-    sbImage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    sbImage->setWidgetResizable(false);
-    imgImage = new QLabel;
-    imgImage->setObjectName(QStringLiteral("imgImage"));
-    imgImage->resize(0, 0);
-    sbImage->setWidget(imgImage);
-    layout->addWidget(sbImage);
+    const TImageScrollBox area = AddImageScrollBox(this);
+    sbImage = area.Box;
+    imgImage = area.Image;
     playTimer_ = new QTimer(this);
     connect(playTimer_, &QTimer::timeout, this, &TfrmeVideoViewer::playNext);
 }

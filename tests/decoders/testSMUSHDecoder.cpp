@@ -179,20 +179,12 @@ TEST(SmushDecoder, Codec47SequenceZeroFillsAndSmallBlockCode253)
     EXPECT_EQ(Bytes(320 * 200, 33), v.Next(0).Pixels);
     EXPECT_EQ(Bytes(320 * 200, 66), v.Next(1).Pixels);
     const Bytes p = v.Next(2).Pixels;
-    auto at = [&](int x, int y) { return int(p[size_t(y * 320 + x)]); };
-    EXPECT_EQ(66, at(0, 0));
-    EXPECT_EQ(66, at(1, 1));
-    EXPECT_EQ(7, at(2, 0));
-    EXPECT_EQ(7, at(3, 1));
-    EXPECT_EQ(10, at(0, 2));
-    EXPECT_EQ(11, at(1, 2));
-    EXPECT_EQ(12, at(0, 3));
-    EXPECT_EQ(13, at(1, 3));
-    EXPECT_EQ(33, at(3, 3));
-    EXPECT_EQ(9, at(4, 0));
-    EXPECT_EQ(9, at(7, 7));
-    EXPECT_EQ(1, at(8, 0));
-    EXPECT_EQ(1, at(319, 199));
+    const struct {
+        int X, Y, Colour;
+    } expected[] = {{0, 0, 66}, {1, 1, 66}, {2, 0, 7},  {3, 1, 7},  {0, 2, 10}, {1, 2, 11},  {0, 3, 12},
+                    {1, 3, 13}, {3, 3, 33}, {4, 0, 9},  {7, 7, 9},  {8, 0, 1},  {319, 199, 1}};
+    for (const auto &e : expected)
+        EXPECT_EQ(e.Colour, p[size_t(e.Y * 320 + e.X)]) << e.X << ", " << e.Y;
 }
 
 TEST(SmushDecoder, SoundPacketSplitAcrossChunks)
