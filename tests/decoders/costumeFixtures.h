@@ -12,6 +12,7 @@ using fixtures::Bytes;
 using fixtures::Chunk;
 using fixtures::Concat;
 using fixtures::U16LE;
+using fixtures::Filled;
 using fixtures::U32LE;
 
 // A picture of width x height colour numbers, top row first.
@@ -103,6 +104,71 @@ inline Bytes AKOSBlock(const TAKOSParts &parts)
                                  parts.WithRGBS ? Chunk("RGBS", rgbs) : Bytes{}, Chunk("AKSQ", parts.Sequence),
                                  Chunk("AKCH", parts.Channels), Chunk("AKOF", akof), Chunk("AKCI", akci),
                                  Chunk("AKCD", akcd)}));
+}
+
+// A classic costume picture: its header and its pixels, or, for the shared
+// formats, the limb and entry whose pixels it borrows.
+struct TClassicPicture {
+    TCel Cel;
+    int32_t LengthBits = 4;
+    bool Shared = false;            // the format has the two borrowing bytes
+    uint8_t BorrowLimb = 0xFF;      // 0xFF 0xFF: its own pixels follow
+    uint8_t BorrowEntry = 0xFF;
+};
+
+struct TClassicParts {
+    bool Version6 = true;
+    uint8_t Format = 0x58;          // with bit 7 when set
+    uint8_t AnimationCountLess1 = 2;
+    int32_t PaletteSize = 16;
+    // Limb tables: table t lists pictures by their index in Pictures (-1 for
+    // an empty slot); a limb names a table by index, -1 for none.
+    std::vector<std::vector<int>> Tables;
+    int LimbTable[16] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    std::vector<TClassicPicture> Pictures;
+};
+
+// A "COST" block in the version 5 or 6 layout; costume colour i is room
+// colour 32 + i.
+inline Bytes ClassicCostumeBlock(const TClassicParts &parts)
+{
+    // Offsets count from 6 bytes before the animation count.
+    const int64_t animations = 2 + parts.PaletteSize + 2 + 32;
+    const int64_t commands = animations + 2 * (parts.AnimationCountLess1 + 1);
+    const int64_t firstTable = commands + 4;
+    std::vector<int64_t> tableAt;
+    int64_t at = firstTable;
+    for (const auto &table : parts.Tables) {
+        tableAt.push_back(6 + at);
+        at += 2 * int64_t(table.size());
+    }
+    std::vector<int64_t> pictureAt;
+    Bytes pictures;
+    for (const TClassicPicture &picture : parts.Pictures) {
+        pictureAt.push_back(6 + at + int64_t(pictures.size()));
+        pictures = Concat({pictures, U16LE(uint32_t(picture.Cel.Width)), U16LE(uint32_t(picture.Cel.Height)),
+                           U16LE(uint32_t(-5)), U16LE(9), U16LE(0), U16LE(0)});
+        if (picture.Shared)
+            pictures = Concat({pictures, Bytes{picture.BorrowLimb, picture.BorrowEntry}});
+        if (!picture.Shared || picture.BorrowLimb == 0xFF)
+            pictures = Concat({pictures, EncodeColumnRuns(picture.Cel, picture.LengthBits)});
+    }
+    Bytes body = {parts.AnimationCountLess1, parts.Format};
+    for (int32_t i = 0; i < parts.PaletteSize; ++i)
+        body.push_back(uint8_t(32 + i));
+    body = Concat({body, U16LE(uint32_t(6 + commands))});
+    for (int limb = 0; limb < 16; ++limb)
+        body = Concat({body, U16LE(parts.LimbTable[limb] < 0 ? 0 : uint32_t(tableAt[size_t(parts.LimbTable[limb])]))});
+    for (int a = 0; a <= parts.AnimationCountLess1; ++a)
+        body = Concat({body, U16LE(0)});
+    body = Concat({body, Bytes{0x7B, 0x7B, 0x7B, 0x7B}});
+    for (const auto &table : parts.Tables)
+        for (int entry : table)
+            body = Concat({body, U16LE(entry < 0 ? 0 : uint32_t(pictureAt[size_t(entry)]))});
+    body = Concat({body, pictures});
+    if (!parts.Version6)
+        return Chunk("COST", body);
+    return Chunk("COST", Concat({U32LE(uint32_t(body.size() + 6)), fixtures::Text("CO"), body}));
 }
 
 } // namespace costumefix
