@@ -222,3 +222,13 @@ void TAKOSCostumeDecoder::GetAnimationChannels(TDecoderHandle handle, int32_t an
         channels[size_t(index)] = kinds[type];
     }
 }
+
+int32_t TAKOSCostumeDecoder::GetTransparentColour(TDecoderHandle handle)
+{
+    return handles_.Get(handle).Codec == akColumnRuns ? 0 : 255;
+}
+
+void TAKOSCostumeDecoder::DescribeCostume(TDecoderHandle handle, TJson &out)
+{
+    out["codec"] = handles_.Get(handle).Codec;
+}

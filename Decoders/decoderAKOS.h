@@ -54,9 +54,16 @@ public:
     void GetCelInfo(TDecoderHandle handle, int32_t celNumber, TCelInfo &info) override;
     void DecodeCel(TDecoderHandle handle, int32_t celNumber, TPixelBuffer pixels) override;
     void GetAnimationChannels(TDecoderHandle handle, int32_t animationNumber, TAnimationChannels &channels) override;
+    // 0 for column runs; 255 for the row coders, which the games draw with
+    // 255 see-through.
+    int32_t GetTransparentColour(TDecoderHandle handle) override;
 
     // The opened costume (raises EDecoderError for a handle not open).
     const TAKOSData &Data(TDecoderHandle handle) const { return handles_.Get(handle); }
+
+protected:
+    // Adds "codec".
+    void DescribeCostume(TDecoderHandle handle, TJson &out) override;
 
 private:
     struct TCelPlace {

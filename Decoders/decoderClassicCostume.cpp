@@ -190,3 +190,11 @@ void TClassicCostumeDecoder::GetAnimationChannels(TDecoderHandle handle, int32_t
         throw EDecoderError(Format("Invalid animation index: %d", {animationNumber}));
     channels.fill(0);
 }
+
+void TClassicCostumeDecoder::DescribeCostume(TDecoderHandle handle, TJson &out)
+{
+    const TClassicCostumeData &data = handles_.Get(handle);
+    out["codec"] = 1;
+    out["format"] = int32_t(data.Format);
+    out["own_west_pictures"] = data.OwnWestPictures;
+}

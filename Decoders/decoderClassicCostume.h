@@ -51,6 +51,12 @@ public:
 
     const TClassicCostumeData &Data(TDecoderHandle handle) const { return handles_.Get(handle); }
 
+protected:
+    // Adds "codec" (1: the cels are run-length columns, as in codec 1 of
+    // the later costumes), "format" (the format byte without bit 7) and
+    // "own_west_pictures" (bit 7).
+    void DescribeCostume(TDecoderHandle handle, TJson &out) override;
+
 private:
     TCostumeHandles<TClassicCostumeData> handles_;
 };

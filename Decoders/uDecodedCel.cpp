@@ -17,5 +17,9 @@ TDecodedImage DecodeCostumeCel(TCostumeDecoder &decoder, TDecoderHandle handle, 
     decoder.DecodeCel(handle, celNumber, image.Pixels);
     image.HasPalette = true;
     decoder.GetPalette(handle, image.Palette);
+    TCostumeInfo costume;
+    decoder.GetCostumeInfo(handle, costume);
+    image.PaletteEntries = costume.PaletteSize;
+    image.TransparentIndex = decoder.GetTransparentColour(handle);
     return image;
 }
