@@ -47,13 +47,6 @@ uint32_t dwordAt(std::span<const uint8_t> bytes, int64_t at, const std::string &
     return uint32_t(CostumeWord(bytes, at, whatIsOutside)) | uint32_t(CostumeWord(bytes, at + 2, whatIsOutside)) << 16;
 }
 
-void checkBuffer(TPixelBuffer pixels, const TCelInfo &info)
-{
-    if (int64_t(pixels.size()) < ImageBufferSize(info))
-        throw EDecoderError(Format("The image buffer of %d bytes is too small for %d x %d pixels",
-                                   {int64_t(pixels.size()), info.Width, info.Height}));
-}
-
 // The first warning of a row decoder, kept to be raised as an error.
 class TFirstWarning {
 public:
@@ -90,8 +83,7 @@ TDecoderHandle TAKOSCostumeDecoder::Open(const std::string &fileName, TBlock &bl
     data->FileName = fileName;
     data->BlockOffset = block.Offset;
     data->Bytes = ReadBlock(fileName, block);
-    if (int64_t(data->Bytes.size()) < block.Size)
-        throw EDecoderError("The costume is cut short by the end of the file");
+    CheckWholeCostume(data->Bytes, block);
     TAnalyzeResult children;
     Ctx.Analyzer.AnalyzeIn(fileName, &block, children);
     findSections(children, block.Offset, int64_t(data->Bytes.size()), *data);
@@ -166,7 +158,7 @@ void TAKOSCostumeDecoder::DecodeCel(TDecoderHandle handle, int32_t celNumber, TP
     const TAKOSData &data = handles_.Get(handle);
     const TCelPlace place = celPlace(data, celNumber);
     const TCelInfo &info = place.Info;
-    checkBuffer(pixels, info);
+    CheckCelBuffer(pixels, info);
     const std::span<const uint8_t> cels = payload(data, need(data.AKCD, "AKCD"));
     if (place.DataOffset >= int64_t(cels.size()) && ImageBufferSize(info) > 0)
         throw EDecoderError(Format("The data of cel %d lies outside \"AKCD\"", {celNumber}));

@@ -88,8 +88,7 @@ TDecoderHandle TClassicCostumeDecoder::Open(const std::string &fileName, TBlock 
     auto data = std::make_unique<TClassicCostumeData>();
     data->FileName = fileName;
     data->Bytes = ReadBlock(fileName, block);
-    if (int64_t(data->Bytes.size()) < block.Size)
-        throw EDecoderError("The costume is cut short by the end of the file");
+    CheckWholeCostume(data->Bytes, block);
     const std::span<const uint8_t> bytes(data->Bytes);
     const int64_t countAt = animationCountPosition(data->Bytes, GetGameVersion(fileName));
     data->Base = countAt - 6;
@@ -154,9 +153,7 @@ void TClassicCostumeDecoder::DecodeCel(TDecoderHandle handle, int32_t celNumber,
     TCelInfo info;
     GetCelInfo(handle, celNumber, info);
     const TClassicCostumeData &data = handles_.Get(handle);
-    if (int64_t(pixels.size()) < ImageBufferSize(info))
-        throw EDecoderError(Format("The image buffer of %d bytes is too small for %d x %d pixels",
-                                   {int64_t(pixels.size()), info.Width, info.Height}));
+    CheckCelBuffer(pixels, info);
     const std::span<const uint8_t> bytes(data.Bytes);
     const int64_t picture = data.Base + data.Cels[size_t(celNumber)].Picture;
     int64_t start = picture + kPictureHeader;

@@ -11,6 +11,19 @@
 #include <limits>
 #include <set>
 
+void CheckWholeCostume(const std::vector<uint8_t> &bytes, const TBlock &block)
+{
+    if (int64_t(bytes.size()) < block.Size)
+        throw EDecoderError("The costume is cut short by the end of the file");
+}
+
+void CheckCelBuffer(TPixelBuffer pixels, const TCelInfo &info)
+{
+    if (int64_t(pixels.size()) < ImageBufferSize(info))
+        throw EDecoderError(Format("The image buffer of %d bytes is too small for %d x %d pixels",
+                                   {int64_t(pixels.size()), info.Width, info.Height}));
+}
+
 uint16_t CostumeWord(std::span<const uint8_t> bytes, int64_t at, const std::string &whatIsOutside)
 {
     if (at < 0 || at + 2 > int64_t(bytes.size()))

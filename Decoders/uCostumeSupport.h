@@ -39,6 +39,13 @@ private:
     std::vector<std::unique_ptr<TData>> slots_;
 };
 
+// Raises EDecoderError "The costume is cut short by the end of the file"
+// when fewer bytes than the block's size could be read.
+void CheckWholeCostume(const std::vector<uint8_t> &bytes, const TBlock &block);
+
+// Raises EDecoderError when the buffer is smaller than the cel.
+void CheckCelBuffer(TPixelBuffer pixels, const TCelInfo &info);
+
 // Little-endian words of a costume's bytes; a word that does not lie wholly
 // inside them raises EDecoderError with the message given.
 uint16_t CostumeWord(std::span<const uint8_t> bytes, int64_t at, const std::string &whatIsOutside);
