@@ -5,6 +5,7 @@
 #include "frameCostumeViewer.h"
 #include "uFormat.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QTreeWidget>
@@ -50,6 +51,9 @@ TfrmCostumeViewer::TfrmCostumeViewer(const TViewerEnvironment &environment, QWid
     panel->setFixedWidth(PanelWidth);
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
+    xbMirror = new QCheckBox(QStringLiteral("Mirror"), panel);
+    xbMirror->setObjectName(QStringLiteral("xbMirror"));
+    column->addWidget(xbMirror);
     treeCostume = new QTreeWidget(panel);
     treeCostume->setObjectName(QStringLiteral("treeCostume"));
     treeCostume->setHeaderHidden(true);
@@ -65,6 +69,10 @@ TfrmCostumeViewer::TfrmCostumeViewer(const TViewerEnvironment &environment, QWid
     box->setWidget(inspectorCostume);
     column->addWidget(box, 1);
     PagesRow()->addWidget(panel);
+    connect(xbMirror, &QCheckBox::toggled, this, [this](bool on) {
+        if (TfrmeCostumeViewer *frame = ActiveFrame(); frame && !filling_)
+            frame->SetMirrored(on);
+    });
     connect(treeCostume, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *item, QTreeWidgetItem *) { nodeChosen(item); });
 }
@@ -92,6 +100,7 @@ void TfrmCostumeViewer::fillTree()
     treeCostume->clear();
     inspectorCostume->Clear();
     TfrmeCostumeViewer *frame = ActiveFrame();
+    xbMirror->setChecked(frame && frame->Mirrored());
     if (frame) {
         const TCostumeInfo &info = frame->CostumeInfo();
         addChildren(addRoot(treeCostume, QStringLiteral("Animations"), nkAnimations), "Animation %d",

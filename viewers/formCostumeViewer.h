@@ -2,9 +2,11 @@
 // The costume viewer: costume panes, and beside them the active pane's
 // animations and cels in a tree above an inspector. Choosing a cel draws it;
 // the inspector shows the chosen cel's size and offsets or the chosen
-// animation's channels. Zoom in and out.
+// animation's channels. "Mirror" shows the pane's cels mirrored. Zoom in and
+// out.
 #include "formBaseViewer.h"
 
+class QCheckBox;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TDVInspector;
@@ -33,6 +35,7 @@ public:
 
     TfrmeCostumeViewer *ActiveFrame() const;
     QTreeWidget *CostumeTree() const { return treeCostume; }
+    QCheckBox *MirrorBox() const { return xbMirror; }
     TDVInspector *Inspector() const { return inspectorCostume; }
 
 protected:
@@ -42,6 +45,7 @@ private:
     void fillTree();
     void nodeChosen(QTreeWidgetItem *item);
 
+    QCheckBox *xbMirror = nullptr;
     QTreeWidget *treeCostume = nullptr;
     TDVInspector *inspectorCostume = nullptr;
     bool filling_ = false;

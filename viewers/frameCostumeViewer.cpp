@@ -50,7 +50,7 @@ bool TfrmeCostumeViewer::Load(const QString &fileName, TBlock &block, TDecoder *
     }
     const int colours = std::clamp(info_.PaletteSize, 0, int(kPaletteEntries));
     imgPalette->setPixmap(QPixmap::fromImage(PaletteBitmap(palette_, colours)));
-    bitmap_ = QImage();
+    cel_ = bitmap_ = QImage();
     return true;
 }
 
@@ -70,15 +70,27 @@ bool TfrmeCostumeViewer::DrawCel(int n)
         QImage bitmap = ImageBitmap(cel);
         if (cel.TransparentIndex >= 0 && cel.TransparentIndex < bitmap.colorCount())
             bitmap.setColor(cel.TransparentIndex, qRgba(0, 0, 0, 0));
-        bitmap_ = bitmap;
+        cel_ = bitmap;
     } catch (const EDelvorinError &e) {
         ReportError(QString::fromStdString(e.what()));
         return false;
     }
     celShown_ = n;
+    showCel();
+    return true;
+}
+
+void TfrmeCostumeViewer::SetMirrored(bool mirrored)
+{
+    mirrored_ = mirrored;
+    showCel();
+}
+
+void TfrmeCostumeViewer::showCel()
+{
+    bitmap_ = mirrored_ ? cel_.mirrored(true, false) : cel_;
     imgCel->setPixmap(QPixmap::fromImage(bitmap_));
     applyZoom();
-    return true;
 }
 
 void TfrmeCostumeViewer::SetZoom(int level)

@@ -37,6 +37,10 @@ public:
     // Clamped to MinZoom..MaxZoom.
     void SetZoom(int level);
     int Zoom() const { return zoom_; }
+    // Shows cels mirrored left to right (as the games draw the other
+    // facing), or as stored.
+    void SetMirrored(bool mirrored);
+    bool Mirrored() const { return mirrored_; }
 
     // The inspector's rows for cel n (size and drawing offsets) and for
     // animation n (its channels); empty when the decoder cannot tell
@@ -48,11 +52,13 @@ public:
     TCostumeDecoder *CostumeDecoder() const { return costume_; }
     // The number of the cel shown, -1 before the first.
     int CelShown() const { return celShown_; }
+    // The cel as shown (mirrored when asked).
     const QImage &Bitmap() const { return bitmap_; }
     QLabel *ImageControl() const { return imgCel; }
     QLabel *PaletteControl() const { return imgPalette; }
 
 private:
+    void showCel();
     void applyZoom();
 
     QScrollArea *sbCel = nullptr;
@@ -62,7 +68,9 @@ private:
     TDecoderHandle handle_ = -1;
     TCostumeInfo info_;
     TPaletteBuffer palette_{};
-    QImage bitmap_;
+    QImage cel_;     // as stored
+    QImage bitmap_;  // as shown
+    bool mirrored_ = false;
     int celShown_ = -1;
     int zoom_ = 0;
 };

@@ -8,6 +8,7 @@
 #include "uViewerMan.h"
 #include "uViewerTable.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QTreeWidget>
 
@@ -143,6 +144,21 @@ TEST_F(CostumeViewer, ZoomGoesFromHalfToEightTimes)
     EXPECT_EQ(frame->ImageControl()->size(), QSize(2, 1));
     EXPECT_FALSE(window->IsActionEnabled(ActionID::ViewZoomOut));
     EXPECT_FALSE(window->IsActionEnabled(ActionID::EditCopy));
+}
+
+TEST_F(CostumeViewer, MirrorShowsCelsTheOtherWayRound)
+{
+    TfrmCostumeViewer *window = show();
+    TfrmeCostumeViewer *frame = window->ActiveFrame();
+    EXPECT_EQ(frame->Bitmap().pixelIndex(0, 0), 0);
+    window->MirrorBox()->setChecked(true);
+    EXPECT_TRUE(frame->Mirrored());
+    EXPECT_EQ(frame->Bitmap().pixelIndex(3, 0), 0) << "the see-through pixel is now on the right";
+    EXPECT_EQ(frame->Bitmap().pixelIndex(0, 0), 1);
+    window->CostumeTree()->setCurrentItem(node(window, 1, 1));
+    EXPECT_EQ(frame->Bitmap().pixelIndex(4, 0), 0) << "the next cel too";
+    window->MirrorBox()->setChecked(false);
+    EXPECT_EQ(frame->Bitmap().pixelIndex(0, 0), 0);
 }
 
 TEST_F(CostumeViewer, AFailingCelIsReportedAndKeepsThePicture)
