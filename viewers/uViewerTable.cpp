@@ -1,7 +1,9 @@
 #include "uViewerTable.h"
 
+#include "formBoxViewer.h"
 #include "formImageViewer.h"
 #include "formPaletteViewer.h"
+#include "formRoomViewer.h"
 #include "formTextViewer.h"
 #include "uBinarySaver.h"
 #include "uDecoderRecords.h"
@@ -23,6 +25,10 @@ std::optional<TViewerClass> windowClassFor(const THandlerInfo &row)
         return ViewerClassOf<TfrmTextViewer>();
     if (name == TfrmImageViewer::ViewerName())
         return ViewerClassOf<TfrmImageViewer>();
+    if (name == TfrmBoxViewer::ViewerName())
+        return ViewerClassOf<TfrmBoxViewer>();
+    if (name == TfrmRoomViewer::ViewerName())
+        return ViewerClassOf<TfrmRoomViewer>();
     if (name == TfrmPaletteViewer::ViewerName())
         return ViewerClassOf<TfrmPaletteViewer>();
     return std::nullopt;
