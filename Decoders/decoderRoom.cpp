@@ -162,10 +162,8 @@ std::string TSCUMMRoomDecoder::GetPaletteName(TDecoderHandle handle, int32_t pal
 void TSCUMMRoomDecoder::DrawBackground(TDecoderHandle handle, TPixelBuffer pixels)
 {
     TInternalRoomInfo &room = Room(handle);
-    if (TBlock *picture = pictureOf(room))
-        pictures_.Decode(room.FileName, *picture, pixels, 0);
-    else
-        Warn(kNoBackground);
+    UsePart(pictureOf(room), kNoBackground,
+            [&](TBlock &part) { pictures_.Decode(room.FileName, part, pixels, 0); });
 }
 
 void TSCUMMRoomDecoder::GetObjectHeader(TDecoderHandle handle, int32_t objectNumber, TObjectInfo &info)
@@ -181,37 +179,29 @@ void TSCUMMRoomDecoder::DrawObjectImage(TDecoderHandle handle, int32_t objectNum
                                         int32_t imageNumber)
 {
     TInternalRoomInfo &room = Room(handle);
-    if (TBlock *object = FindChildByTag(room.Children, "OBIM", objectNumber))
-        objectPictures_.Decode(room.FileName, *object, pixels, imageNumber);
-    else
-        Warn(Format("Object %d image %d not found", {objectNumber, imageNumber}));
+    UsePart(FindChildByTag(room.Children, "OBIM", objectNumber),
+            Format("Object %d image %d not found", {objectNumber, imageNumber}),
+            [&](TBlock &part) { objectPictures_.Decode(room.FileName, part, pixels, imageNumber); });
 }
 
 void TSCUMMRoomDecoder::DrawZPlane(TDecoderHandle handle, int32_t zPlaneNumber, TPixelBuffer bits)
 {
     TInternalRoomInfo &room = Room(handle);
-    if (TBlock *picture = pictureOf(room))
-        zPlanes_.Decode(room.FileName, *picture, bits, zPlaneNumber);
-    else
-        Warn(kNoBackground);
+    UsePart(pictureOf(room), kNoBackground,
+            [&](TBlock &part) { zPlanes_.Decode(room.FileName, part, bits, zPlaneNumber); });
 }
 
 void TSCUMMRoomDecoder::DecodePalette(TDecoderHandle handle, int32_t paletteNumber, TPaletteBuffer &palette)
 {
     TInternalRoomInfo &room = Room(handle);
-    if (TBlock *palettes = palettesOf(room))
-        palettes_.DecodePalette(room.FileName, *palettes, palette, paletteNumber);
-    else
-        Warn(kNoPalette);
+    UsePart(palettesOf(room), kNoPalette,
+            [&](TBlock &part) { palettes_.DecodePalette(room.FileName, part, palette, paletteNumber); });
 }
 
 void TSCUMMRoomDecoder::DecodeBox(TDecoderHandle handle, int32_t boxNumber, TBoxRecord &box)
 {
     TInternalRoomInfo &room = Room(handle);
-    if (TBlock *boxes = boxesOf(room))
-        boxes_.DecodeBox(room.FileName, *boxes, box, boxNumber);
-    else
-        Warn(kNoBoxes);
+    UsePart(boxesOf(room), kNoBoxes, [&](TBlock &part) { boxes_.DecodeBox(room.FileName, part, box, boxNumber); });
 }
 
 // ---- TV1RoomDecoder -------------------------------------------------------------------
@@ -250,10 +240,8 @@ std::string TV1RoomDecoder::GetPaletteName(TDecoderHandle handle, int32_t palett
 void TV1RoomDecoder::DrawBackground(TDecoderHandle handle, TPixelBuffer pixels)
 {
     TInternalRoomInfo &room = Room(handle);
-    if (TBlock *picture = FindChildByType(room.Children, btV1RMIM, 0))
-        pictures_.Decode(room.FileName, *picture, pixels, 0);
-    else
-        Warn(kNoBackground);
+    UsePart(FindChildByType(room.Children, btV1RMIM, 0), kNoBackground,
+            [&](TBlock &part) { pictures_.Decode(room.FileName, part, pixels, 0); });
 }
 
 void TV1RoomDecoder::DecodePalette(TDecoderHandle handle, int32_t paletteNumber, TPaletteBuffer &palette)
@@ -265,8 +253,6 @@ void TV1RoomDecoder::DecodePalette(TDecoderHandle handle, int32_t paletteNumber,
 void TV1RoomDecoder::DecodeBox(TDecoderHandle handle, int32_t boxNumber, TBoxRecord &box)
 {
     TInternalRoomInfo &room = Room(handle);
-    if (TBlock *boxes = FindChildByType(room.Children, btV1BOXD, 0))
-        boxes_.DecodeBox(room.FileName, *boxes, box, boxNumber);
-    else
-        Warn(kNoBoxes);
+    UsePart(FindChildByType(room.Children, btV1BOXD, 0), kNoBoxes,
+            [&](TBlock &part) { boxes_.DecodeBox(room.FileName, part, box, boxNumber); });
 }

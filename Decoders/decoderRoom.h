@@ -55,6 +55,16 @@ protected:
     // Lists the children anew (replacing an earlier listing).
     void ListChildren(TInternalRoomInfo &room);
     void Warn(const std::string &message) const;
+    // Hands the room's part to use, or warns with missing when the room
+    // has none.
+    template <class F>
+    void UsePart(TBlock *part, const std::string &missing, F &&use) const
+    {
+        if (part)
+            use(*part);
+        else
+            Warn(missing);
+    }
 
 private:
     TOpenRooms rooms_;

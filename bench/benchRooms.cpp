@@ -31,7 +31,8 @@ Bytes objectImage(int n)
                                                U16LE(uint32_t(70 * n)), U16LE(uint32_t(50 * n)), U16LE(kObjectSize),
                                                U16LE(kObjectSize), Filled(6, 0)}));
     const Bytes picture = stripenc::MakePicture(kObjectSize, kObjectSize, 8, uint32_t(7 + n));
-    return Chunk("OBIM", Concat({header, Chunk("IM01", stripenc::EncodePicture(picture, kObjectSize, kObjectSize, kCode))}));
+    const Bytes image = stripenc::EncodePicture(picture, kObjectSize, kObjectSize, kCode);
+    return Chunk("OBIM", Concat({header, Chunk("IM01", image)}));
 }
 
 Bytes roomFile()

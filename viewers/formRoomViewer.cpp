@@ -88,7 +88,8 @@ TfrmRoomViewer::TfrmRoomViewer(const TViewerEnvironment &environment, QWidget *p
         if (kindOf(item) == nkObject && item->childCount() == 0)
             addObjectImages(item);
     });
-    connect(treeRoom, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *item) { treeRoom->setCurrentItem(item); });
+    connect(treeRoom, &QTreeWidget::itemCollapsed, this,
+            [this](QTreeWidgetItem *item) { treeRoom->setCurrentItem(item); });
 }
 
 TfrmeBaseViewer *TfrmRoomViewer::CreateFrame(QWidget *page)
@@ -244,7 +245,9 @@ void TfrmRoomViewer::showNode(int kind, int number)
     inspectorRoom->Clear();
     const TfrmeRoomViewer *frame = ActiveFrame();
     const TRoomContents *room = frame && frame->RoomDecoder() ? &frame->Contents() : nullptr;
-    auto row = [&](const char *name, int32_t value) { inspectorRoom->AddRow(QString::fromLatin1(name), QString::number(value)); };
+    auto row = [&](const char *name, int32_t value) {
+        inspectorRoom->AddRow(QString::fromLatin1(name), QString::number(value));
+    };
     if (room && kind == nkBackground) {
         row("Width", room->Info.Width);
         row("Height", room->Info.Height);

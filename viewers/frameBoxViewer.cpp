@@ -43,7 +43,8 @@ bool TfrmeBoxViewer::Load(const QString &fileName, TBlock &block, TDecoder *deco
         if (info_.Count <= 0)
             return false;
         if (int64_t(info_.Width) * info_.Height > kMaxRoomPixels || info_.Width <= 0 || info_.Height <= 0)
-            throw EDecoderError(Format("Boxes in a room of %d x %d pixels cannot be drawn", {info_.Width, info_.Height}));
+            throw EDecoderError(
+                Format("Boxes in a room of %d x %d pixels cannot be drawn", {info_.Width, info_.Height}));
         for (int32_t n = 0; n < info_.Count; ++n) {
             TBoxRecord box;
             boxDecoder->DecodeBox(DecoderFileName(), block, box, n);

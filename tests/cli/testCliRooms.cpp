@@ -153,7 +153,10 @@ TEST_F(CliRoomTest, BoxesInspectedAndDrawn)
     const TRgbPicture picture = readRgbPng(out);
     ASSERT_EQ(picture.Width, 488u);
     ASSERT_EQ(picture.Height, 144u);
-    auto pixel = [&](int x, int y) { return Bytes(picture.Rgb.begin() + 3 * (y * 488 + x), picture.Rgb.begin() + 3 * (y * 488 + x) + 3); };
+    auto pixel = [&](int x, int y) {
+        const long at = 3 * (y * 488 + x);
+        return Bytes(picture.Rgb.begin() + at, picture.Rgb.begin() + at + 3);
+    };
     // Inside box 1: blue at alpha 50 over white; its outline opaque blue;
     // outside every box white.
     EXPECT_EQ(pixel(20, 120), (Bytes{205, 205, 255}));
@@ -199,7 +202,8 @@ TEST(CliDamagedRooms, AreClearErrorsWithoutOutput)
         return Chunk("RMHD", Concat({U16LE(uint32_t(width)), U16LE(uint32_t(height)), U16LE(uint32_t(objects))}));
     };
     const std::string file = scratch.File("damaged.001");
-    WriteFile(file, Concat({Chunk("ROOM", Concat({header(16, 8, 0), Chunk("BOXD", Concat({U16LE(200), Filled(20, 0)}))})),
+    WriteFile(file, Concat({Chunk("ROOM",
+                                  Concat({header(16, 8, 0), Chunk("BOXD", Concat({U16LE(200), Filled(20, 0)}))})),
                             Chunk("ROOM", Concat({header(16, 8, 3)})),
                             Chunk("ROOM", Concat({header(0, 8, 0)}))}));
     const std::string out = scratch.File("out.png");

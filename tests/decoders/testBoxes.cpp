@@ -187,7 +187,8 @@ Bytes readDecoded(const std::string &path, uint8_t key)
 std::vector<std::array<int32_t, 13>> boxesAt(const Bytes &file, size_t at)
 {
     auto word = [&](size_t p) { return int32_t(file[p] | file[p + 1] << 8); };
-    const size_t size = size_t(file[at + 4]) << 24 | size_t(file[at + 5]) << 16 | size_t(file[at + 6]) << 8 | file[at + 7];
+    const size_t size =
+        size_t(file[at + 4]) << 24 | size_t(file[at + 5]) << 16 | size_t(file[at + 6]) << 8 | file[at + 7];
     const int32_t count = word(at + 8);
     EXPECT_EQ(size, 10 + 20 * size_t(count)) << "only the 20-byte layout is expected here";
     std::vector<std::array<int32_t, 13>> boxes;
