@@ -84,15 +84,23 @@ std::string TJson::Dump() const
         std::string operator()(const TArray &elements) const
         {
             std::string out = "[";
-            for (size_t i = 0; i < elements.size(); ++i)
-                out += (i ? "," : "") + elements[i].Dump();
+            for (size_t i = 0; i < elements.size(); ++i) {
+                if (i)
+                    out += ',';
+                out += elements[i].Dump();
+            }
             return out + "]";
         }
         std::string operator()(const TObject &members) const
         {
             std::string out = "{";
-            for (size_t i = 0; i < members.size(); ++i)
-                out += (i ? "," : "") + JsonString(members[i].first) + ":" + members[i].second.Dump();
+            for (size_t i = 0; i < members.size(); ++i) {
+                if (i)
+                    out += ',';
+                out += JsonString(members[i].first);
+                out += ':';
+                out += members[i].second.Dump();
+            }
             return out + "}";
         }
     };
