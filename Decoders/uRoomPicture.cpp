@@ -56,9 +56,13 @@ TRoomContents ReadRoomContents(TRoomDecoder &decoder, TDecoderHandle handle)
         decoder.DecodePalette(handle, i, palette);
         room.Palettes.push_back(palette);
     }
+    if (room.Info.ZPlaneCount > kMaxRoomParts)
+        throw EDecoderError(Format("The room announces %d z-planes", {room.Info.ZPlaneCount}));
     for (int32_t i = 0; i < room.Info.ObjectCount; ++i) {
         TObjectInfo object;
         decoder.GetObjectHeader(handle, i, object);
+        if (object.ImageCount > kMaxRoomParts)
+            throw EDecoderError(Format("Object %d announces %d images", {i, object.ImageCount}));
         room.Objects.push_back(object);
     }
     for (int32_t i = 0; i < room.Info.BoxCount; ++i) {

@@ -15,6 +15,9 @@
 // Rooms and object pictures larger than this are refused: the sizes come
 // from the file.
 constexpr int64_t kMaxRoomPixels = int64_t(1) << 24;
+// Likewise the number of z-planes of a room and of images of one object:
+// the larger headers hold them in 32 bits.
+constexpr int32_t kMaxRoomParts = 0xFFFF;
 
 // A handle of an opened room that is closed again when it goes.
 class TOpenedRoom {
@@ -41,7 +44,8 @@ struct TRoomContents {
     std::vector<TBoxRecord> Boxes;
 };
 // Raises EDecoderError for a room whose size is not a picture (empty or too
-// large); the decoder's own errors pass through.
+// large) or that announces more z-planes or object images than
+// kMaxRoomParts; the decoder's own errors pass through.
 TRoomContents ReadRoomContents(TRoomDecoder &decoder, TDecoderHandle handle);
 
 // Which objects are drawn and with which of their images; one entry per

@@ -6,6 +6,7 @@
 #include "stripTestEncoders.h"
 #include "truthBitmap.h"
 #include "uDecoderTable.h"
+#include "uHandlerTable.h"
 #include "uErrors.h"
 #include "uRoomPicture.h"
 #include "roomFixture.h"
@@ -338,5 +339,44 @@ TEST(SCUMMRoomDecoder, RealRoomIsTheBackgroundOutsideItsObjects)
             }
         EXPECT_GT(compared, truth->Width * truth->Height / 2);
         EXPECT_GT(covered, 0) << "the objects' images are drawn";
+    }
+}
+
+TEST(RoomPicture, CountsBeyondReasonAreErrors)
+{
+    // Headers of the 32-bit layouts: a room announcing 2^31 - 1 z-planes, and
+    // an object announcing as many images.
+    const Bytes roomHeader = Chunk("RMHD", Concat({U32LE(1), U32LE(16), U32LE(8), U32LE(1), U32LE(0x7FFFFFFF),
+                                                  U32LE(0)}));
+    Bytes name(40, 0);
+    const Bytes object = Chunk("OBIM", Chunk("IMHD", Concat({name, U32LE(801), U32LE(0x7FFFFFFF), U32LE(0), U32LE(0),
+                                                             U32LE(8), U32LE(8)})));
+    const Bytes smallHeader = Chunk("RMHD", Concat({U16LE(16), U16LE(8), U16LE(1)}));
+    TOpenFile file("counts.bin", Concat({Chunk("ROOM", Concat({roomHeader, Chunk("RMIM", Chunk("IM00", Bytes{}))})),
+                                         Chunk("ROOM", Concat({smallHeader, object}))}));
+    TSCUMMRoomDecoder decoder(file.Context());
+    TOpenedRoom planes(decoder, file.Path(), file.At({0}));
+    ExpectError([&] { ReadRoomContents(decoder, planes.Handle()); }, "The room announces 2147483647 z-planes");
+    TOpenedRoom images(decoder, file.Path(), file.At({1}));
+    ExpectError([&] { ReadRoomContents(decoder, images.Handle()); }, "Object 0 announces 2147483647 images");
+}
+
+TEST(SCUMMRoomDecoder, InformerOffersTheRoomAndBoxViewersOnly)
+{
+    TOpenFile file("room.bin", fullRoom());
+    TDecoderSet set(file.Context());
+    struct {
+        std::vector<int> Path;
+        std::string Caption;
+        int32_t Handler;
+    } cases[] = {{{0}, "View Room", 5}, {{0, 6}, "View Boxes", 4}};
+    for (const auto &c : cases) {
+        TBlock *block = &file.At({c.Path[0]});
+        if (c.Path.size() > 1)
+            block = &file.At({c.Path[0], c.Path[1]});
+        const std::vector<TInformerButton> buttons = InformerButtons(set.Manager(), file.Path(), *block);
+        ASSERT_EQ(buttons.size(), 1u) << block->Spec->Tag;
+        EXPECT_EQ(buttons[0].Caption, c.Caption);
+        EXPECT_EQ(buttons[0].HandlerNumber, c.Handler);
     }
 }
