@@ -3,7 +3,7 @@
 #include "uErrors.h"
 #include "uFileHandler.h"
 #include "uFormat.h"
-#include "uRoomPicture.h"
+#include "uRoomDescription.h"
 #include "uSCUMMFile.h"
 
 #include <algorithm>

@@ -9,11 +9,6 @@ namespace {
 
 constexpr TArgb kZPlaneColour = 0xFF000000u;
 
-bool drawable(int64_t width, int64_t height)
-{
-    return width > 0 && height > 0 && width * height <= kMaxRoomPixels;
-}
-
 TArgb paletteColour(const TPaletteBuffer &palette, uint8_t index)
 {
     const size_t at = size_t(index) * 3;
@@ -27,6 +22,11 @@ const TPaletteBuffer &blackPalette()
 }
 
 } // namespace
+
+bool IsDrawableSize(int64_t width, int64_t height)
+{
+    return width > 0 && height > 0 && width * height <= kMaxRoomPixels;
+}
 
 // ---- TOpenedRoom ----------------------------------------------------------------
 
@@ -46,7 +46,7 @@ TRoomContents ReadRoomContents(TRoomDecoder &decoder, TDecoderHandle handle)
 {
     TRoomContents room;
     decoder.GetRoomInfo(handle, room.Info);
-    if (!drawable(room.Info.Width, room.Info.Height))
+    if (!IsDrawableSize(room.Info.Width, room.Info.Height))
         throw EDecoderError(Format("A room of %d x %d pixels cannot be drawn", {room.Info.Width, room.Info.Height}));
     // The counts come from the file; each entry below is read from it, so a
     // count beyond what the room holds ends in the decoder's error, not in a
@@ -113,7 +113,7 @@ TArgbImage DrawObjectsLayer(TRoomDecoder &decoder, TDecoderHandle handle, const 
         const bool visible = size_t(i) < choice.Visible.size() && choice.Visible[size_t(i)];
         if (!visible || object.ImageCount <= 0 || object.Width <= 0 || object.Height <= 0)
             continue;
-        if (!drawable(object.Width, object.Height))
+        if (!IsDrawableSize(object.Width, object.Height))
             throw EDecoderError(Format("Object %d: a picture of %d x %d pixels cannot be drawn",
                                        {i, object.Width, object.Height}));
         const int32_t image = size_t(i) < choice.Image.size() ? choice.Image[size_t(i)] : 0;
@@ -160,7 +160,7 @@ TArgbImage DrawBoxBlock(TBoxDecoder &decoder, const std::string &fileName, TBloc
 {
     TBoxInfo info;
     decoder.GetBoxInfo(fileName, block, info);
-    if (!drawable(info.Width, info.Height))
+    if (!IsDrawableSize(info.Width, info.Height))
         throw EDecoderError(Format("Boxes in a room of %d x %d pixels cannot be drawn", {info.Width, info.Height}));
     std::vector<TBoxRecord> boxes;
     for (int32_t i = 0; i < info.Count; ++i) {
@@ -171,105 +171,4 @@ TArgbImage DrawBoxBlock(TBoxDecoder &decoder, const std::string &fileName, TBloc
     TArgbImage picture(info.Width, info.Height, kOpaqueWhite);
     DrawBoxes(picture, boxes, 0, kBoxViewerAlphas);
     return picture;
-}
-
-// ---- the room's pictures one by one ---------------------------------------------------------
-
-std::vector<TRoomImage> ListRoomImages(const TRoomContents &room)
-{
-    std::vector<TRoomImage> images{TRoomImage{}};
-    for (int32_t k = 0; k < int32_t(room.Objects.size()); ++k)
-        for (int32_t j = 0; j < room.Objects[size_t(k)].ImageCount; ++j)
-            images.push_back({TRoomImage::TKind::Object, k, j});
-    for (int32_t n = 0; n < room.Info.ZPlaneCount; ++n)
-        images.push_back({TRoomImage::TKind::ZPlane, 0, n});
-    return images;
-}
-
-TDecodedImage DecodeRoomImage(TRoomDecoder &decoder, TDecoderHandle handle, const TRoomContents &room,
-                              const TRoomImage &image)
-{
-    TDecodedImage picture;
-    picture.Info = TImageInfo{0, 0, room.Info.Width, room.Info.Height, 8};
-    if (image.Kind == TRoomImage::TKind::Object) {
-        const TObjectInfo &object = room.Objects.at(size_t(image.Object));
-        picture.Info = TImageInfo{object.X, object.Y, object.Width, object.Height, 8};
-        picture.TransparentIndex = room.Info.TransparentColor <= 255 ? room.Info.TransparentColor : -1;
-    } else if (image.Kind == TRoomImage::TKind::ZPlane) {
-        picture.Info.BitsPerPixel = 1;
-    }
-    if (!drawable(picture.Info.Width, picture.Info.Height))
-        throw EDecoderError(Format("A picture of %d x %d pixels cannot be drawn",
-                                   {picture.Info.Width, picture.Info.Height}));
-    picture.RowBytes = ImageRowBytes(picture.Info);
-    picture.Pixels.assign(size_t(ImageBufferSize(picture.Info)), 0);
-    picture.HasPalette = image.Kind != TRoomImage::TKind::ZPlane;
-    picture.Palette = RoomPalette(room, 0);
-    switch (image.Kind) {
-    case TRoomImage::TKind::Background:
-        decoder.DrawBackground(handle, picture.Pixels);
-        break;
-    case TRoomImage::TKind::Object:
-        decoder.DrawObjectImage(handle, image.Object, picture.Pixels, image.Number);
-        break;
-    case TRoomImage::TKind::ZPlane:
-        decoder.DrawZPlane(handle, image.Number, picture.Pixels);
-        break;
-    }
-    return picture;
-}
-
-// ---- descriptions -----------------------------------------------------------------------------
-
-void DescribeRoom(TRoomDecoder &decoder, const std::string &fileName, TBlock &block, TJson &out)
-{
-    TOpenedRoom opened(decoder, fileName, block);
-    TRoomInfo info;
-    decoder.GetRoomInfo(opened.Handle(), info);
-    TJson &room = out["room"] = TJson::Object();
-    room["width"] = info.Width;
-    room["height"] = info.Height;
-    room["objects"] = info.ObjectCount;
-    room["zplanes"] = info.ZPlaneCount;
-    room["palettes"] = info.PaletteCount;
-    room["boxes"] = info.BoxCount;
-    room["transparent"] = info.TransparentColor;
-    room["box_layout"] = info.BoxLayout;
-    TJson &objects = out["objects"] = TJson::Array();
-    for (int32_t k = 0; k < info.ObjectCount; ++k) {
-        TObjectInfo object;
-        decoder.GetObjectHeader(opened.Handle(), k, object);
-        if (object.ImageCount <= 0 || object.Width <= 0 || object.Height <= 0)
-            continue;
-        TJson &rectangle = objects.Push(TJson::Object());
-        rectangle["x"] = object.X;
-        rectangle["y"] = object.Y;
-        rectangle["width"] = object.Width;
-        rectangle["height"] = object.Height;
-    }
-}
-
-void DescribeBoxes(TBoxDecoder &decoder, const std::string &fileName, TBlock &block, TJson &out)
-{
-    TBoxInfo info;
-    decoder.GetBoxInfo(fileName, block, info);
-    out["layout"] = info.Layout;
-    TJson &boxes = out["boxes"] = TJson::Array();
-    for (int32_t n = 0; n < info.Count; ++n) {
-        TBoxRecord record;
-        decoder.DecodeBox(fileName, block, record, n);
-        TJson &box = boxes.Push(TJson::Object());
-        TJson &points = box["points"] = TJson::Array();
-        for (auto [x, y] : {std::pair{record.P1X, record.P1Y}, std::pair{record.P2X, record.P2Y},
-                            std::pair{record.P3X, record.P3Y}, std::pair{record.P4X, record.P4Y}}) {
-            TJson &point = points.Push(TJson::Array());
-            point.Push(x);
-            point.Push(y);
-        }
-        box["zplane"] = record.ZPlane;
-        box["flags"] = record.Flags;
-        box["scale"] = record.Scale;
-        box["scale_slot"] = record.ScaleSlot;
-        box["unknown"] = record.Unknown;
-    }
 }

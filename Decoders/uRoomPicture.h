@@ -5,7 +5,6 @@
 // command line composes them as the viewer does.
 #include "uArgbImage.h"
 #include "uBoxDrawing.h"
-#include "uDecodedImage.h"
 #include "uDecoder.h"
 
 #include <cstdint>
@@ -18,6 +17,8 @@ constexpr int64_t kMaxRoomPixels = int64_t(1) << 24;
 // Likewise the number of z-planes of a room and of images of one object:
 // the larger headers hold them in 32 bits.
 constexpr int32_t kMaxRoomParts = 0xFFFF;
+// Whether a picture of that size is drawn: not empty, not too large.
+bool IsDrawableSize(int64_t width, int64_t height);
 
 // A handle of an opened room that is closed again when it goes.
 class TOpenedRoom {
@@ -80,24 +81,3 @@ TArgbImage ComposeRoom(TRoomDecoder &decoder, TDecoderHandle handle);
 // (box 0 selected). Raises EDecoderError when the block's room has no size.
 TArgbImage DrawBoxBlock(TBoxDecoder &decoder, const std::string &fileName, TBlock &block);
 
-// The room's pictures one by one, as the command line saves them: the
-// background, every image of every object, every z-plane.
-struct TRoomImage {
-    enum class TKind { Background, Object, ZPlane };
-    TKind Kind = TKind::Background;
-    int32_t Object = 0;  // for object images
-    int32_t Number = 0;  // the object's image, or the z-plane
-};
-std::vector<TRoomImage> ListRoomImages(const TRoomContents &room);
-// One of them: 8-bit pictures in palette 0 (object images with the room's
-// transparent colour see-through), z-planes at 1 bit per pixel. Raises
-// EDecoderError for a picture too large to draw.
-TDecodedImage DecodeRoomImage(TRoomDecoder &decoder, TDecoderHandle handle, const TRoomContents &room,
-                              const TRoomImage &image);
-
-// What the command line's inspect shows of a room: "room" with its counts,
-// and "objects": the rectangles of the images drawn into the composed room.
-void DescribeRoom(TRoomDecoder &decoder, const std::string &fileName, TBlock &block, TJson &out);
-// "layout" and "boxes": the corners P1-P4 as [x, y] pairs and each box's
-// z-plane mask, flags, scale, scale slot and unknown value.
-void DescribeBoxes(TBoxDecoder &decoder, const std::string &fileName, TBlock &block, TJson &out);

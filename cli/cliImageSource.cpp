@@ -1,6 +1,6 @@
 #include "cliImageSource.h"
 
-#include "uRoomPicture.h"
+#include "uRoomImages.h"
 
 namespace {
 

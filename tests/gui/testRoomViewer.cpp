@@ -93,8 +93,9 @@ TEST_F(RoomViewer, OpensWithTheBackgroundAndHiddenObjects)
     const Qt::CheckState checks[] = {Qt::Checked, Qt::Unchecked, Qt::Unchecked, Qt::Checked, Qt::Unchecked};
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(root(window, i)->text(0), roots[i]);
-        if (i != 1)
+        if (i != 1) {
             EXPECT_EQ(root(window, i)->checkState(0), checks[i]) << i;
+        }
     }
     EXPECT_EQ(root(window, 1)->child(0)->text(0), "Palette 0");
     EXPECT_EQ(root(window, 1)->child(1)->text(0), "Amiga Palette");
