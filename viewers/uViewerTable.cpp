@@ -1,6 +1,7 @@
 #include "uViewerTable.h"
 
 #include "formBoxViewer.h"
+#include "formCostumeViewer.h"
 #include "formImageViewer.h"
 #include "formPaletteViewer.h"
 #include "formRoomViewer.h"
@@ -31,6 +32,8 @@ std::optional<TViewerClass> windowClassFor(const THandlerInfo &row)
         return ViewerClassOf<TfrmRoomViewer>();
     if (name == TfrmPaletteViewer::ViewerName())
         return ViewerClassOf<TfrmPaletteViewer>();
+    if (name == TfrmCostumeViewer::ViewerName())
+        return ViewerClassOf<TfrmCostumeViewer>();
     return std::nullopt;
 }
 
