@@ -3,6 +3,7 @@
 #include "uErrors.h"
 #include "uFileHandler.h"
 #include "uFormat.h"
+#include "uRoomDescription.h"
 #include "uSCUMMFile.h"
 
 #include <algorithm>
@@ -183,6 +184,12 @@ void TBoxDecoder::DecodeBox(const std::string &, TBlock &, TBoxRecord &, int32_t
 
 void TBoxDecoder::GetBoxInfo(const std::string &, TBlock &, TBoxInfo &) {}
 
+void TBoxDecoder::Describe(const std::string &fileName, TBlock &block, TJson &out)
+{
+    TDecoder::Describe(fileName, block, out);
+    DescribeBoxes(*this, fileName, block, out);
+}
+
 std::string TRoomDecoder::GetDisplayName(TBlock &)
 {
     return "Room";
@@ -207,6 +214,12 @@ void TRoomDecoder::DrawObjectImage(TDecoderHandle, int32_t, TPixelBuffer, int32_
 void TRoomDecoder::DrawZPlane(TDecoderHandle, int32_t, TPixelBuffer) {}
 void TRoomDecoder::DecodePalette(TDecoderHandle, int32_t, TPaletteBuffer &) {}
 void TRoomDecoder::DecodeBox(TDecoderHandle, int32_t, TBoxRecord &) {}
+
+void TRoomDecoder::Describe(const std::string &fileName, TBlock &block, TJson &out)
+{
+    TDecoder::Describe(fileName, block, out);
+    DescribeRoom(*this, fileName, block, out);
+}
 
 bool TCostumeDecoder::CanDecode(const std::string &, TBlock &)
 {

@@ -1,8 +1,10 @@
 #include "uViewerTable.h"
 
+#include "formBoxViewer.h"
 #include "formCostumeViewer.h"
 #include "formImageViewer.h"
 #include "formPaletteViewer.h"
+#include "formRoomViewer.h"
 #include "formTextViewer.h"
 #include "formVideoViewer.h"
 #include "uBinarySaver.h"
@@ -25,6 +27,10 @@ std::optional<TViewerClass> windowClassFor(const THandlerInfo &row)
         return ViewerClassOf<TfrmTextViewer>();
     if (name == TfrmImageViewer::ViewerName())
         return ViewerClassOf<TfrmImageViewer>();
+    if (name == TfrmBoxViewer::ViewerName())
+        return ViewerClassOf<TfrmBoxViewer>();
+    if (name == TfrmRoomViewer::ViewerName())
+        return ViewerClassOf<TfrmRoomViewer>();
     if (name == TfrmPaletteViewer::ViewerName())
         return ViewerClassOf<TfrmPaletteViewer>();
     if (name == TfrmCostumeViewer::ViewerName())
