@@ -8,6 +8,7 @@
 #include "uFileKinds.h"
 #include "uFormat.h"
 #include "uGameVersionGuess.h"
+#include "uJson.h"
 #include "uLogger.h"
 #include "uSCUMMFile.h"
 
@@ -106,9 +107,21 @@ void TSCUMMDecoder::Decode(const std::string &fileName, TBlock &block, std::vect
     Undump();
 }
 
+void TSCUMMDecoder::Describe(const std::string &fileName, TBlock &block, TJson &out)
+{
+    std::vector<std::string> lines;
+    Decode(fileName, block, lines);
+    const uint32_t header = ScriptHeaderSize(block.Spec ? block.Spec->Index : 0, FVersion);
+    out["decoder"] = GetDisplayName(block);
+    out["version"] = int32_t(FVersion);
+    out["instructions"] = int64_t(FInstructionCount);
+    out["length"] = int64_t(block.Size > int32_t(header) ? block.Size - int32_t(header) : 0);
+}
+
 void TSCUMMDecoder::Disassemble()
 {
     const uint32_t size = uint32_t(FData.size());
+    FInstructionCount = 0;
     if (size <= FHeaderSize) {
         const std::string reason = size < FHeaderSize
             ? Format("block of %d bytes, shorter than its %d-byte header", {size, FHeaderSize})
@@ -122,6 +135,7 @@ void TSCUMMDecoder::Disassemble()
         throw EDecoderError(Format("Scripts of version %d cannot be listed", {FVersion}));
     disassembler->SetWarningSink([this](const std::string &message) { warn(message); });
     disassembler->Disassemble(FData.data(), size, FVersion, FHeaderSize, FCommands);
+    FInstructionCount = disassembler->InstructionCount();
 }
 
 void TSCUMMDecoder::Undump()

@@ -18,6 +18,9 @@ public:
     std::string GetDisplayName(TBlock &block) override;
     uint8_t GetHighlighting(const std::string &fileName, TBlock &block) override;
     void Decode(const std::string &fileName, TBlock &block, std::vector<std::string> &lines) override;
+    // {"decoder", "version", "instructions": opcodes read, "length": bytes
+    // of code after the header}.
+    void Describe(const std::string &fileName, TBlock &block, TJson &out) override;
 
     // The script version of a block: 1 for the first games' script blocks;
     // otherwise the version given by hand for the file, else the one its base
@@ -40,6 +43,7 @@ protected:
     std::vector<uint8_t> FData;
     uint32_t FHeaderSize = 0;
     TSCUMMCommands FCommands;
+    uint32_t FInstructionCount = 0;  // opcodes read by the last decode
 
 private:
     void warn(const std::string &message) const;

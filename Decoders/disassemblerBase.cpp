@@ -39,8 +39,10 @@ void TSCUMMDisassembler::Disassemble(const uint8_t *data, uint32_t size, uint8_t
     FVersion = version;
     FCommands = &commands;
     FPos = FStart = FCodeStart = start;
+    FInstructionCount = 0;
     while (FPos < FSize) {
         FOpcode = FData[FPos++];
+        ++FInstructionCount;
         try {
             FOpcodes[FOpcode]();
         } catch (const EScriptCut &) {
