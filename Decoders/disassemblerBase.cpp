@@ -40,6 +40,7 @@ void TSCUMMDisassembler::Disassemble(const uint8_t *data, uint32_t size, uint8_t
     FCommands = &commands;
     FPos = FStart = FCodeStart = start;
     FInstructionCount = 0;
+    FUnknownOpcodes = 0;
     while (FPos < FSize) {
         FOpcode = FData[FPos++];
         ++FInstructionCount;
@@ -50,6 +51,8 @@ void TSCUMMDisassembler::Disassemble(const uint8_t *data, uint32_t size, uint8_t
             AddError(Format("instruction cut by the end of the block at %d", {FSize}));
         }
     }
+    if (FUnknownOpcodes > 1)
+        Warn(Format("%d unknown opcodes in all", {FUnknownOpcodes}));
 }
 
 void TSCUMMDisassembler::need(uint32_t count) const
@@ -213,6 +216,9 @@ void TSCUMMDisassembler::DecodePrintOps(uint16_t token, TSCUMMArgs args)
 
 void TSCUMMDisassembler::InvalidOpcode()
 {
+    // One warning per script: a block of garbage would flood the log.
+    if (FUnknownOpcodes++ == 0)
+        Warn(Format("offset %d: unknown opcode %.2x", {FStart, unsigned(FOpcode)}));
     AddCommand(0);
 }
 

@@ -86,6 +86,7 @@ protected:
 
 private:
     uint32_t FInstructionCount = 0;
+    uint32_t FUnknownOpcodes = 0;
     // Raises the cut-instruction signal unless count more bytes remain.
     void need(uint32_t count) const;
     TWarningSink FWarn;
