@@ -26,6 +26,10 @@ std::string fileNameOnly(const std::string &path)
 
 } // namespace
 
+TSCUMMDecoder::TSCUMMDecoder(const TDecoderContext &context) : TTextDecoder(context) {}
+
+TSCUMMDecoder::~TSCUMMDecoder() = default;
+
 std::string TSCUMMDecoder::GetDisplayName(TBlock &)
 {
     return "Undumped Script";
@@ -130,7 +134,9 @@ void TSCUMMDecoder::Disassemble()
         FCommands.Add(size, TSCUMMCommandEntry{0, 0, {TSCUMMArg::String(reason)}});
         return;
     }
-    std::unique_ptr<TSCUMMDisassembler> disassembler = CreateSCUMMDisassembler(FVersion);
+    std::unique_ptr<TSCUMMDisassembler> &disassembler = disassemblers_[FVersion];
+    if (!disassembler)
+        disassembler = CreateSCUMMDisassembler(FVersion);
     if (!disassembler)
         throw EDecoderError(Format("Scripts of version %d cannot be listed", {FVersion}));
     disassembler->SetWarningSink([this](const std::string &message) { warn(message); });

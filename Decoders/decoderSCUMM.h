@@ -8,12 +8,16 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+class TSCUMMDisassembler;
+
 class TSCUMMDecoder : public TTextDecoder {
 public:
-    using TTextDecoder::TTextDecoder;
+    explicit TSCUMMDecoder(const TDecoderContext &context);
+    ~TSCUMMDecoder() override;
 
     std::string GetDisplayName(TBlock &block) override;
     uint8_t GetHighlighting(const std::string &fileName, TBlock &block) override;
@@ -49,4 +53,7 @@ private:
     void warn(const std::string &message) const;
     // Versions inferred from contents, per file (0 when they did not tell).
     std::map<std::string, uint8_t> inferred_;
+    // One disassembler per version, made on first use: setting up the
+    // opcode table costs more than listing a short script.
+    std::map<uint8_t, std::unique_ptr<TSCUMMDisassembler>> disassemblers_;
 };

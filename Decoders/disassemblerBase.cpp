@@ -39,6 +39,8 @@ void TSCUMMDisassembler::Disassemble(const uint8_t *data, uint32_t size, uint8_t
     FVersion = version;
     FCommands = &commands;
     FPos = FStart = FCodeStart = start;
+    if (size > start)
+        commands.Reserve(commands.Count() + (size - start) / 2);  // entries average over two bytes
     FInstructionCount = 0;
     FUnknownOpcodes = 0;
     while (FPos < FSize) {
