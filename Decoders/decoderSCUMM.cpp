@@ -56,6 +56,22 @@ uint32_t TSCUMMDecoder::ScriptHeaderSize(uint8_t blockType, uint8_t version)
     }
 }
 
+uint32_t TSCUMMDecoder::VerbTableEnd(const uint8_t *block, uint32_t size, uint8_t version)
+{
+    const uint32_t entrySize = version == 8 ? 8 : 3;
+    const uint32_t endSize = version == 8 ? 4 : 1;
+    uint32_t pos = 8;
+    while (pos + endSize <= size) {
+        bool end = true;
+        for (uint32_t i = 0; i < endSize; ++i)
+            end = end && block[pos + i] == 0;
+        if (end)
+            return pos + endSize;
+        pos += entrySize;
+    }
+    return pos + endSize;
+}
+
 uint8_t TSCUMMDecoder::GetScriptVersion(const std::string &fileName, TBlock &block)
 {
     if (block.Spec && isFirstGamesScript(block.Spec->Index))
@@ -103,8 +119,10 @@ void TSCUMMDecoder::Decode(const std::string &fileName, TBlock &block, std::vect
     FFileName = fileName;
     FOutput = &lines;
     FVersion = GetScriptVersion(fileName, block);
-    FHeaderSize = ScriptHeaderSize(block.Spec ? block.Spec->Index : 0, FVersion);
     FData = ReadBlock(fileName, block);
+    const uint8_t type = block.Spec ? block.Spec->Index : 0;
+    FHeaderSize = type == btVERB ? VerbTableEnd(FData.data(), uint32_t(FData.size()), FVersion)
+                                 : ScriptHeaderSize(type, FVersion);
     if (FData.size() < size_t(block.Size))
         warn(Format("the file ends after %d of the block's %d bytes", {unsigned(FData.size()), block.Size}));
     Disassemble();
@@ -115,7 +133,7 @@ void TSCUMMDecoder::Describe(const std::string &fileName, TBlock &block, TJson &
 {
     std::vector<std::string> lines;
     Decode(fileName, block, lines);
-    const uint32_t header = ScriptHeaderSize(block.Spec ? block.Spec->Index : 0, FVersion);
+    const uint32_t header = FHeaderSize;
     out["decoder"] = GetDisplayName(block);
     out["version"] = int32_t(FVersion);
     out["instructions"] = int64_t(FInstructionCount);
@@ -126,6 +144,10 @@ void TSCUMMDecoder::Disassemble()
 {
     const uint32_t size = uint32_t(FData.size());
     FInstructionCount = 0;
+    // An object without verbs has a verb block of the table's end alone.
+    const bool verbs = FBlock && FBlock->Spec && FBlock->Spec->Index == btVERB;
+    if (verbs && size == FHeaderSize)
+        return;
     if (size <= FHeaderSize) {
         const std::string reason = size < FHeaderSize
             ? Format("block of %d bytes, shorter than its %d-byte header", {size, FHeaderSize})

@@ -31,8 +31,14 @@ public:
     // name gives, else the one its contents give (logged once per file).
     // Raises EDecoderError when none of them tells.
     uint8_t GetScriptVersion(const std::string &fileName, TBlock &block);
-    // Bytes before the first opcode of a block of that type and version.
+    // Bytes before the first opcode of a block of that type and version
+    // (for "VERB" blocks: the chunk header only; see VerbTableEnd).
     static uint32_t ScriptHeaderSize(uint8_t blockType, uint8_t version);
+    // The end of a "VERB" block's table of entry points, where its scripts
+    // begin: after 3-byte entries (verb, 16-bit offset) and a 0 byte, or in
+    // version 8 after 8-byte entries and a 32-bit 0. Past size when the
+    // table does not end inside the block.
+    static uint32_t VerbTableEnd(const uint8_t *block, uint32_t size, uint8_t version);
 
 protected:
     // The second pass: writes FCommands to FOutput.

@@ -125,3 +125,23 @@ TEST(SCUMMDecoder, DescribeGivesVersionInstructionsAndLength)
     decoder.Describe(file.Path(), *file.Find("LSCR"), out);
     EXPECT_EQ(out.Dump(), "{\"decoder\":\"Undumped Script\",\"version\":8,\"instructions\":3,\"length\":8}");
 }
+
+TEST(SCUMMDecoder, VerbScriptsStartAfterTheirTableOfEntryPoints)
+{
+    const Bytes version8Verbs = Concat({U32LE(1), U32LE(20), U32LE(0), {0x7B}});
+    TOpenFile comi("comi.la1", Chunk("LECF", Chunk("LFLF", Chunk("ROOM", Chunk("OBCD", Chunk("VERB", version8Verbs))))));
+    EXPECT_EQ(decode(comi, "VERB"), (std::vector<std::string>{"000020  7B                          end-script"}));
+
+    TOpenFile tentacle("tentacle.001",
+                       Chunk("LECF", Chunk("LFLF", Concat({Chunk("ROOM", Chunk("OBCD", Chunk("VERB", {0x0A, 0x0C, 0x00, 0x00, 0x66}))),
+                                                           Chunk("OBCD", Chunk("VERB", {0x0A, 0x0C}))}))));
+    EXPECT_EQ(decode(tentacle, "VERB"), (std::vector<std::string>{"000012  66                          end-script"}));
+    TSCUMMDecoder decoder(tentacle.Context());
+    std::vector<std::string> lines;
+    TBlock &tableWithoutEnd = tentacle.At({0, 0, 1, 0});
+    ASSERT_EQ(tableWithoutEnd.Spec->Tag, "VERB");
+    decoder.Decode(tentacle.Path(), tableWithoutEnd, lines);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "000010                              // Invalid opcode \"block of 10 bytes, shorter than "
+                         "its 12-byte header\""}));
+}

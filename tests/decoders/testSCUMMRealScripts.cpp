@@ -29,7 +29,7 @@ struct TGame {
 bool isScript(const TBlock &block)
 {
     const uint8_t type = block.Spec->Index;
-    return type == btSCRP || type == btLSCR || type == btENCD || type == btEXCD;
+    return type == btSCRP || type == btLSCR || type == btENCD || type == btEXCD || type == btVERB;
 }
 
 void collectScripts(TOpenFile &file, TBlock *block, int depth, std::vector<TBlock *> &scripts)
@@ -88,7 +88,7 @@ TEST_P(SCUMMRealScripts, ListFromFirstToLastByteAsDescummReadsThem)
     TOpenFile file(SharedData(game.File));
     std::vector<TBlock *> scripts;
     collectScripts(file, file.Analyzer().RootBlock(), 0, scripts);
-    ASSERT_GE(scripts.size(), 30u);
+    ASSERT_GE(scripts.size(), 40u);
 
     TSCUMMDecoder decoder(file.Context());
     for (TBlock *block : scripts) {
@@ -96,12 +96,20 @@ TEST_P(SCUMMRealScripts, ListFromFirstToLastByteAsDescummReadsThem)
         EXPECT_EQ(decoder.GetScriptVersion(file.Path(), *block), game.Version);
         std::vector<std::string> lines;
         decoder.Decode(file.Path(), *block, lines);
-        ASSERT_FALSE(lines.empty());
         for (const std::string &line : lines)
             EXPECT_EQ(line.find("// Invalid"), std::string::npos) << line;
 
         const std::vector<uint8_t> bytes = file.Context().Files.GetFile(file.Path())->ReadBytes(block->Offset, block->Size);
-        const uint32_t header = TSCUMMDecoder::ScriptHeaderSize(block->Spec->Index, game.Version);
+        const bool verbs = block->Spec->Index == btVERB;
+        const uint32_t header = verbs ? TSCUMMDecoder::VerbTableEnd(bytes.data(), uint32_t(bytes.size()), game.Version)
+                                      : TSCUMMDecoder::ScriptHeaderSize(block->Spec->Index, game.Version);
+        // descumm counts a verb block's offsets from its first byte, other
+        // scripts' from their first instruction.
+        const uint32_t base = verbs ? 0 : header;
+        // only a verb block without verbs holds no instructions
+        ASSERT_EQ(lines.empty(), verbs && header == bytes.size());
+        if (lines.empty())
+            continue;
         TSCUMMCommands commands;
         CreateSCUMMDisassembler(game.Version)->Disassemble(bytes.data(), uint32_t(bytes.size()), game.Version, header, commands);
         std::map<uint32_t, uint8_t> entryStarts;  // offset -> first byte, of entries with bytes
@@ -122,9 +130,9 @@ TEST_P(SCUMMRealScripts, ListFromFirstToLastByteAsDescummReadsThem)
         ASSERT_FALSE(statements.empty());
         std::set<uint32_t> starts;
         for (const TStatement &statement : statements)
-            starts.insert(header + statement.Offset);
+            starts.insert(base + statement.Offset);
         for (size_t i = 0; i < statements.size(); ++i) {
-            const uint32_t start = header + statements[i].Offset;
+            const uint32_t start = base + statements[i].Offset;
             // descumm shows the jump byte that follows an override opcode as
             // a statement of its own; the listing keeps it in the override's
             // entry.
