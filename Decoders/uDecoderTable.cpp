@@ -10,6 +10,7 @@
 #include "decoderPalette.h"
 #include "decoderPlainText.h"
 #include "decoderRoom.h"
+#include "decoderSCUMM.h"
 #include "decoderSMUSH.h"
 #include "decoderV1Image.h"
 #include "decoderZPlane.h"
@@ -38,7 +39,7 @@ const std::vector<TDecoderRegistration> &DecoderRegistrations()
         // {DV_DECODER(TLuaDecompiler), {btDotLUA}},
         // {DV_DECODER(TLuaDecoder), {btDotLUA}},
         // {DV_DECODER(TSCUMMDecompiler), {btSCRP, btENCD, btEXCD, btLSCR, btV1SCRP, btV1ENCD, btV1EXCD}},
-        // {DV_DECODER(TSCUMMDecoder), {btSCRP, btENCD, btEXCD, btLSCR, btV1SCRP, btV1ENCD, btV1EXCD}},
+        {DV_DECODER(TSCUMMDecoder), {btSCRP, btENCD, btEXCD, btLSCR, btVERB, btV1SCRP, btV1ENCD, btV1EXCD}},
         {DV_DECODER(TAKSQDisassembler), {btAKSQ}},
         // {DV_DECODER(TMCMPDecoder), {btMCMP}},
         {DV_DECODER(TBMDecoder), {btDotBM, btBM}},

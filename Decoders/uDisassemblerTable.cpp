@@ -1,0 +1,17 @@
+#include "uDisassemblerTable.h"
+
+#include "disassemblerSCUMM6.h"
+#include "disassemblerSCUMM8.h"
+
+std::unique_ptr<TSCUMMDisassembler> CreateSCUMMDisassembler(uint8_t version)
+{
+    switch (version) {
+    case 6:
+    case 7:
+        return std::make_unique<TSCUMM6Disassembler>();
+    case 8:
+        return std::make_unique<TSCUMM8Disassembler>();
+    default:
+        return nullptr;
+    }
+}
