@@ -3,6 +3,8 @@
 #include "uBlockTypeIndex.h"
 
 #include "decoderBM.h"
+#include "decoderLua.h"
+#include "decompilerLua.h"
 #include "decoderMMucus.h"
 #include "decoderPalette.h"
 #include "decoderPlainText.h"
@@ -29,8 +31,8 @@ const std::vector<TDecoderRegistration> &DecoderRegistrations()
     static const std::vector<TDecoderRegistration> table = {
         {DV_DECODER(TPlainTextDecoder),
          {btDotCOS, btDotANIM, btDotCSV, btDotS, btDotSET, btDotSLB, btDotSUR, btDotTXT, btDot3DO}},
-        // {DV_DECODER(TLuaDecompiler), {btDotLUA}},
-        // {DV_DECODER(TLuaDecoder), {btDotLUA}},
+        {DV_DECODER(TLuaDecompiler), {btDotLUA}},
+        {DV_DECODER(TLuaDecoder), {btDotLUA}},
         // {DV_DECODER(TSCUMMDecompiler), {btSCRP, btENCD, btEXCD, btLSCR, btV1SCRP, btV1ENCD, btV1EXCD}},
         // {DV_DECODER(TSCUMMDecoder), {btSCRP, btENCD, btEXCD, btLSCR, btV1SCRP, btV1ENCD, btV1EXCD}},
         // {DV_DECODER(TAKSQDisassembler), {btAKSQ}},

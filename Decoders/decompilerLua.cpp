@@ -1,0 +1,837 @@
+#include "decompilerLua.h"
+
+#include "uFormat.h"
+#include "uLuaSource.h"
+#include "uLuaText.h"
+#include "uLuaUndump.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+// Limits that keep a hostile chunk from exhausting memory or the call stack;
+// compiled scripts stay far below them.
+constexpr size_t kMaxStackSlots = 4096;
+constexpr size_t kMaxExpressionBytes = 1 << 20;
+constexpr int kMaxNesting = 200;
+
+enum TSlotKind {
+    skValue,        // an expression not yet stored anywhere
+    skLocal,        // a declared local variable
+    skMethod,       // obj:name, pushed by PUSHSELF below its object
+    skSelf,         // the object of a method call, passed as its first argument
+    skTable,        // a table constructor being filled
+    skImplicitNil,  // nils the compiler adds for missing values
+    skMultiTail,    // further results of the call in the slot below
+    skUsed,         // a table or key already taken by a multiple assignment
+};
+
+struct TSlot {
+    TSlotKind Kind = skValue;
+    TLuaExpr Expr;
+    bool IsString = false;  // a string constant (key of t.name)
+    std::string RawString;
+    std::string Extra;       // values that were evaluated and thrown away
+    // a function constant: its parameters and body, for "function name(...)"
+    bool IsFunction = false;
+    std::string Params;
+    std::string Body;
+    // a table constructor: its list and record parts in source order
+    std::vector<std::string> Parts[2];
+    int FirstPart = -1;
+};
+
+struct TUpvalue {
+    std::string Name;
+};
+
+std::string joined(const std::vector<std::string> &items, const std::string &separator)
+{
+    std::string out;
+    for (size_t i = 0; i < items.size(); ++i)
+        out += (i == 0 ? "" : separator) + items[i];
+    return out;
+}
+
+std::string tableText(const TSlot &t)
+{
+    if (t.FirstPart < 0)
+        return "{}";
+    const int second = 1 - t.FirstPart;
+    std::string text = "{ " + joined(t.Parts[t.FirstPart], ", ");
+    if (!t.Parts[second].empty())
+        text += "; " + joined(t.Parts[second], ", ");
+    return text + " }";
+}
+
+class TFunctionDecompiler {
+public:
+    TFunctionDecompiler(const TLuaProtoFunc &f, std::vector<std::string> upvalues, int depth)
+        : F(f), Upvalues(std::move(upvalues)), Depth(depth)
+    {
+        if (depth > kMaxNesting)
+            throw ELuaError(Format("Lua functions are nested more than %d deep.", {kMaxNesting}));
+        for (size_t i = 0; i < f.Instructions.size(); ++i)
+            IndexOf[f.Instructions[i].Position] = i;
+        for (const TLuaLocVar &local : f.Locals)
+            if (!local.VarName.empty())
+                DebugNames.push_back(local.VarName);
+        for (size_t i = 0; i < f.Instructions.size(); ++i)
+            if (f.Instructions[i].OpClass == lcIFFUPJMP)
+                RepeatEnds[IndexOf.at(f.Instructions[i].JumpTarget())].push_back(i);
+    }
+
+    // The parameter list and the body lines (indentation from 0).
+    std::vector<TLuaLine> Run()
+    {
+        const int32_t params = F.ParamCount();
+        std::vector<std::string> names;
+        for (int32_t i = 0; i < params; ++i)
+            names.push_back(declareNewLocal(Format("arg%d", {i + 1})));
+        if (F.HasVarArgs()) {
+            declareNewLocal("arg");
+            names.push_back("...");
+        }
+        ParamText = joined(names, ", ");
+        // Instruction 0 and 1 are the stack size and the parameter count;
+        // the last is ENDCODE.
+        block(2, F.Instructions.size() - 1, false);
+        return std::move(Out);
+    }
+
+    const std::string &Params() const { return ParamText; }
+
+private:
+    struct TBlockState {
+        size_t FirstLocal = 0;
+        int Statements = 0;
+        bool OnlyIf = false;
+        // a scope closed before the block's end, waiting to learn whether
+        // more statements follow (then it was a do ... end)
+        bool ClosePending = false;
+        size_t CloseDeclLine = 0;
+        size_t CloseEndLine = 0;
+    };
+
+    // ---- names and locals --------------------------------------------------
+
+    std::string declareNewLocal(const std::string &fallback)
+    {
+        std::string name = NextDebugName < DebugNames.size() ? DebugNames[NextDebugName++] : fallback;
+        TSlot slot;
+        slot.Kind = skLocal;
+        slot.Expr = {name, lpPrimary};
+        Stack.push_back(slot);
+        LocalDeclLine.push_back(Out.size());
+        ++LocalCount;
+        return name;
+    }
+
+    std::string localName(size_t k) const
+    {
+        if (k < Stack.size() && Stack[k].Kind == skLocal)
+            return Stack[k].Expr.Text;
+        return Format("local%d", {int(k)});
+    }
+
+    // Turns the pending values up to and including slot last into local
+    // variables, one "local" statement per group of slots that belong
+    // together (a call with several results, trailing nils).
+    void declarePending(size_t last, TBlockState &state)
+    {
+        while (LocalCount <= last && LocalCount < Stack.size()) {
+            size_t end = LocalCount + 1;
+            while (end < Stack.size() && (Stack[end].Kind == skMultiTail || Stack[end].Kind == skImplicitNil))
+                ++end;
+            std::vector<std::string> names, values;
+            const size_t first = LocalCount;
+            for (size_t k = first; k < end; ++k) {
+                TSlot &slot = Stack[k];
+                if (slot.Kind != skMultiTail && slot.Kind != skImplicitNil)
+                    values.push_back(valueText(slot));
+                std::string name = NextDebugName < DebugNames.size() ? DebugNames[NextDebugName++]
+                                                                     : Format("local%d", {++GeneratedLocals});
+                names.push_back(name);
+                slot = TSlot{};
+                slot.Kind = skLocal;
+                slot.Expr = {name, lpPrimary};
+                LocalDeclLine.resize(k + 1);
+                LocalDeclLine[k] = Out.size();
+            }
+            LocalCount = end;
+            std::string text = "local " + joined(names, ", ");
+            if (!values.empty())
+                text += " = " + joined(values, ", ");
+            statement(text, state);
+        }
+    }
+
+    void declareAllPending(TBlockState &state)
+    {
+        if (!Stack.empty())
+            declarePending(Stack.size() - 1, state);
+    }
+
+    // ---- stack ---------------------------------------------------------------
+
+    void push(TSlot slot)
+    {
+        if (Stack.size() >= kMaxStackSlots)
+            throw ELuaError(Format("Lua function at %x needs more than %d stack values to decompile.",
+                                   {F.CodeOffset, int(kMaxStackSlots)}));
+        if (slot.Expr.Text.size() > kMaxExpressionBytes)
+            throw ELuaError(Format("Lua function at %x builds an expression too large to decompile.", {F.CodeOffset}));
+        Stack.push_back(std::move(slot));
+    }
+
+    void push(TLuaExpr e)
+    {
+        TSlot slot;
+        slot.Expr = std::move(e);
+        push(std::move(slot));
+    }
+
+    TSlot pop()
+    {
+        if (Stack.empty() || Stack.size() <= LocalCount) {
+            // Damaged code takes more than was pushed; say so in the text.
+            if (!Stack.empty() && Stack.size() <= LocalCount && LocalCount > 0) {
+                TSlot slot = Stack.back();
+                Stack.pop_back();
+                --LocalCount;
+                return slot;
+            }
+            TSlot missing;
+            missing.Expr = {"missing_value", lpPrimary};
+            return missing;
+        }
+        TSlot slot = std::move(Stack.back());
+        Stack.pop_back();
+        return slot;
+    }
+
+    std::string valueText(const TSlot &slot) const
+    {
+        std::string text = slot.Kind == skTable ? tableText(slot) : slot.Expr.Text;
+        return text + slot.Extra;
+    }
+
+    TLuaExpr valueExpr(const TSlot &slot) const
+    {
+        if (slot.Kind == skTable)
+            return {tableText(slot), lpSimple};
+        return slot.Expr;
+    }
+
+    // ---- output ----------------------------------------------------------------
+
+    void statement(const std::string &text, TBlockState &state)
+    {
+        closeDeferredScope(state);
+        AppendLuaLines(Out, Indent, text);
+        ++state.Statements;
+        state.OnlyIf = false;
+    }
+
+    // A scope closed in the middle of a block was a do ... end block.
+    void closeDeferredScope(TBlockState &state)
+    {
+        if (!state.ClosePending)
+            return;
+        state.ClosePending = false;
+        wrapInDo(state.CloseDeclLine, state.CloseEndLine);
+    }
+
+    void wrapInDo(size_t first, size_t end)
+    {
+        const int indent = first < Out.size() ? Out[first].Indent : Indent;
+        for (size_t i = first; i < end && i < Out.size(); ++i)
+            ++Out[i].Indent;
+        Out.insert(Out.begin() + std::ptrdiff_t(std::min(end, Out.size())), TLuaLine{indent, "end"});
+        Out.insert(Out.begin() + std::ptrdiff_t(std::min(first, Out.size())), TLuaLine{indent, "do"});
+    }
+
+    // ---- blocks ----------------------------------------------------------------
+
+    size_t indexAt(int32_t position) const
+    {
+        auto it = IndexOf.find(position);
+        return it == IndexOf.end() ? F.Instructions.size() : it->second;
+    }
+
+    const TLuaOpcodeInfo &at(size_t i) const { return F.Instructions[i]; }
+
+    // Decompiles instructions [from, to). An expression tail (the condition
+    // of repeat or while) stays on the stack.
+    TBlockState block(size_t from, size_t to, bool expressionTail)
+    {
+        if (++Nesting > kMaxNesting)
+            throw ELuaError(Format("Lua function at %x nests blocks more than %d deep.", {F.CodeOffset, kMaxNesting}));
+        TBlockState state;
+        state.FirstLocal = LocalCount;
+        size_t i = from;
+        while (i < to) {
+            resolveLogic(at(i).Position);
+            if (size_t end = repeatEnd(i, to); end != 0) {
+                i = repeatLoop(i, end, state);
+                continue;
+            }
+            i = instruction(i, to, state);
+        }
+        if (to < F.Instructions.size())
+            resolveLogic(at(to).Position);
+        if (!expressionTail)
+            declareAllPending(state);
+        --Nesting;
+        return state;
+    }
+
+    // The IFFUPJMP that closes a repeat loop starting at i, inside [i, to).
+    size_t repeatEnd(size_t i, size_t to)
+    {
+        auto it = RepeatEnds.find(i);
+        if (it == RepeatEnds.end())
+            return 0;
+        size_t best = 0;
+        for (size_t end : it->second)
+            if (end < to && end > best)
+                best = end;
+        if (best != 0)
+            std::erase(it->second, best);
+        return best;
+    }
+
+    size_t repeatLoop(size_t start, size_t end, TBlockState &state)
+    {
+        declareAllPending(state);
+        statement("repeat", state);
+        ++Indent;
+        block(start, end, true);
+        --Indent;
+        const TSlot condition = pop();
+        statement("until " + valueText(condition), state);
+        return end + 1;
+    }
+
+    size_t instruction(size_t i, size_t to, TBlockState &state)
+    {
+        const TLuaOpcodeInfo &ins = at(i);
+        switch (ins.OpClass) {
+        case lcPUSHNIL:
+            if (ins.A() == 0) {
+                push(TLuaExpr{"nil", lpSimple});
+            } else {
+                for (int32_t n = 0; n <= ins.A(); ++n) {
+                    TSlot slot;
+                    slot.Kind = skImplicitNil;
+                    slot.Expr = {"nil", lpSimple};
+                    push(slot);
+                }
+            }
+            break;
+        case lcPUSHNUMBER: push(TLuaExpr{Format("%d", {ins.A()}), lpSimple}); break;
+        case lcPUSHCONSTANT: push(constantSlot(ins.A(), {})); break;
+        case lcPUSHUPVALUE:
+            push(TLuaExpr{"%" + (size_t(ins.A()) < Upvalues.size() ? Upvalues[size_t(ins.A())]
+                                                                  : Format("upvalue%d", {ins.A()})),
+                          lpPrimary});
+            break;
+        case lcPUSHLOCAL:
+            if (size_t(ins.A()) >= LocalCount)
+                declarePending(size_t(ins.A()), state);
+            push(TLuaExpr{localName(size_t(ins.A())), lpPrimary});
+            break;
+        case lcGETGLOBAL: push(TLuaExpr{constantName(ins.A()), lpPrimary}); break;
+        case lcGETTABLE: {
+            const TSlot key = pop();
+            const TSlot table = pop();
+            push(TLuaExpr{LuaOperand(valueExpr(table), lpPrimary) + "[" + valueText(key) + "]", lpPrimary});
+            break;
+        }
+        case lcGETDOTTED: {
+            const TSlot table = pop();
+            push(TLuaExpr{LuaOperand(valueExpr(table), lpPrimary) + dotted(ins.A()), lpPrimary});
+            break;
+        }
+        case lcPUSHSELF: {
+            TSlot object = pop();
+            TSlot method;
+            method.Kind = skMethod;
+            method.Expr = {LuaOperand(valueExpr(object), lpPrimary) + ":" + constantName(ins.A()), lpPrimary};
+            push(method);
+            object.Kind = skSelf;
+            push(object);
+            break;
+        }
+        case lcCREATEARRAY: {
+            TSlot table;
+            table.Kind = skTable;
+            table.Expr = {"{}", lpSimple};
+            push(table);
+            break;
+        }
+        case lcSETLOCAL:
+        case lcSETGLOBAL:
+        case lcSETTABLE0:
+        case lcSETTABLE: return assignment(i, to, state);
+        case lcSETLIST: setList(ins.B()); break;
+        case lcSETMAP: setMap(ins.A() + 1); break;
+        case lcEQOP: binary("==", lpCompare); break;
+        case lcNEQOP: binary("~=", lpCompare); break;
+        case lcLTOP: binary("<", lpCompare); break;
+        case lcLEOP: binary("<=", lpCompare); break;
+        case lcGTOP: binary(">", lpCompare); break;
+        case lcGEOP: binary(">=", lpCompare); break;
+        case lcADDOP: binary("+", lpAdd); break;
+        case lcSUBOP: binary("-", lpAdd); break;
+        case lcMULTOP: binary("*", lpMul); break;
+        case lcDIVOP: binary("/", lpMul); break;
+        case lcPOWOP: binary("^", lpPow); break;
+        case lcCONCOP: binary("..", lpConcat); break;
+        case lcMINUSOP: push(LuaUnary("-", valueExpr(pop()))); break;
+        case lcNOTOP: push(LuaUnary("not", valueExpr(pop()))); break;
+        case lcONTJMP:
+        case lcONFJMP:
+            Logic.push_back({ins.JumpTarget(), ins.OpClass == lcONTJMP ? "or" : "and", valueExpr(pop())});
+            break;
+        case lcIFFJMP: return ifStatement(i, to, state);
+        case lcJMP: return whileLoop(i, to, state);
+        case lcIFTUPJMP:
+        case lcIFFUPJMP:
+            // Loops are recognised from their start; a jump back that is
+            // not part of one cannot be written as Lua.
+            statement(Format("-- %s to %d: not part of a loop", {ins.Mnemonic, ins.JumpTarget()}), state);
+            pop();
+            break;
+        case lcCLOSURE: {
+            std::vector<std::string> upvalues(size_t(std::max(ins.B(), 0)));
+            for (size_t k = upvalues.size(); k-- > 0;)
+                upvalues[k] = pop().Expr.Text;
+            push(constantSlot(ins.A(), std::move(upvalues)));
+            break;
+        }
+        case lcCALLFUNC: return call(i, state);
+        case lcRETCODE: returnStatement(ins.A(), state); break;
+        case lcPOP: popValues(i, to, size_t(ins.A()) + 1, state); break;
+        default: break;  // SETLINE, ENDCODE, the header bytes, NOP
+        }
+        return i + 1;
+    }
+
+    // ---- expressions -----------------------------------------------------------
+
+    std::string constantName(int32_t index) const
+    {
+        if (index >= 0 && size_t(index) < F.Constants.size() && F.Constants[size_t(index)].Kind == lkString)
+            return F.Constants[size_t(index)].Str;
+        return Format("bad_constant_%d", {index});
+    }
+
+    std::string dotted(int32_t index) const
+    {
+        const std::string name = constantName(index);
+        return IsLuaName(name) ? "." + name : "[" + LuaQuotedString(name) + "]";
+    }
+
+    TSlot constantSlot(int32_t index, std::vector<std::string> upvalues)
+    {
+        TSlot slot;
+        if (index < 0 || size_t(index) >= F.Constants.size()) {
+            slot.Expr = {Format("bad_constant_%d", {index}), lpPrimary};
+            return slot;
+        }
+        const TLuaObject &constant = F.Constants[size_t(index)];
+        switch (constant.Kind) {
+        case lkNumber: slot.Expr = {LuaNumberText(constant.Number), constant.Number < 0 ? lpUnary : lpSimple}; break;
+        case lkString:
+            slot.Expr = {LuaQuotedString(constant.Str), lpSimple};
+            slot.IsString = true;
+            slot.RawString = constant.Str;
+            break;
+        default:
+            if (!constant.Func) {
+                slot.Expr = {"nil", lpSimple};
+                break;
+            }
+            TFunctionDecompiler inner(*constant.Func, std::move(upvalues), Depth + 1);
+            const std::vector<std::string> body = RenderLuaLines(inner.Run());
+            slot.IsFunction = true;
+            slot.Params = inner.Params();
+            for (const std::string &line : body)
+                slot.Body += "  " + line + "\n";
+            slot.Expr = {"function (" + slot.Params + ")\n" + slot.Body + "end", lpSimple};
+        }
+        return slot;
+    }
+
+    void binary(const std::string &op, int prec)
+    {
+        const TSlot right = pop();
+        const TSlot left = pop();
+        push(LuaBinary(valueExpr(left), op, prec, valueExpr(right)));
+    }
+
+    void resolveLogic(int32_t position)
+    {
+        while (!Logic.empty() && Logic.back().Target == position) {
+            const TLogic logic = Logic.back();
+            Logic.pop_back();
+            push(LuaBinary(logic.Left, logic.Op, lpOr, valueExpr(pop())));
+        }
+    }
+
+    void setList(int32_t count)
+    {
+        std::vector<std::string> items;
+        for (int32_t n = 0; n < count; ++n)
+            items.push_back(valueText(pop()));
+        std::reverse(items.begin(), items.end());
+        addToTable(0, items);
+    }
+
+    void setMap(int32_t pairs)
+    {
+        std::vector<std::string> items;
+        for (int32_t n = 0; n < pairs; ++n) {
+            const TSlot value = pop();
+            const TSlot key = pop();
+            const std::string keyText = key.IsString && IsLuaName(key.RawString) ? key.RawString
+                                                                                  : "[" + valueText(key) + "]";
+            items.push_back(keyText + " = " + valueText(value));
+        }
+        std::reverse(items.begin(), items.end());
+        addToTable(1, items);
+    }
+
+    void addToTable(int part, const std::vector<std::string> &items)
+    {
+        if (Stack.size() <= LocalCount || Stack.back().Kind != skTable) {
+            push(TLuaExpr{"{ " + joined(items, ", ") + " }", lpSimple});
+            return;
+        }
+        TSlot &table = Stack.back();
+        if (table.FirstPart < 0)
+            table.FirstPart = part;
+        table.Parts[part].insert(table.Parts[part].end(), items.begin(), items.end());
+        if (tableText(table).size() > kMaxExpressionBytes)
+            throw ELuaError(Format("Lua function at %x builds an expression too large to decompile.", {F.CodeOffset}));
+    }
+
+    // ---- statements ------------------------------------------------------------
+
+    size_t call(size_t i, TBlockState &state)
+    {
+        const TLuaOpcodeInfo &ins = at(i);
+        const int32_t results = ins.A();
+        const size_t params = size_t(std::max(ins.B(), 0));
+        const size_t base = Stack.size() > params ? Stack.size() - params - 1 : 0;
+        if (results == 0 && base > 0)
+            declarePending(base - 1, state);
+        std::vector<std::string> args;
+        for (size_t n = 0; n < params; ++n) {
+            const TSlot arg = pop();
+            if (arg.Kind != skSelf)
+                args.push_back(valueText(arg));
+        }
+        std::reverse(args.begin(), args.end());
+        const TSlot function = pop();
+        const std::string text = LuaOperand(valueExpr(function), lpPrimary) + "(" + joined(args, ", ") + ")";
+        if (results == 0) {
+            statement(text, state);
+            return i + 1;
+        }
+        TSlot result;
+        result.Expr = {text, lpPrimary};
+        push(result);
+        // 255 asks for every result (return f()); other counts fill slots.
+        if (results != 255)
+            for (int32_t n = 1; n < results; ++n) {
+                TSlot tail;
+                tail.Kind = skMultiTail;
+                push(tail);
+            }
+        return i + 1;
+    }
+
+    void returnStatement(int32_t locals, TBlockState &state)
+    {
+        const size_t first = size_t(std::max(locals, 0));
+        if (first > 0)
+            declarePending(first - 1, state);
+        std::vector<std::string> values;
+        while (Stack.size() > std::max(first, LocalCount)) {
+            const TSlot value = pop();
+            if (value.Kind != skMultiTail && value.Kind != skImplicitNil)
+                values.push_back(valueText(value));
+        }
+        std::reverse(values.begin(), values.end());
+        statement(values.empty() ? "return" : "return " + joined(values, ", "), state);
+    }
+
+    static bool isStore(const TLuaOpcodeInfo &ins)
+    {
+        return ins.OpClass == lcSETLOCAL || ins.OpClass == lcSETGLOBAL || ins.OpClass == lcSETTABLE0 ||
+               ins.OpClass == lcSETTABLE;
+    }
+
+    // One assignment: the stores of its variables, last variable first,
+    // and the pop of the tables and keys that multiple assignment leaves.
+    size_t assignment(size_t i, size_t to, TBlockState &state)
+    {
+        size_t end = i;
+        while (end < to && isStore(at(end))) {
+            ++end;
+            if (at(end - 1).OpClass == lcSETTABLE0)
+                break;
+        }
+        const size_t count = end - i;
+        // Where each variable's table and key sit, found by replaying the
+        // stores on positions only.
+        std::vector<std::string> targets;
+        std::vector<const TSlot *> values;
+        size_t top = Stack.size();
+        size_t lowest = top >= count ? top - count : 0;
+        for (size_t k = i; k < end; ++k) {
+            const TLuaOpcodeInfo &ins = at(k);
+            if (top == 0)
+                break;
+            const TSlot &value = Stack[top - 1];
+            values.push_back(&value);
+            switch (ins.OpClass) {
+            case lcSETLOCAL: targets.push_back(localName(size_t(ins.A()))); top -= 1; break;
+            case lcSETGLOBAL: targets.push_back(constantName(ins.A())); top -= 1; break;
+            default: {
+                const size_t gap = ins.OpClass == lcSETTABLE0 ? 0 : size_t(std::max(ins.A(), 0));
+                if (top < gap + 3) {
+                    targets.push_back("missing_table[missing_key]");
+                    top = 0;
+                    break;
+                }
+                const TSlot &key = Stack[top - 2 - gap];
+                const TSlot &table = Stack[top - 3 - gap];
+                targets.push_back(indexedTarget(table, key));
+                lowest = std::min(lowest, top - 3 - gap);
+                top = ins.OpClass == lcSETTABLE0 ? top - 3 : top - 1;
+            }
+            }
+        }
+        std::reverse(targets.begin(), targets.end());
+        std::reverse(values.begin(), values.end());
+
+        std::string valuesText;
+        const TSlot *single = values.size() == 1 ? values.front() : nullptr;
+        for (const TSlot *value : values)
+            if (value->Kind != skMultiTail && value->Kind != skImplicitNil)
+                valuesText += (valuesText.empty() ? "" : ", ") + valueText(*value);
+        std::string text;
+        if (single && single->IsFunction && single->Extra.empty() && F.IsMain() && isFunctionName(end - 1))
+            text = functionStatement(targets.front(), *single);
+        else
+            text = joined(targets, ", ") + " = " + valuesText;
+
+        if (lowest > 0)
+            declarePending(lowest - 1, state);
+        Stack.resize(std::max(lowest, LocalCount));
+        size_t next = end;
+        // The pop of what SETTABLE left behind belongs to this statement.
+        if (next < to && at(next).OpClass == lcPOP && lowest < top)
+            ++next;
+        statement(text, state);
+        return next;
+    }
+
+    // "function name(...)" is allowed for a global, a local, or a field of
+    // either named by a plain name.
+    bool isFunctionName(size_t store) const
+    {
+        const TLuaOpcodeInfo &ins = at(store);
+        if (ins.OpClass == lcSETGLOBAL)
+            return IsLuaName(constantName(ins.A()));
+        if (ins.OpClass == lcSETLOCAL)
+            return true;
+        if (ins.OpClass != lcSETTABLE0 || Stack.size() < 3)
+            return false;
+        const TSlot &key = Stack[Stack.size() - 2];
+        const TSlot &table = Stack[Stack.size() - 3];
+        return key.IsString && IsLuaName(key.RawString) && IsLuaName(table.Expr.Text) &&
+               table.Expr.Prec == lpPrimary;
+    }
+
+    std::string functionStatement(const std::string &name, const TSlot &function) const
+    {
+        std::string params = function.Params;
+        std::string target = name;
+        // A method takes its object as a first parameter named self.
+        const size_t dot = target.rfind('.');
+        if (dot != std::string::npos && (params == "self" || params.rfind("self, ", 0) == 0)) {
+            target[dot] = ':';
+            params = params == "self" ? "" : params.substr(6);
+        }
+        return "function " + target + "(" + params + ")\n" + function.Body + "end";
+    }
+
+    std::string indexedTarget(const TSlot &table, const TSlot &key) const
+    {
+        const std::string prefix = LuaOperand(valueExpr(table), lpPrimary);
+        if (key.IsString && IsLuaName(key.RawString))
+            return prefix + "." + key.RawString;
+        return prefix + "[" + valueText(key) + "]";
+    }
+
+    void popValues(size_t i, size_t to, size_t count, TBlockState &state)
+    {
+        if (count > Stack.size())
+            count = Stack.size();
+        const size_t first = Stack.size() - count;
+        const bool beforeStore = i + 1 < to && isStore(at(i + 1));
+        if (first > LocalCount && beforeStore) {
+            // Values beyond the variables of an assignment: evaluated, dropped.
+            std::string extra;
+            for (size_t k = first; k < Stack.size(); ++k)
+                if (Stack[k].Kind != skMultiTail)
+                    extra += ", " + valueText(Stack[k]);
+            Stack.resize(first);
+            Stack.back().Extra += extra;
+            return;
+        }
+        declareAllPending(state);
+        closeDeferredScope(state);
+        // The end of a scope: locals declared in this block go out of it.
+        if (first >= state.FirstLocal && first <= LocalCount) {
+            const size_t declLine = first < LocalDeclLine.size() ? LocalDeclLine[first] : Out.size();
+            if (first == state.FirstLocal) {
+                state.ClosePending = true;
+                state.CloseDeclLine = declLine;
+                state.CloseEndLine = Out.size();
+            } else {
+                wrapInDo(declLine, Out.size());
+            }
+        }
+        Stack.resize(first);
+        LocalCount = std::min(LocalCount, first);
+        LocalDeclLine.resize(std::min(LocalDeclLine.size(), first));
+    }
+
+    size_t ifStatement(size_t i, size_t to, TBlockState &state)
+    {
+        const TLuaOpcodeInfo &ins = at(i);
+        const TSlot condition = pop();
+        declareAllPending(state);
+        const size_t thenEnd = indexAt(ins.JumpTarget());
+        if (thenEnd <= i || thenEnd > to) {
+            statement(Format("-- IFFJMP to %d leaves its block", {ins.JumpTarget()}), state);
+            return i + 1;
+        }
+        size_t elseEnd = 0;
+        size_t bodyEnd = thenEnd;
+        if (thenEnd > i + 1 && at(thenEnd - 1).OpClass == lcJMP) {
+            const size_t target = indexAt(at(thenEnd - 1).JumpTarget());
+            if (target > thenEnd && target <= to) {
+                elseEnd = target;
+                bodyEnd = thenEnd - 1;
+            }
+        }
+        statement("if " + valueText(condition) + " then", state);
+        ++Indent;
+        block(i + 1, bodyEnd, false);
+        --Indent;
+        if (elseEnd == 0) {
+            AppendLuaLines(Out, Indent, "end");
+            state.OnlyIf = state.Statements == 1;
+            return thenEnd;
+        }
+        const size_t elseLine = Out.size();
+        AppendLuaLines(Out, Indent, "else");
+        ++Indent;
+        const size_t elseFirst = Out.size();
+        const TBlockState inner = block(thenEnd, elseEnd, false);
+        --Indent;
+        if (inner.Statements == 1 && inner.OnlyIf && elseFirst < Out.size() &&
+            Out[elseFirst].Text.rfind("if ", 0) == 0 && Out.back().Text == "end") {
+            // else if ... end end is written elseif ... end.
+            Out[elseLine].Text = "else" + Out[elseFirst].Text;
+            Out.erase(Out.begin() + std::ptrdiff_t(elseFirst));
+            Out.pop_back();
+            for (size_t k = elseFirst; k < Out.size(); ++k)
+                --Out[k].Indent;
+        }
+        AppendLuaLines(Out, Indent, "end");
+        state.OnlyIf = state.Statements == 1;
+        return elseEnd;
+    }
+
+    // while: JMP to the condition, the body, the condition, IFTUPJMP back.
+    size_t whileLoop(size_t i, size_t to, TBlockState &state)
+    {
+        const size_t condStart = indexAt(at(i).JumpTarget());
+        size_t condEnd = 0;
+        for (size_t k = condStart; k < to && k < F.Instructions.size(); ++k)
+            if (at(k).OpClass == lcIFTUPJMP && indexAt(at(k).JumpTarget()) == i + 1) {
+                condEnd = k;
+                break;
+            }
+        if (condStart <= i || condEnd == 0) {
+            statement(Format("-- JMP to %d: not part of a loop", {at(i).JumpTarget()}), state);
+            return i + 1;
+        }
+        declareAllPending(state);
+        block(condStart, condEnd, true);
+        const TSlot condition = pop();
+        statement("while " + valueText(condition) + " do", state);
+        ++Indent;
+        block(i + 1, condStart, false);
+        --Indent;
+        AppendLuaLines(Out, Indent, "end");
+        return condEnd + 1;
+    }
+
+    struct TLogic {
+        int32_t Target;
+        std::string Op;
+        TLuaExpr Left;
+    };
+
+    const TLuaProtoFunc &F;
+    std::vector<std::string> Upvalues;
+    int Depth;
+    std::map<int32_t, size_t> IndexOf;
+    std::map<size_t, std::vector<size_t>> RepeatEnds;
+    std::vector<std::string> DebugNames;
+    size_t NextDebugName = 0;
+    int GeneratedLocals = 0;
+    std::vector<TSlot> Stack;
+    size_t LocalCount = 0;
+    std::vector<size_t> LocalDeclLine;
+    std::vector<TLogic> Logic;
+    std::vector<TLuaLine> Out;
+    std::string ParamText;
+    int Indent = 0;
+    int Nesting = 0;
+};
+
+} // namespace
+
+std::string TLuaDecompiler::GetDisplayName(TBlock &)
+{
+    return "Decompiled Lua script";
+}
+
+uint8_t TLuaDecompiler::GetHighlighting(const std::string &, TBlock &)
+{
+    return thLua;
+}
+
+std::vector<std::string> TLuaDecompiler::DecompileChunk(std::span<const uint8_t> bytes, int64_t offset)
+{
+    TLuaUndumper undumper;
+    undumper.LoadChunk(bytes, offset);
+    TFunctionDecompiler main(undumper.Main(), {}, 0);
+    return RenderLuaLines(main.Run());
+}
+
+void TLuaDecompiler::Decode(const std::string &fileName, TBlock &block, std::vector<std::string> &lines)
+{
+    const std::vector<uint8_t> bytes = ReadBlock(fileName, block);
+    lines = DecompileChunk(bytes, block.Offset);
+}
