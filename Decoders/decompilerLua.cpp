@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -33,6 +34,10 @@ struct TSlot {
     bool IsString = false;  // a string constant (key of t.name)
     std::string RawString;
     std::string Extra;       // values that were evaluated and thrown away
+    // line marks of a table or function, kept apart from its text: before
+    // it, and before its closing brace or "end"
+    std::string Marks;
+    std::string CloseMarks;
     // a function constant: its parameters and body, for "function name(...)"
     bool IsFunction = false;
     std::string Params;
@@ -40,6 +45,8 @@ struct TSlot {
     // a table constructor: its list and record parts in source order
     std::vector<std::string> Parts[2];
     int FirstPart = -1;
+    int32_t Expected = 0;  // fields the constructor was compiled with
+    int32_t Added = 0;
 };
 
 struct TUpvalue {
@@ -57,12 +64,12 @@ std::string joined(const std::vector<std::string> &items, const std::string &sep
 std::string tableText(const TSlot &t)
 {
     if (t.FirstPart < 0)
-        return "{}";
+        return t.Marks + "{" + t.CloseMarks + "}";
     const int second = 1 - t.FirstPart;
-    std::string text = "{ " + joined(t.Parts[t.FirstPart], ", ");
+    std::string text = t.Marks + "{ " + joined(t.Parts[t.FirstPart], ", ");
     if (!t.Parts[second].empty())
         text += "; " + joined(t.Parts[second], ", ");
-    return text + " }";
+    return text + " " + t.CloseMarks + "}";
 }
 
 class TFunctionDecompiler {
@@ -75,8 +82,10 @@ public:
         for (size_t i = 0; i < f.Instructions.size(); ++i)
             IndexOf[f.Instructions[i].Position] = i;
         for (const TLuaLocVar &local : f.Locals)
-            if (!local.VarName.empty())
+            if (!local.VarName.empty()) {
                 DebugNames.push_back(local.VarName);
+                DebugLines.push_back(local.VarLine);
+            }
         for (size_t i = 0; i < f.Instructions.size(); ++i)
             if (f.Instructions[i].OpClass == lcIFFUPJMP)
                 RepeatEnds[IndexOf.at(f.Instructions[i].JumpTarget())].push_back(i);
@@ -101,6 +110,8 @@ public:
     }
 
     const std::string &Params() const { return ParamText; }
+    // Marks left at the end of the body: they belong to its "end".
+    const std::string &TrailingMarks() const { return PendingMarks; }
 
 private:
     struct TBlockState {
@@ -142,14 +153,27 @@ private:
     {
         while (LocalCount <= last && LocalCount < Stack.size()) {
             size_t end = LocalCount + 1;
-            while (end < Stack.size() && (Stack[end].Kind == skMultiTail || Stack[end].Kind == skImplicitNil))
+            while (end <= last || end < Stack.size()) {
+                if (end >= Stack.size())
+                    break;
+                const bool belongs = Stack[end].Kind == skMultiTail || Stack[end].Kind == skImplicitNil;
+                // Locals the debug list declares on one line were one statement.
+                const size_t name = NextDebugName + (end - LocalCount);
+                const bool sameLine = name < DebugLines.size() && DebugLines[name] == DebugLines[NextDebugName] &&
+                                      end <= last && SplitLeadingMarks(valueText(Stack[end])).first.empty();
+                if (!belongs && !sameLine)
+                    break;
                 ++end;
+            }
             std::vector<std::string> names, values;
+            std::string skippedMarks;
             const size_t first = LocalCount;
             for (size_t k = first; k < end; ++k) {
                 TSlot &slot = Stack[k];
                 if (slot.Kind != skMultiTail && slot.Kind != skImplicitNil)
                     values.push_back(valueText(slot));
+                else
+                    skippedMarks += SplitLeadingMarks(slot.Expr.Text).first;
                 std::string name = NextDebugName < DebugNames.size() ? DebugNames[NextDebugName++]
                                                                      : Format("local%d", {++GeneratedLocals});
                 names.push_back(name);
@@ -160,10 +184,10 @@ private:
                 LocalDeclLine[k] = Out.size();
             }
             LocalCount = end;
-            std::string text = "local " + joined(names, ", ");
-            if (!values.empty())
-                text += " = " + joined(values, ", ");
-            statement(text, state);
+            const std::string declared = "local " + joined(names, ", ");
+            statement(values.empty() ? HoistMarks(declared, skippedMarks)
+                                     : HoistMarks(declared + " = ", joined(values, ", ") + skippedMarks),
+                      state);
         }
     }
 
@@ -177,6 +201,13 @@ private:
 
     void push(TSlot slot)
     {
+        if (!PendingMarks.empty()) {
+            if (slot.Kind == skTable || slot.IsFunction)
+                slot.Marks = PendingMarks + slot.Marks;
+            else
+                slot.Expr.Text = PendingMarks + slot.Expr.Text;
+            PendingMarks.clear();
+        }
         if (Stack.size() >= kMaxStackSlots)
             throw ELuaError(Format("Lua function at %x needs more than %d stack values to decompile.",
                                    {F.CodeOffset, int(kMaxStackSlots)}));
@@ -211,18 +242,61 @@ private:
         return slot;
     }
 
-    std::string valueText(const TSlot &slot) const
-    {
-        std::string text = slot.Kind == skTable ? tableText(slot) : slot.Expr.Text;
-        return text + slot.Extra;
-    }
+    std::string valueText(const TSlot &slot) const { return valueExpr(slot).Text + slot.Extra; }
 
     TLuaExpr valueExpr(const TSlot &slot) const
     {
         if (slot.Kind == skTable)
             return {tableText(slot), lpSimple};
+        if (slot.IsFunction)
+            return {slot.Marks + "function (" + slot.Params + ")\n" + slot.Body + slot.CloseMarks + "end", lpSimple};
         return slot.Expr;
     }
+
+    std::string takeMarks() { return std::exchange(PendingMarks, std::string()); }
+
+    // A line record: before the token that follows, or, right after an if
+    // or while, before its "end", or after a finished table, before its "}".
+    void setLine(size_t i, int32_t line)
+    {
+        const std::string mark = LuaLineMark(line);
+        // A record followed by the code of a token is that token's; either
+        // reading compiles the same, this one keeps closers on their lines.
+        if (i + 1 < F.Instructions.size() && startsToken(at(i + 1).OpClass)) {
+            PendingMarks += mark;
+            return;
+        }
+        if (AfterStructure && PendingMarks.empty() && CloserLine < Out.size()) {
+            Out[CloserLine].Text = mark + Out[CloserLine].Text;
+            AfterStructure = false;
+            return;
+        }
+        const uint8_t previous = i > 0 ? at(i - 1).OpClass : uint8_t(lcNOP);
+        if (PendingMarks.empty() && Stack.size() > LocalCount && Stack.back().Kind == skTable &&
+            Stack.back().Added == Stack.back().Expected &&
+            (previous == lcCREATEARRAY || previous == lcSETLIST || previous == lcSETMAP)) {
+            Stack.back().CloseMarks += mark;
+            return;
+        }
+        PendingMarks += mark;
+    }
+
+    static bool startsToken(uint8_t opClass)
+    {
+        switch (opClass) {
+        case lcPUSHNIL:
+        case lcPUSHNUMBER:
+        case lcPUSHCONSTANT:
+        case lcPUSHUPVALUE:
+        case lcPUSHLOCAL:
+        case lcGETGLOBAL:
+        case lcCREATEARRAY:
+        case lcRETCODE: return true;
+        default: return false;
+        }
+    }
+
+    void closer(const std::string &keyword) { AppendLuaLines(Out, Indent, takeMarks() + keyword); }
 
     // ---- output ----------------------------------------------------------------
 
@@ -274,9 +348,12 @@ private:
         while (i < to) {
             resolveLogic(at(i).Position);
             if (size_t end = repeatEnd(i, to); end != 0) {
+                AfterStructure = false;
                 i = repeatLoop(i, end, state);
                 continue;
             }
+            if (at(i).OpClass != lcSETLINE)
+                AfterStructure = false;
             i = instruction(i, to, state);
         }
         if (to < F.Instructions.size())
@@ -310,7 +387,7 @@ private:
         block(start, end, true);
         --Indent;
         const TSlot condition = pop();
-        statement("until " + valueText(condition), state);
+        statement(HoistMarks("until ", takeMarks() + valueText(condition)), state);
         return end + 1;
     }
 
@@ -368,6 +445,7 @@ private:
             TSlot table;
             table.Kind = skTable;
             table.Expr = {"{}", lpSimple};
+            table.Expected = ins.A();
             push(table);
             break;
         }
@@ -405,16 +483,24 @@ private:
             pop();
             break;
         case lcCLOSURE: {
+            // The upvalues are pushed by name; their line marks belong to
+            // the function expression.
             std::vector<std::string> upvalues(size_t(std::max(ins.B(), 0)));
-            for (size_t k = upvalues.size(); k-- > 0;)
-                upvalues[k] = pop().Expr.Text;
+            std::string marks;
+            for (size_t k = upvalues.size(); k-- > 0;) {
+                auto [mark, name] = SplitLeadingMarks(pop().Expr.Text);
+                upvalues[k] = name;
+                marks = mark + marks;
+            }
+            PendingMarks = marks + PendingMarks;
             push(constantSlot(ins.A(), std::move(upvalues)));
             break;
         }
         case lcCALLFUNC: return call(i, state);
         case lcRETCODE: returnStatement(ins.A(), state); break;
+        case lcSETLINE: setLine(i, ins.A()); break;
         case lcPOP: popValues(i, to, size_t(ins.A()) + 1, state); break;
-        default: break;  // SETLINE, ENDCODE, the header bytes, NOP
+        default: break;  // ENDCODE, the header bytes, NOP
         }
         return i + 1;
     }
@@ -459,8 +545,8 @@ private:
             slot.IsFunction = true;
             slot.Params = inner.Params();
             for (const std::string &line : body)
-                slot.Body += "  " + line + "\n";
-            slot.Expr = {"function (" + slot.Params + ")\n" + slot.Body + "end", lpSimple};
+                slot.Body += (line.empty() ? "" : "  ") + line + "\n";
+            slot.CloseMarks = inner.TrailingMarks();
         }
         return slot;
     }
@@ -496,8 +582,9 @@ private:
         for (int32_t n = 0; n < pairs; ++n) {
             const TSlot value = pop();
             const TSlot key = pop();
-            const std::string keyText = key.IsString && IsLuaName(key.RawString) ? key.RawString
-                                                                                  : "[" + valueText(key) + "]";
+            const std::string keyText = key.IsString && IsLuaName(key.RawString)
+                                            ? SplitLeadingMarks(key.Expr.Text).first + key.RawString
+                                            : "[" + valueText(key) + "]";
             items.push_back(keyText + " = " + valueText(value));
         }
         std::reverse(items.begin(), items.end());
@@ -514,6 +601,7 @@ private:
         if (table.FirstPart < 0)
             table.FirstPart = part;
         table.Parts[part].insert(table.Parts[part].end(), items.begin(), items.end());
+        table.Added += int32_t(items.size());
         if (tableText(table).size() > kMaxExpressionBytes)
             throw ELuaError(Format("Lua function at %x builds an expression too large to decompile.", {F.CodeOffset}));
     }
@@ -566,7 +654,7 @@ private:
                 values.push_back(valueText(value));
         }
         std::reverse(values.begin(), values.end());
-        statement(values.empty() ? "return" : "return " + joined(values, ", "), state);
+        statement(values.empty() ? takeMarks() + "return" : HoistMarks("return ", joined(values, ", ")), state);
     }
 
     static bool isStore(const TLuaOpcodeInfo &ins)
@@ -624,9 +712,16 @@ private:
         for (const TSlot *value : values)
             if (value->Kind != skMultiTail && value->Kind != skImplicitNil)
                 valuesText += (valuesText.empty() ? "" : ", ") + valueText(*value);
+            else
+                valuesText += SplitLeadingMarks(value->Expr.Text).first;
+        bool plainTargets = true;
+        for (size_t k = i; k < end; ++k)
+            plainTargets = plainTargets && (at(k).OpClass == lcSETLOCAL || at(k).OpClass == lcSETGLOBAL);
         std::string text;
         if (single && single->IsFunction && single->Extra.empty() && F.IsMain() && isFunctionName(end - 1))
             text = functionStatement(targets.front(), *single);
+        else if (plainTargets)
+            text = HoistMarks(joined(targets, ", ") + " = ", valuesText);
         else
             text = joined(targets, ", ") + " = " + valuesText;
 
@@ -654,21 +749,22 @@ private:
             return false;
         const TSlot &key = Stack[Stack.size() - 2];
         const TSlot &table = Stack[Stack.size() - 3];
-        return key.IsString && IsLuaName(key.RawString) && IsLuaName(table.Expr.Text) &&
-               table.Expr.Prec == lpPrimary;
+        return key.IsString && IsLuaName(key.RawString) && SplitLeadingMarks(key.Expr.Text).first.empty() &&
+               IsLuaName(SplitLeadingMarks(table.Expr.Text).second) && table.Expr.Prec == lpPrimary;
     }
 
     std::string functionStatement(const std::string &name, const TSlot &function) const
     {
         std::string params = function.Params;
-        std::string target = name;
+        auto [targetMarks, target] = SplitLeadingMarks(name);
         // A method takes its object as a first parameter named self.
         const size_t dot = target.rfind('.');
         if (dot != std::string::npos && (params == "self" || params.rfind("self, ", 0) == 0)) {
             target[dot] = ':';
             params = params == "self" ? "" : params.substr(6);
         }
-        return "function " + target + "(" + params + ")\n" + function.Body + "end";
+        return function.Marks + targetMarks + "function " + target + "(" + params + ")\n" + function.Body +
+               function.CloseMarks + "end";
     }
 
     std::string indexedTarget(const TSlot &table, const TSlot &key) const
@@ -732,31 +828,34 @@ private:
                 bodyEnd = thenEnd - 1;
             }
         }
-        statement("if " + valueText(condition) + " then", state);
+        statement(HoistMarks("if ", valueText(condition) + " then"), state);
         ++Indent;
         block(i + 1, bodyEnd, false);
         --Indent;
         if (elseEnd == 0) {
-            AppendLuaLines(Out, Indent, "end");
+            endStructure();
             state.OnlyIf = state.Statements == 1;
             return thenEnd;
         }
         const size_t elseLine = Out.size();
-        AppendLuaLines(Out, Indent, "else");
+        closer("else");
         ++Indent;
         const size_t elseFirst = Out.size();
         const TBlockState inner = block(thenEnd, elseEnd, false);
         --Indent;
         if (inner.Statements == 1 && inner.OnlyIf && elseFirst < Out.size() &&
-            Out[elseFirst].Text.rfind("if ", 0) == 0 && Out.back().Text == "end") {
+            SplitLeadingMarks(Out[elseFirst].Text).second.rfind("if ", 0) == 0 &&
+            SplitLeadingMarks(Out.back().Text).second == "end") {
             // else if ... end end is written elseif ... end.
-            Out[elseLine].Text = "else" + Out[elseFirst].Text;
+            auto [ifMarks, ifText] = SplitLeadingMarks(Out[elseFirst].Text);
+            Out[elseLine].Text = Out[elseLine].Text.substr(0, Out[elseLine].Text.size() - 4) + ifMarks + "else" + ifText;
             Out.erase(Out.begin() + std::ptrdiff_t(elseFirst));
+            PendingMarks = SplitLeadingMarks(Out.back().Text).first + PendingMarks;
             Out.pop_back();
             for (size_t k = elseFirst; k < Out.size(); ++k)
                 --Out[k].Indent;
         }
-        AppendLuaLines(Out, Indent, "end");
+        endStructure();
         state.OnlyIf = state.Statements == 1;
         return elseEnd;
     }
@@ -778,12 +877,21 @@ private:
         declareAllPending(state);
         block(condStart, condEnd, true);
         const TSlot condition = pop();
-        statement("while " + valueText(condition) + " do", state);
+        statement(HoistMarks("while ", valueText(condition) + " do"), state);
         ++Indent;
         block(i + 1, condStart, false);
         --Indent;
-        AppendLuaLines(Out, Indent, "end");
+        // The line record of a while's "end" comes before its condition.
+        closer("end");
         return condEnd + 1;
+    }
+
+    // The "end" of an if; a line record that follows at once is its.
+    void endStructure()
+    {
+        closer("end");
+        AfterStructure = true;
+        CloserLine = Out.size() - 1;
     }
 
     struct TLogic {
@@ -798,6 +906,7 @@ private:
     std::map<int32_t, size_t> IndexOf;
     std::map<size_t, std::vector<size_t>> RepeatEnds;
     std::vector<std::string> DebugNames;
+    std::vector<uint16_t> DebugLines;
     size_t NextDebugName = 0;
     int GeneratedLocals = 0;
     std::vector<TSlot> Stack;
@@ -806,9 +915,23 @@ private:
     std::vector<TLogic> Logic;
     std::vector<TLuaLine> Out;
     std::string ParamText;
+    std::string PendingMarks;
+    bool AfterStructure = false;
+    size_t CloserLine = 0;
     int Indent = 0;
     int Nesting = 0;
 };
+
+bool hasLineRecords(const TLuaProtoFunc &f)
+{
+    for (const TLuaOpcodeInfo &info : f.Instructions)
+        if (info.OpClass == lcSETLINE)
+            return true;
+    for (const TLuaObject &constant : f.Constants)
+        if (constant.Func && hasLineRecords(*constant.Func))
+            return true;
+    return false;
+}
 
 } // namespace
 
@@ -827,7 +950,12 @@ std::vector<std::string> TLuaDecompiler::DecompileChunk(std::span<const uint8_t>
     TLuaUndumper undumper;
     undumper.LoadChunk(bytes, offset);
     TFunctionDecompiler main(undumper.Main(), {}, 0);
-    return RenderLuaLines(main.Run());
+    std::vector<TLuaLine> lines = main.Run();
+    if (!main.TrailingMarks().empty())
+        lines.push_back({0, main.TrailingMarks()});
+    const std::vector<std::string> rendered = RenderLuaLines(lines);
+    // A chunk with line records is laid out on its source lines.
+    return hasLineRecords(undumper.Main()) ? LayoutMarkedLines(rendered) : StripMarks(rendered);
 }
 
 void TLuaDecompiler::Decode(const std::string &fileName, TBlock &block, std::vector<std::string> &lines)
