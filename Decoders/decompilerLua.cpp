@@ -32,6 +32,7 @@ struct TSlot {
     TSlotKind Kind = skValue;
     TLuaExpr Expr;
     bool IsString = false;  // a string constant (key of t.name)
+    bool IsNil = false;     // a nil that the compiler may have added
     std::string RawString;
     std::string Extra;       // values that were evaluated and thrown away
     // line marks of a table or function, kept apart from its text: before
@@ -49,8 +50,11 @@ struct TSlot {
     int32_t Added = 0;
 };
 
-struct TUpvalue {
-    std::string Name;
+// Numbers for made-up names, shared by all functions of a chunk so that an
+// inner function's names never hide the outer ones it reaches as upvalues.
+struct TNameCounter {
+    int Params = 0;
+    int Locals = 0;
 };
 
 std::string joined(const std::vector<std::string> &items, const std::string &separator)
@@ -74,8 +78,8 @@ std::string tableText(const TSlot &t)
 
 class TFunctionDecompiler {
 public:
-    TFunctionDecompiler(const TLuaProtoFunc &f, std::vector<std::string> upvalues, int depth)
-        : F(f), Upvalues(std::move(upvalues)), Depth(depth)
+    TFunctionDecompiler(const TLuaProtoFunc &f, std::vector<std::string> upvalues, TNameCounter &names, int depth)
+        : F(f), Upvalues(std::move(upvalues)), Names(names), Depth(depth)
     {
         if (depth > kMaxNesting)
             throw ELuaError(Format("Lua functions are nested more than %d deep.", {kMaxNesting}));
@@ -97,7 +101,7 @@ public:
         const int32_t params = F.ParamCount();
         std::vector<std::string> names;
         for (int32_t i = 0; i < params; ++i)
-            names.push_back(declareNewLocal(Format("arg%d", {i + 1})));
+            names.push_back(declareNewLocal(Format("arg%d", {++Names.Params})));
         if (F.HasVarArgs()) {
             declareNewLocal("arg");
             names.push_back("...");
@@ -123,6 +127,7 @@ private:
         bool ClosePending = false;
         size_t CloseDeclLine = 0;
         size_t CloseEndLine = 0;
+        std::string CloseMarks;  // the line record of that scope's "end"
     };
 
     // ---- names and locals --------------------------------------------------
@@ -159,8 +164,10 @@ private:
                 const bool belongs = Stack[end].Kind == skMultiTail || Stack[end].Kind == skImplicitNil;
                 // Locals the debug list declares on one line were one statement.
                 const size_t name = NextDebugName + (end - LocalCount);
+                // (beyond the slot asked for, only a nil for a missing value)
                 const bool sameLine = name < DebugLines.size() && DebugLines[name] == DebugLines[NextDebugName] &&
-                                      end <= last && SplitLeadingMarks(valueText(Stack[end])).first.empty();
+                                      (end <= last || Stack[end].IsNil) &&
+                                      SplitLeadingMarks(valueText(Stack[end])).first.empty();
                 if (!belongs && !sameLine)
                     break;
                 ++end;
@@ -175,7 +182,7 @@ private:
                 else
                     skippedMarks += SplitLeadingMarks(slot.Expr.Text).first;
                 std::string name = NextDebugName < DebugNames.size() ? DebugNames[NextDebugName++]
-                                                                     : Format("local%d", {++GeneratedLocals});
+                                                                     : Format("local%d", {++Names.Locals});
                 names.push_back(name);
                 slot = TSlot{};
                 slot.Kind = skLocal;
@@ -266,6 +273,11 @@ private:
             PendingMarks += mark;
             return;
         }
+        if (ClosedScope && PendingMarks.empty() && ClosedScope->CloseMarks.empty()) {
+            ClosedScope->CloseMarks = mark;
+            ClosedScope = nullptr;
+            return;
+        }
         if (AfterStructure && PendingMarks.empty() && CloserLine < Out.size()) {
             Out[CloserLine].Text = mark + Out[CloserLine].Text;
             AfterStructure = false;
@@ -314,16 +326,23 @@ private:
         if (!state.ClosePending)
             return;
         state.ClosePending = false;
-        wrapInDo(state.CloseDeclLine, state.CloseEndLine);
+        const size_t endLine = wrapInDo(state.CloseDeclLine, state.CloseEndLine);
+        Out[endLine].Text = std::exchange(state.CloseMarks, std::string()) + Out[endLine].Text;
+        if (ClosedScope == &state)
+            ClosedScope = nullptr;
     }
 
-    void wrapInDo(size_t first, size_t end)
+    // Returns the index of the "end" line.
+    size_t wrapInDo(size_t first, size_t end)
     {
         const int indent = first < Out.size() ? Out[first].Indent : Indent;
         for (size_t i = first; i < end && i < Out.size(); ++i)
             ++Out[i].Indent;
-        Out.insert(Out.begin() + std::ptrdiff_t(std::min(end, Out.size())), TLuaLine{indent, "end"});
-        Out.insert(Out.begin() + std::ptrdiff_t(std::min(first, Out.size())), TLuaLine{indent, "do"});
+        end = std::min(end, Out.size());
+        first = std::min(first, end);
+        Out.insert(Out.begin() + std::ptrdiff_t(end), TLuaLine{indent, "end"});
+        Out.insert(Out.begin() + std::ptrdiff_t(first), TLuaLine{indent, "do"});
+        return end + 1;
     }
 
     // ---- blocks ----------------------------------------------------------------
@@ -352,14 +371,21 @@ private:
                 i = repeatLoop(i, end, state);
                 continue;
             }
-            if (at(i).OpClass != lcSETLINE)
+            if (at(i).OpClass != lcSETLINE) {
                 AfterStructure = false;
+                ClosedScope = nullptr;
+            }
             i = instruction(i, to, state);
         }
         if (to < F.Instructions.size())
             resolveLogic(at(to).Position);
         if (!expressionTail)
             declareAllPending(state);
+        // A scope that closed at the block's end was the block's own; the
+        // line record taken for it belongs to the block's closer.
+        if (ClosedScope == &state)
+            ClosedScope = nullptr;
+        PendingMarks = std::exchange(state.CloseMarks, std::string()) + PendingMarks;
         --Nesting;
         return state;
     }
@@ -397,7 +423,10 @@ private:
         switch (ins.OpClass) {
         case lcPUSHNIL:
             if (ins.A() == 0) {
-                push(TLuaExpr{"nil", lpSimple});
+                TSlot slot;
+                slot.Expr = {"nil", lpSimple};
+                slot.IsNil = true;
+                push(slot);
             } else {
                 for (int32_t n = 0; n <= ins.A(); ++n) {
                     TSlot slot;
@@ -540,7 +569,7 @@ private:
                 slot.Expr = {"nil", lpSimple};
                 break;
             }
-            TFunctionDecompiler inner(*constant.Func, std::move(upvalues), Depth + 1);
+            TFunctionDecompiler inner(*constant.Func, std::move(upvalues), Names, Depth + 1);
             const std::vector<std::string> body = RenderLuaLines(inner.Run());
             slot.IsFunction = true;
             slot.Params = inner.Params();
@@ -800,8 +829,10 @@ private:
                 state.ClosePending = true;
                 state.CloseDeclLine = declLine;
                 state.CloseEndLine = Out.size();
+                ClosedScope = &state;
             } else {
-                wrapInDo(declLine, Out.size());
+                CloserLine = wrapInDo(declLine, Out.size());
+                AfterStructure = true;
             }
         }
         Stack.resize(first);
@@ -902,13 +933,13 @@ private:
 
     const TLuaProtoFunc &F;
     std::vector<std::string> Upvalues;
+    TNameCounter &Names;
     int Depth;
     std::map<int32_t, size_t> IndexOf;
     std::map<size_t, std::vector<size_t>> RepeatEnds;
     std::vector<std::string> DebugNames;
     std::vector<uint16_t> DebugLines;
     size_t NextDebugName = 0;
-    int GeneratedLocals = 0;
     std::vector<TSlot> Stack;
     size_t LocalCount = 0;
     std::vector<size_t> LocalDeclLine;
@@ -917,6 +948,7 @@ private:
     std::string ParamText;
     std::string PendingMarks;
     bool AfterStructure = false;
+    TBlockState *ClosedScope = nullptr;  // closed by the last instruction
     size_t CloserLine = 0;
     int Indent = 0;
     int Nesting = 0;
@@ -949,7 +981,8 @@ std::vector<std::string> TLuaDecompiler::DecompileChunk(std::span<const uint8_t>
 {
     TLuaUndumper undumper;
     undumper.LoadChunk(bytes, offset);
-    TFunctionDecompiler main(undumper.Main(), {}, 0);
+    TNameCounter names;
+    TFunctionDecompiler main(undumper.Main(), {}, names, 0);
     std::vector<TLuaLine> lines = main.Run();
     if (!main.TrailingMarks().empty())
         lines.push_back({0, main.TrailingMarks()});

@@ -5,7 +5,9 @@
 
 std::string LuaOperand(const TLuaExpr &e, int prec)
 {
-    return e.Prec < prec ? "(" + e.Text + ")" : e.Text;
+    // Parentheses and unary operators make no code before their operand:
+    // its line marks go in front of them.
+    return e.Prec < prec ? HoistMarks("(", e.Text + ")") : e.Text;
 }
 
 TLuaExpr LuaBinary(const TLuaExpr &left, const std::string &op, int prec, const TLuaExpr &right)
@@ -18,10 +20,10 @@ TLuaExpr LuaBinary(const TLuaExpr &left, const std::string &op, int prec, const 
 
 TLuaExpr LuaUnary(const std::string &op, const TLuaExpr &operand)
 {
-    std::string inner = LuaOperand(operand, lpUnary);
+    auto [marks, inner] = SplitLeadingMarks(LuaOperand(operand, lpUnary));
     // "- -x", never "--x", which would start a comment.
     const bool needsBlank = op == "not" || (!inner.empty() && inner[0] == '-');
-    return {op + (needsBlank ? " " : "") + inner, lpUnary};
+    return {marks + op + (needsBlank ? " " : "") + inner, lpUnary};
 }
 
 void AppendLuaLines(std::vector<TLuaLine> &lines, int indent, const std::string &text)
@@ -123,8 +125,10 @@ std::vector<std::string> LayoutMarkedLines(const std::vector<std::string> &lines
         // next marked token is further down.
         const std::string word = input.substr(textStart);
         const int next = n + 1 < lines.size() ? firstMark(lines[n + 1]) : 0;
-        if ((word == "else" || word == "repeat" || word == "do") && next > current + 1) {
-            const int target = word == "else" ? current + 1 : next - 1;
+        if ((word == "else" && next > current + 1) || ((word == "repeat" || word == "do") && next > current)) {
+            // else right after the block it ends; repeat and do just before
+            // the block they open, or on its first line.
+            const int target = word == "else" ? current + 1 : std::max(current + 1, next - 1);
             while (current < target) {
                 out.emplace_back();
                 ++current;

@@ -3,6 +3,7 @@
 // when the decoder asks for it.
 #include "frameBaseViewer.h"
 
+class QsciLexerLua;
 class QsciScintilla;
 class TSCUMMHighlighter;
 
@@ -17,6 +18,7 @@ public:
 
     QsciScintilla *Editor() const { return memoTextView; }
     TSCUMMHighlighter *Highlighter() const { return synSCUMM; }
+    QsciLexerLua *LuaHighlighter() const { return synLua; }
     // The caret's line and column, counted from 1, as "%5d : %5d".
     QString CaretText() const;
 
@@ -32,4 +34,5 @@ private:
 
     QsciScintilla *memoTextView = nullptr;
     TSCUMMHighlighter *synSCUMM = nullptr;
+    QsciLexerLua *synLua = nullptr;
 };
