@@ -33,6 +33,7 @@ struct TSlot {
     TLuaExpr Expr;
     bool IsString = false;  // a string constant (key of t.name)
     bool IsNil = false;     // a nil that the compiler may have added
+    int Line = 0;           // the source line recorded last when it was pushed
     std::string RawString;
     std::string Extra;       // values that were evaluated and thrown away
     // line marks of a table or function, kept apart from its text: before
@@ -175,9 +176,13 @@ private:
             std::vector<std::string> names, values;
             std::string skippedMarks;
             const size_t first = LocalCount;
+            // "local o" records its name at the line of the token after it,
+            // "local o = nil" at its own: the debug list tells which was written.
+            const bool bareNil = end == first + 1 && Stack[first].IsNil && NextDebugName < DebugLines.size() &&
+                                 DebugLines[NextDebugName] > Stack[first].Line;
             for (size_t k = first; k < end; ++k) {
                 TSlot &slot = Stack[k];
-                if (slot.Kind != skMultiTail && slot.Kind != skImplicitNil)
+                if (slot.Kind != skMultiTail && slot.Kind != skImplicitNil && !bareNil)
                     values.push_back(valueText(slot));
                 else
                     skippedMarks += SplitLeadingMarks(slot.Expr.Text).first;
@@ -208,6 +213,7 @@ private:
 
     void push(TSlot slot)
     {
+        slot.Line = LastLine;
         if (!PendingMarks.empty()) {
             if (slot.Kind == skTable || slot.IsFunction)
                 slot.Marks = PendingMarks + slot.Marks;
@@ -267,6 +273,7 @@ private:
     void setLine(size_t i, int32_t line)
     {
         const std::string mark = LuaLineMark(line);
+        LastLine = line;
         // A record followed by the code of a token is that token's; either
         // reading compiles the same, this one keeps closers on their lines.
         if (i + 1 < F.Instructions.size() && startsToken(at(i + 1).OpClass)) {
@@ -948,6 +955,7 @@ private:
     std::string ParamText;
     std::string PendingMarks;
     bool AfterStructure = false;
+    int LastLine = 0;
     TBlockState *ClosedScope = nullptr;  // closed by the last instruction
     size_t CloserLine = 0;
     int Indent = 0;
