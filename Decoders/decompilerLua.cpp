@@ -445,11 +445,12 @@ private:
             break;
         case lcPUSHNUMBER: push(TLuaExpr{Format("%d", {ins.A()}), lpSimple}); break;
         case lcPUSHCONSTANT: push(constantSlot(ins.A(), {})); break;
-        case lcPUSHUPVALUE:
-            push(TLuaExpr{"%" + (size_t(ins.A()) < Upvalues.size() ? Upvalues[size_t(ins.A())]
-                                                                  : Format("upvalue%d", {ins.A()})),
-                          lpPrimary});
+        case lcPUSHUPVALUE: {
+            std::string name = "%";
+            name += size_t(ins.A()) < Upvalues.size() ? Upvalues[size_t(ins.A())] : Format("upvalue%d", {ins.A()});
+            push(TLuaExpr{name, lpPrimary});
             break;
+        }
         case lcPUSHLOCAL:
             if (size_t(ins.A()) >= LocalCount)
                 declarePending(size_t(ins.A()), state);
@@ -618,10 +619,17 @@ private:
         for (int32_t n = 0; n < pairs; ++n) {
             const TSlot value = pop();
             const TSlot key = pop();
-            const std::string keyText = key.IsString && IsLuaName(key.RawString)
-                                            ? SplitLeadingMarks(key.Expr.Text).first + key.RawString
-                                            : "[" + valueText(key) + "]";
-            items.push_back(keyText + " = " + valueText(value));
+            std::string item;
+            if (key.IsString && IsLuaName(key.RawString)) {
+                item = SplitLeadingMarks(key.Expr.Text).first + key.RawString;
+            } else {
+                item = '[';
+                item += valueText(key);
+                item += ']';
+            }
+            item += " = ";
+            item += valueText(value);
+            items.push_back(std::move(item));
         }
         std::reverse(items.begin(), items.end());
         addToTable(1, items);

@@ -117,13 +117,13 @@ bool TfrmeTextViewer::Load(const QString &fileName, TBlock &block, TDecoder *dec
         ReportError(QString::fromStdString(e.what()));
         return false;
     } catch (const ELuaError &e) {
-        // A damaged compiled script: the reason is shown in the pane as
-        // well as in the log.
+        // A damaged compiled script: the pane stays open showing the reason,
+        // which also goes to the log.
         memoTextView->setLexer(nullptr);
         memoTextView->setText(QString::fromStdString(e.what()));
         memoTextView->setUpdatesEnabled(true);
         ReportError(QString::fromStdString(e.what()));
-        return false;
+        return true;
     }
     memoTextView->setUpdatesEnabled(true);
     emit CaretChanged();

@@ -13,7 +13,8 @@ public:
     explicit TfrmeTextViewer(QWidget *parent = nullptr);
 
     // False for a decoder that is not a text decoder, or when decoding fails
-    // (the failure is reported).
+    // (the failure is reported). A compiled Lua script that cannot be read
+    // is reported and its pane shows why.
     bool Load(const QString &fileName, TBlock &block, TDecoder *decoder) override;
 
     QsciScintilla *Editor() const { return memoTextView; }

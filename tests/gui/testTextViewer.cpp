@@ -17,6 +17,7 @@
 #include "uViewerMan.h"
 #include "uViewerTable.h"
 
+#include <Qsci/qscilexerlua.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <QCheckBox>
@@ -480,9 +481,10 @@ TEST(SCUMMHighlighter, TheViewerPicksTheHighlighterByTheDecodersCode)
         TfrmeTextViewer *frame = window->ActiveFrame();
         QsciScintilla *editor = frame->Editor();
         EXPECT_EQ(editor->lexer() == frame->Highlighter(), c.SCUMM) << int(c.Code);
-        EXPECT_EQ(editor->lexer() == frame->LuaHighlighter(), c.Lua) << int(c.Code);
-        if (c.Lua)
+        EXPECT_EQ(editor->lexer() == static_cast<QsciLexer *>(frame->LuaHighlighter()), c.Lua) << int(c.Code);
+        if (c.Lua) {
             EXPECT_STREQ(editor->lexer()->language(), "Lua");
+        }
         if (c.SCUMM) {
             editor->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L);
             EXPECT_EQ(editor->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 0UL), long(TSCUMMHighlighter::Keyword));
