@@ -4,6 +4,8 @@
 #include "uLuaText.h"
 #include "uLuaUndump.h"
 
+#include <cstdio>
+
 namespace {
 
 // The name of local slot k at a source line, from the debug list: entries
@@ -69,18 +71,24 @@ private:
         return line;
     }
 
+    // "%6d  ", the bytes as "%.2x" padded to ten columns, "%-13s", a tab,
+    // "%d " for each operand read, and the comment. Written directly: a
+    // listing has a line for every instruction of the chunk.
     std::string instructionLine(const TLuaProtoFunc &f, const TLuaOpcodeInfo &info)
     {
-        std::string line = Format("%6d  ", {info.Position});
+        char buffer[64];
+        int length = std::snprintf(buffer, sizeof buffer, "%6d  ", int(info.Position));
         for (int32_t i = 0; i < info.OpSize; ++i)
-            line += Format("%.2x", {f.Code[size_t(info.Position + i)]});
-        line += std::string(size_t(5 - info.OpSize) * 2, ' ');
-        line += Format("%-13s", {info.Mnemonic});
-        line += '\t';
-        if (info.Arg != -1)
-            line += Format("%d ", {info.Arg});
-        if (info.Arg2 != -1)
-            line += Format("%d ", {info.Arg2});
+            length += std::snprintf(buffer + length, sizeof buffer - size_t(length), "%02X",
+                                    unsigned(f.Code[size_t(info.Position + i)]));
+        length += std::snprintf(buffer + length, sizeof buffer - size_t(length), "%*s%-13s\t",
+                                (5 - info.OpSize) * 2, "", info.Mnemonic);
+        std::string line(buffer, size_t(length));
+        for (int32_t operand : {info.Arg, info.Arg2})
+            if (operand != -1) {
+                line += std::to_string(operand);
+                line += ' ';
+            }
         return line + comment(f, info);
     }
 

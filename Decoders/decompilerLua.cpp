@@ -84,8 +84,9 @@ public:
     {
         if (depth > kMaxNesting)
             throw ELuaError(Format("Lua functions are nested more than %d deep.", {kMaxNesting}));
+        IndexOf.assign(f.Code.size() + 1, f.Instructions.size());
         for (size_t i = 0; i < f.Instructions.size(); ++i)
-            IndexOf[f.Instructions[i].Position] = i;
+            IndexOf[size_t(f.Instructions[i].Position)] = i;
         for (const TLuaLocVar &local : f.Locals)
             if (!local.VarName.empty()) {
                 DebugNames.push_back(local.VarName);
@@ -93,7 +94,7 @@ public:
             }
         for (size_t i = 0; i < f.Instructions.size(); ++i)
             if (f.Instructions[i].OpClass == lcIFFUPJMP)
-                RepeatEnds[IndexOf.at(f.Instructions[i].JumpTarget())].push_back(i);
+                RepeatEnds[indexAt(f.Instructions[i].JumpTarget())].push_back(i);
     }
 
     // The parameter list and the body lines (indentation from 0).
@@ -354,10 +355,11 @@ private:
 
     // ---- blocks ----------------------------------------------------------------
 
+    // The instruction at a code position (the count of instructions when
+    // none starts there).
     size_t indexAt(int32_t position) const
     {
-        auto it = IndexOf.find(position);
-        return it == IndexOf.end() ? F.Instructions.size() : it->second;
+        return position >= 0 && size_t(position) < IndexOf.size() ? IndexOf[size_t(position)] : F.Instructions.size();
     }
 
     const TLuaOpcodeInfo &at(size_t i) const { return F.Instructions[i]; }
@@ -950,7 +952,7 @@ private:
     std::vector<std::string> Upvalues;
     TNameCounter &Names;
     int Depth;
-    std::map<int32_t, size_t> IndexOf;
+    std::vector<size_t> IndexOf;
     std::map<size_t, std::vector<size_t>> RepeatEnds;
     std::vector<std::string> DebugNames;
     std::vector<uint16_t> DebugLines;

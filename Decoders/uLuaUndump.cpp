@@ -372,6 +372,7 @@ int32_t TLuaUndumper::DecodeInstruction(const TLuaProtoFunc &function, TLuaOpcod
 void DecodeLuaFunction(TLuaProtoFunc &function)
 {
     function.Instructions.clear();
+    function.Instructions.reserve(function.Code.size() / 2 + 2);
     if (function.Code.size() < 3)
         throw ELuaError(Format("Lua function at %x has only %d bytes of code.",
                                {function.CodeOffset, int32_t(function.Code.size())}));
