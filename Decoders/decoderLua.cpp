@@ -1,6 +1,7 @@
 #include "decoderLua.h"
 
 #include "uFormat.h"
+#include "uLuaDescribe.h"
 #include "uLuaText.h"
 #include "uLuaUndump.h"
 
@@ -161,4 +162,10 @@ void TLuaDecoder::Decode(const std::string &fileName, TBlock &block, std::vector
 {
     const std::vector<uint8_t> bytes = ReadBlock(fileName, block);
     lines = ListChunk(bytes, block.Offset);
+}
+
+void TLuaDecoder::Describe(const std::string &fileName, TBlock &block, TJson &out)
+{
+    TTextDecoder::Describe(fileName, block, out);
+    DescribeLuaChunk(ReadBlock(fileName, block), block.Offset, out);
 }

@@ -12,6 +12,9 @@ public:
     std::string GetDisplayName(TBlock &block) override;
     void Decode(const std::string &fileName, TBlock &block, std::vector<std::string> &lines) override;
     uint8_t GetHighlighting(const std::string &fileName, TBlock &block) override;
+    // The line count and what the chunk holds: functions, instructions,
+    // constants.
+    void Describe(const std::string &fileName, TBlock &block, TJson &out) override;
 
     // The listing of a chunk already in memory (offset: where it starts in
     // its file, for the positions shown).

@@ -1,6 +1,7 @@
 #include "decompilerLua.h"
 
 #include "uFormat.h"
+#include "uLuaDescribe.h"
 #include "uLuaSource.h"
 #include "uLuaText.h"
 #include "uLuaUndump.h"
@@ -1013,4 +1014,10 @@ void TLuaDecompiler::Decode(const std::string &fileName, TBlock &block, std::vec
 {
     const std::vector<uint8_t> bytes = ReadBlock(fileName, block);
     lines = DecompileChunk(bytes, block.Offset);
+}
+
+void TLuaDecompiler::Describe(const std::string &fileName, TBlock &block, TJson &out)
+{
+    TTextDecoder::Describe(fileName, block, out);
+    DescribeLuaChunk(ReadBlock(fileName, block), block.Offset, out);
 }

@@ -16,6 +16,9 @@ public:
     std::string GetDisplayName(TBlock &block) override;
     void Decode(const std::string &fileName, TBlock &block, std::vector<std::string> &lines) override;
     uint8_t GetHighlighting(const std::string &fileName, TBlock &block) override;
+    // The line count and what the chunk holds: functions, instructions,
+    // constants.
+    void Describe(const std::string &fileName, TBlock &block, TJson &out) override;
 
     // The source of a chunk already in memory.
     static std::vector<std::string> DecompileChunk(std::span<const uint8_t> bytes, int64_t offset = 0);

@@ -4,6 +4,9 @@
 #include "luaTestSupport.h"
 
 #include "decoderLua.h"
+#include "uBlockTypeIndex.h"
+#include "uDecoderTable.h"
+#include "uJson.h"
 #include "uFormat.h"
 
 #include <regex>
@@ -207,5 +210,39 @@ TEST(LuaListing, AgreesWithThePeerCompilersListingOfTheRealChunks)
         const std::multiset<std::string> want = instructions(peerText.str());
         ASSERT_FALSE(want.empty());
         EXPECT_EQ(instructions(JoinLines(listing(ReadAll(entry.path().string())))), want) << entry.path();
+    }
+}
+
+// What inspect reports: as many functions and instructions as the peer
+// compiler's listing shows.
+TEST(LuaListing, DescribesTheChunkAsThePeerListingCountsIt)
+{
+    SKIP_WITHOUT_GRIM_LUAC();
+    if (!HaveSharedData("grim/scripts.lab"))
+        GTEST_SKIP() << "shared data missing: grim/scripts.lab";
+    TOpenFile file(SharedData("grim/scripts.lab"));
+    TDecoderSet decoders(file.Context());
+    TBlock &bundle = file.At({0});
+    file.At({0, 0});
+    const std::regex instruction(R"(^ +\d+  [0-9A-F]+ +[A-Z])");
+    for (const auto &entry : bundle.Children.Blocks) {
+        if (entry->Spec->Index != btDotLUA)
+            continue;
+        const std::string out = ScratchFolder() + "/" + entry->Name + ".listing";
+        const std::string command = GrimLuac() + " -u -l '" + SharedData("lua/" + entry->Name) + "' > '" + out + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        std::ifstream peer(out);
+        int64_t functions = 0, instructions = 0;
+        for (std::string line; std::getline(peer, line);) {
+            functions += line.starts_with("main of ") || line.starts_with("function defined at ");
+            instructions += std::regex_search(line, instruction);
+        }
+        for (const char *decoder : {"TLuaDecoder", "TLuaDecompiler"}) {
+            TJson description = TJson::Object();
+            decoders.FindDecoder(decoder)->Describe(file.Path(), *entry, description);
+            EXPECT_EQ(description["instructions"].Text(), std::to_string(instructions)) << entry->Name;
+            EXPECT_EQ(int64_t(description["functions"].Elements().size()), functions) << entry->Name;
+            EXPECT_EQ(description["lineRecords"].Text(), entry->Name.find("_debug") != std::string::npos ? "true" : "false");
+        }
     }
 }
