@@ -973,17 +973,6 @@ private:
     int Nesting = 0;
 };
 
-bool hasLineRecords(const TLuaProtoFunc &f)
-{
-    for (const TLuaOpcodeInfo &info : f.Instructions)
-        if (info.OpClass == lcSETLINE)
-            return true;
-    for (const TLuaObject &constant : f.Constants)
-        if (constant.Func && hasLineRecords(*constant.Func))
-            return true;
-    return false;
-}
-
 } // namespace
 
 std::string TLuaDecompiler::GetDisplayName(TBlock &)
@@ -1007,7 +996,7 @@ std::vector<std::string> TLuaDecompiler::DecompileChunk(std::span<const uint8_t>
         lines.push_back({0, main.TrailingMarks()});
     const std::vector<std::string> rendered = RenderLuaLines(lines);
     // A chunk with line records is laid out on its source lines.
-    return hasLineRecords(undumper.Main()) ? LayoutMarkedLines(rendered) : StripMarks(rendered);
+    return LuaHasLineRecords(undumper.Main()) ? LayoutMarkedLines(rendered) : StripMarks(rendered);
 }
 
 void TLuaDecompiler::Decode(const std::string &fileName, TBlock &block, std::vector<std::string> &lines)

@@ -9,7 +9,6 @@ struct TTotals {
     int64_t Instructions = 0;
     int64_t Constants = 0;
     int64_t CodeBytes = 0;
-    bool LineRecords = false;
 };
 
 void describeFunction(const TLuaProtoFunc &f, TJson &list, TTotals &totals)
@@ -26,8 +25,6 @@ void describeFunction(const TLuaProtoFunc &f, TJson &list, TTotals &totals)
     totals.Instructions += int64_t(f.Instructions.size());
     totals.Constants += int64_t(f.Constants.size());
     totals.CodeBytes += f.CodeSize;
-    for (const TLuaOpcodeInfo &info : f.Instructions)
-        totals.LineRecords = totals.LineRecords || info.OpClass == lcSETLINE;
     for (const TLuaObject &constant : f.Constants)
         if (constant.Func)
             describeFunction(*constant.Func, list, totals);
@@ -44,7 +41,7 @@ void DescribeLuaChunk(std::span<const uint8_t> bytes, int64_t offset, TJson &out
     describeFunction(undumper.Main(), list, totals);
     out["source"] = undumper.Main().SourceName;
     out["numbers"] = undumper.FloatsLittleEndian() ? "little-endian" : "big-endian";
-    out["lineRecords"] = totals.LineRecords;
+    out["lineRecords"] = LuaHasLineRecords(undumper.Main());
     out["instructions"] = totals.Instructions;
     out["constants"] = totals.Constants;
     out["codeBytes"] = totals.CodeBytes;

@@ -369,6 +369,17 @@ int32_t TLuaUndumper::DecodeInstruction(const TLuaProtoFunc &function, TLuaOpcod
     return info.OpSize;
 }
 
+bool LuaHasLineRecords(const TLuaProtoFunc &function)
+{
+    for (const TLuaOpcodeInfo &info : function.Instructions)
+        if (info.OpClass == lcSETLINE)
+            return true;
+    for (const TLuaObject &constant : function.Constants)
+        if (constant.Func && LuaHasLineRecords(*constant.Func))
+            return true;
+    return false;
+}
+
 void DecodeLuaFunction(TLuaProtoFunc &function)
 {
     function.Instructions.clear();

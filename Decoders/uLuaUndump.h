@@ -116,6 +116,10 @@ private:
     std::unique_ptr<TLuaProtoFunc> FMain;
 };
 
+// Whether the function or one nested in it has line records (SETLINE), as
+// a chunk compiled with debug information has.
+bool LuaHasLineRecords(const TLuaProtoFunc &function);
+
 // Decodes and checks a function's code: a known opcode at every position up
 // to the first ENDCODE, every instruction and jump target inside the code.
 void DecodeLuaFunction(TLuaProtoFunc &function);

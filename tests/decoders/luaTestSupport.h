@@ -3,6 +3,8 @@
 // compiler of the later engine (grim_luac) to compile our sources and our
 // decompiled text, and a comparison of two chunks' code.
 #include "decoderTestSupport.h"
+#include "uBlockTypeIndex.h"
+#include "uDecoderTable.h"
 #include "uFormat.h"
 #include "uLuaUndump.h"
 
@@ -14,6 +16,7 @@
 namespace luatest {
 
 using dectest::Bytes;
+using dectest::TOpenFile;
 
 // One function of a hand-made chunk.
 struct TChunkFunction {
@@ -129,6 +132,22 @@ inline Bytes CompileLua(const std::string &source, const std::string &name, bool
     return ReadAll(out);
 }
 
+// Opens the real bundle of compiled scripts and calls visit for each of its
+// ".LUA" entries, with the registered decoders; false when it is missing.
+inline bool ForEachBundledScript(const std::function<void(TOpenFile &, TDecoderSet &, TBlock &)> &visit)
+{
+    if (!dectest::HaveSharedData("grim/scripts.lab"))
+        return false;
+    TOpenFile file(dectest::SharedData("grim/scripts.lab"));
+    TDecoderSet decoders(file.Context());
+    TBlock &bundle = file.At({0});
+    file.At({0, 0});
+    for (const auto &entry : bundle.Children.Blocks)
+        if (entry->Spec->Index == btDotLUA)
+            visit(file, decoders, *entry);
+    return true;
+}
+
 inline std::string JoinLines(const std::vector<std::string> &lines)
 {
     std::string text;
@@ -167,18 +186,6 @@ inline void ExpectSameCode(const TLuaProtoFunc &want, const TLuaProtoFunc &got, 
             EXPECT_EQ(a.Func != nullptr, b.Func != nullptr) << where;
         }
     }
-}
-
-// Whether the chunk was compiled with line records.
-inline bool HasLineRecords(const TLuaProtoFunc &f)
-{
-    for (const TLuaOpcodeInfo &info : f.Instructions)
-        if (info.OpClass == lcSETLINE)
-            return true;
-    for (const TLuaObject &c : f.Constants)
-        if (c.Func && HasLineRecords(*c.Func))
-            return true;
-    return false;
 }
 
 } // namespace luatest

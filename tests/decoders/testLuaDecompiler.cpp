@@ -26,7 +26,7 @@ void expectRoundTrip(const Bytes &chunk, const std::string &name)
     const int failuresBefore = result.total_part_count();
     TLuaUndumper original;
     original.LoadChunk(chunk, 0);
-    const bool lines = HasLineRecords(original.Main());
+    const bool lines = LuaHasLineRecords(original.Main());
     const std::string text = JoinLines(TLuaDecompiler::DecompileChunk(chunk));
     const Bytes again = CompileLua(text, name + ".decompiled.lua", lines);
     if (again.empty())
@@ -93,30 +93,24 @@ TEST(LuaDecompiler, ChunksWithLineRecordsComeBackLineForLine)
 TEST(LuaDecompiler, BundleEntriesCompileBackThroughTheRegisteredDecoders)
 {
     SKIP_WITHOUT_GRIM_LUAC();
-    if (!HaveSharedData("grim/scripts.lab"))
-        GTEST_SKIP() << "shared data missing: grim/scripts.lab";
-    TOpenFile file(SharedData("grim/scripts.lab"));
-    TDecoderSet decoders(file.Context());
-    TBlock &bundle = file.At({0});
-    file.At({0, 0});
     int entries = 0;
-    for (const auto &entry : bundle.Children.Blocks) {
-        if (entry->Spec->Index != btDotLUA)
-            continue;
+    const bool found = ForEachBundledScript([&](TOpenFile &file, TDecoderSet &decoders, TBlock &entry) {
         std::vector<std::string> offered;
-        for (int32_t number : decoders.Manager().DecodersFor(*entry))
-            offered.push_back(decoders.Manager().GetDecoder(number)->GetDisplayName(*entry));
+        for (int32_t number : decoders.Manager().DecodersFor(entry))
+            offered.push_back(decoders.Manager().GetDecoder(number)->GetDisplayName(entry));
         ASSERT_EQ(offered, (std::vector<std::string>{"Decompiled Lua script", "Undumped Lua Script"}));
         auto &decompiler = dynamic_cast<TTextDecoder &>(*decoders.FindDecoder("TLuaDecompiler"));
-        EXPECT_EQ(decompiler.GetHighlighting(file.Path(), *entry), thLua);
+        EXPECT_EQ(decompiler.GetHighlighting(file.Path(), entry), thLua);
         std::vector<std::string> lines;
-        decompiler.Decode(file.Path(), *entry, lines);
+        decompiler.Decode(file.Path(), entry, lines);
         const Bytes all = ReadAll(file.Path());
-        const Bytes chunk(all.begin() + entry->Offset, all.begin() + entry->Offset + entry->Size);
-        EXPECT_EQ(lines, TLuaDecompiler::DecompileChunk(chunk, entry->Offset));
-        expectRoundTrip(chunk, entry->Name);
+        const Bytes chunk(all.begin() + entry.Offset, all.begin() + entry.Offset + entry.Size);
+        EXPECT_EQ(lines, TLuaDecompiler::DecompileChunk(chunk, entry.Offset));
+        expectRoundTrip(chunk, entry.Name);
         ++entries;
-    }
+    });
+    if (!found)
+        GTEST_SKIP() << "shared data missing: grim/scripts.lab";
     EXPECT_EQ(entries, 6);
 }
 

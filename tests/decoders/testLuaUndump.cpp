@@ -218,18 +218,10 @@ TEST(LuaListing, AgreesWithThePeerCompilersListingOfTheRealChunks)
 TEST(LuaListing, DescribesTheChunkAsThePeerListingCountsIt)
 {
     SKIP_WITHOUT_GRIM_LUAC();
-    if (!HaveSharedData("grim/scripts.lab"))
-        GTEST_SKIP() << "shared data missing: grim/scripts.lab";
-    TOpenFile file(SharedData("grim/scripts.lab"));
-    TDecoderSet decoders(file.Context());
-    TBlock &bundle = file.At({0});
-    file.At({0, 0});
     const std::regex instruction(R"(^ +\d+  [0-9A-F]+ +[A-Z])");
-    for (const auto &entry : bundle.Children.Blocks) {
-        if (entry->Spec->Index != btDotLUA)
-            continue;
-        const std::string out = ScratchFolder() + "/" + entry->Name + ".listing";
-        const std::string command = GrimLuac() + " -u -l '" + SharedData("lua/" + entry->Name) + "' > '" + out + "'";
+    const bool found = ForEachBundledScript([&](TOpenFile &file, TDecoderSet &decoders, TBlock &entry) {
+        const std::string out = ScratchFolder() + "/" + entry.Name + ".listing";
+        const std::string command = GrimLuac() + " -u -l '" + SharedData("lua/" + entry.Name) + "' > '" + out + "'";
         ASSERT_EQ(std::system(command.c_str()), 0);
         std::ifstream peer(out);
         int64_t functions = 0, instructions = 0;
@@ -239,10 +231,12 @@ TEST(LuaListing, DescribesTheChunkAsThePeerListingCountsIt)
         }
         for (const char *decoder : {"TLuaDecoder", "TLuaDecompiler"}) {
             TJson description = TJson::Object();
-            decoders.FindDecoder(decoder)->Describe(file.Path(), *entry, description);
-            EXPECT_EQ(description["instructions"].Text(), std::to_string(instructions)) << entry->Name;
-            EXPECT_EQ(int64_t(description["functions"].Elements().size()), functions) << entry->Name;
-            EXPECT_EQ(description["lineRecords"].Text(), entry->Name.find("_debug") != std::string::npos ? "true" : "false");
+            decoders.FindDecoder(decoder)->Describe(file.Path(), entry, description);
+            EXPECT_EQ(description["instructions"].Text(), std::to_string(instructions)) << entry.Name;
+            EXPECT_EQ(int64_t(description["functions"].Elements().size()), functions) << entry.Name;
+            EXPECT_EQ(description["lineRecords"].Text(), entry.Name.find("_debug") != std::string::npos ? "true" : "false");
         }
-    }
+    });
+    if (!found)
+        GTEST_SKIP() << "shared data missing: grim/scripts.lab";
 }
