@@ -14,8 +14,13 @@ namespace {
 
 // Limits that keep a hostile chunk from exhausting memory or the call stack;
 // compiled scripts stay far below them.
-constexpr size_t kMaxStackSlots = 4096;
+constexpr size_t kMaxStackSlots = 1024;
 constexpr size_t kMaxExpressionBytes = 1 << 20;
+constexpr size_t kMaxStackBytes = 64 << 20;
+// Source text is about as long as its code; far more is a sign of a chunk
+// made to blow up.
+constexpr size_t kBaseOutputBytes = 16 << 20;
+constexpr size_t kOutputBytesPerCodeByte = 32;
 constexpr int kMaxNesting = 200;
 
 enum TSlotKind {
@@ -52,11 +57,14 @@ struct TSlot {
     int32_t Added = 0;
 };
 
-// Numbers for made-up names, shared by all functions of a chunk so that an
-// inner function's names never hide the outer ones it reaches as upvalues.
+// What all functions of a chunk share: numbers for made-up names, so that
+// an inner function's names never hide the outer ones it reaches as
+// upvalues, and the amount of text written so far.
 struct TNameCounter {
     int Params = 0;
     int Locals = 0;
+    size_t OutputBytes = 0;
+    size_t OutputLimit = kBaseOutputBytes;
 };
 
 std::string joined(const std::vector<std::string> &items, const std::string &separator)
@@ -228,6 +236,7 @@ private:
                                    {F.CodeOffset, int(kMaxStackSlots)}));
         if (slot.Expr.Text.size() > kMaxExpressionBytes)
             throw ELuaError(Format("Lua function at %x builds an expression too large to decompile.", {F.CodeOffset}));
+        checkStackBytes(slot.Expr.Text.size() + slot.Body.size());
         Stack.push_back(std::move(slot));
     }
 
@@ -236,6 +245,24 @@ private:
         TSlot slot;
         slot.Expr = std::move(e);
         push(std::move(slot));
+    }
+
+    // Counts what is pushed; past the limit, the texts still on the stack
+    // are measured, and too much of them is an error.
+    void checkStackBytes(size_t added)
+    {
+        PushedBytes += added;
+        if (PushedBytes <= kMaxStackBytes)
+            return;
+        PushedBytes = 0;
+        for (const TSlot &slot : Stack) {
+            PushedBytes += slot.Expr.Text.size() + slot.Body.size() + slot.Extra.size();
+            for (const auto &part : slot.Parts)
+                for (const std::string &item : part)
+                    PushedBytes += item.size();
+        }
+        if (PushedBytes > kMaxStackBytes)
+            throw ELuaError(Format("Lua function at %x holds too much text to decompile.", {F.CodeOffset}));
     }
 
     TSlot pop()
@@ -323,6 +350,9 @@ private:
 
     void statement(const std::string &text, TBlockState &state)
     {
+        Names.OutputBytes += text.size();
+        if (Names.OutputBytes > Names.OutputLimit)
+            throw ELuaError(Format("Lua function at %x decompiles to more text than a script can hold.", {F.CodeOffset}));
         closeDeferredScope(state);
         AppendLuaLines(Out, Indent, text);
         ++state.Statements;
@@ -967,6 +997,7 @@ private:
     std::string PendingMarks;
     bool AfterStructure = false;
     int LastLine = 0;
+    size_t PushedBytes = 0;
     TBlockState *ClosedScope = nullptr;  // closed by the last instruction
     size_t CloserLine = 0;
     int Indent = 0;
@@ -990,6 +1021,7 @@ std::vector<std::string> TLuaDecompiler::DecompileChunk(std::span<const uint8_t>
     TLuaUndumper undumper;
     undumper.LoadChunk(bytes, offset);
     TNameCounter names;
+    names.OutputLimit = kBaseOutputBytes + kOutputBytesPerCodeByte * bytes.size();
     TFunctionDecompiler main(undumper.Main(), {}, names, 0);
     std::vector<TLuaLine> lines = main.Run();
     if (!main.TrailingMarks().empty())

@@ -175,6 +175,27 @@ TEST(LuaDecompiler, HostileChunksFailCleanly)
     ExpectError<ELuaError>([&] { TLuaDecompiler::DecompileChunk(LuaChunk(doubling)); },
                            "Lua function at 18 builds an expression too large to decompile.");
 
+    // Copies of a large expression kept on the stack, or many large
+    // expressions stored.
+    TChunkFunction kept = doubling;
+    kept.Code.resize(3 + 2 * 16);  // about 460 KB of text
+    for (int i = 0; i < 200; ++i)
+        kept.Code.push_back(0x34);
+    kept.Code.push_back(0x00);
+    ExpectError<ELuaError>([&] { TLuaDecompiler::DecompileChunk(LuaChunk(kept)); },
+                           "Lua function at 18 holds too much text to decompile.");
+    TChunkFunction stored = doubling;
+    stored.Code = {3, 0};
+    for (int i = 0; i < 40; ++i) {
+        stored.Code.push_back(0x1F);  // GETGLOBAL0, doubled 16 times, SETGLOBAL0
+        for (int k = 0; k < 16; ++k)
+            stored.Code.insert(stored.Code.end(), {0x34, 0x66});
+        stored.Code.push_back(0x4B);
+    }
+    stored.Code.push_back(0x00);
+    ExpectError<ELuaError>([&] { TLuaDecompiler::DecompileChunk(LuaChunk(stored)); },
+                           "Lua function at 18 decompiles to more text than a script can hold.");
+
     // 300 nested ifs.
     TChunkFunction nested;
     const int levels = 300;
