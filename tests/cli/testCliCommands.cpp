@@ -289,6 +289,12 @@ TEST_F(CliTest, ExportsCompiledLuaAsSourceOrListing)
     const Bytes listing = readFile(out);
     EXPECT_NE(std::string(listing.begin(), listing.end()).find("SETGLOBAL0   \t\t; \"x\""), std::string::npos);
 
+    // STACK, ARGS, PUSHNUMBER1, SETGLOBAL0, ENDCODE in one function.
+    r = RunCliProgram({"inspect", bundle, "LABN/intro.lua", "--json"});
+    ASSERT_EQ(0, r.Status) << r.Err;
+    EXPECT_NE(r.Out.find("\"decoder\":\"Decompiled Lua script\",\"lines\":1,"), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find("\"instructions\":5,\"constants\":1,\"codeBytes\":5,"), std::string::npos) << r.Out;
+
     // A compiled script saved on its own is one block.
     std::string single = scratch.File("single.lua");
     WriteFile(single, luaChunk());
@@ -318,6 +324,10 @@ TEST_F(CliTest, ADamagedLuaChunkFailsWithItsReason)
             EXPECT_EQ("delvorin-cli export: " + c.Reason + "\n", r.Err);
             EXPECT_FALSE(std::filesystem::exists(out));
         }
+    CliResult r = RunCliProgram({"inspect", bundle, "LABN/new.lua"});
+    EXPECT_EQ(2, r.Status);
+    EXPECT_EQ("delvorin-cli inspect: Lua file too new: version=0x32; expected at most 0x31.\n", r.Err);
+}
 
 TEST_F(CliTest, InspectDescribesWhatTheDecoderReads)
 {
