@@ -16,7 +16,7 @@ namespace {
 // compiled scripts stay far below them.
 constexpr size_t kMaxStackSlots = 1024;
 constexpr size_t kMaxExpressionBytes = 1 << 20;
-constexpr size_t kMaxStackBytes = 64 << 20;
+constexpr size_t kMaxStackBytes = 16 << 20;
 // Source text is about as long as its code; far more is a sign of a chunk
 // made to blow up.
 constexpr size_t kBaseOutputBytes = 16 << 20;
