@@ -19,7 +19,7 @@ constexpr size_t kMaxExpressionBytes = 1 << 20;
 constexpr size_t kMaxStackBytes = 16 << 20;
 // Source text is about as long as its code; far more is a sign of a chunk
 // made to blow up.
-constexpr size_t kBaseOutputBytes = 16 << 20;
+constexpr size_t kBaseOutputBytes = 4 << 20;
 constexpr size_t kOutputBytesPerCodeByte = 32;
 constexpr int kMaxNesting = 200;
 

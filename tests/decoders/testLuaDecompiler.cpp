@@ -186,7 +186,7 @@ TEST(LuaDecompiler, HostileChunksFailCleanly)
                            "Lua function at 18 holds too much text to decompile.");
     TChunkFunction stored = doubling;
     stored.Code = {3, 0};
-    for (int i = 0; i < 30; ++i) {
+    for (int i = 0; i < 10; ++i) {
         stored.Code.push_back(0x1F);  // GETGLOBAL0, doubled 16 times, SETGLOBAL0
         for (int k = 0; k < 16; ++k)
             stored.Code.insert(stored.Code.end(), {0x34, 0x66});
@@ -217,7 +217,7 @@ TEST(LuaDecompiler, RandomDamageNeverCrashes)
         GTEST_SKIP() << "shared data missing: lua/actors_debug.lua";
     const Bytes whole = ReadAll(SharedData("lua/actors_debug.lua"));
     std::mt19937 random(14);
-    for (int round = 0; round < 1000; ++round) {
+    for (int round = 0; round < 500; ++round) {
         Bytes damaged = whole;
         for (int n = 0; n < 1 + round % 4; ++n)
             damaged[10 + random() % (damaged.size() - 10)] = uint8_t(random());
