@@ -4,17 +4,14 @@
 
 #include "decoderAKOS.h"
 #include "decoderBM.h"
-<<<<<<< HEAD
-#include "decoderLua.h"
-#include "decompilerLua.h"
-=======
 #include "decoderClassicCostume.h"
->>>>>>> main
+#include "decoderLua.h"
 #include "decoderMMucus.h"
 #include "decoderPalette.h"
 #include "decoderPlainText.h"
 #include "decoderV1Image.h"
 #include "decoderZPlane.h"
+#include "decompilerLua.h"
 #include "disassemblerAKSQ.h"
 
 namespace {
