@@ -6,6 +6,7 @@
 #include "decoderBM.h"
 #include "decoderBoxes.h"
 #include "decoderClassicCostume.h"
+#include "decoderLua.h"
 #include "decoderMMucus.h"
 #include "decoderPalette.h"
 #include "decoderPlainText.h"
@@ -14,6 +15,7 @@
 #include "decoderSMUSH.h"
 #include "decoderV1Image.h"
 #include "decoderZPlane.h"
+#include "decompilerLua.h"
 #include "disassemblerAKSQ.h"
 
 namespace {
@@ -36,8 +38,8 @@ const std::vector<TDecoderRegistration> &DecoderRegistrations()
     static const std::vector<TDecoderRegistration> table = {
         {DV_DECODER(TPlainTextDecoder),
          {btDotCOS, btDotANIM, btDotCSV, btDotS, btDotSET, btDotSLB, btDotSUR, btDotTXT, btDot3DO}},
-        // {DV_DECODER(TLuaDecompiler), {btDotLUA}},
-        // {DV_DECODER(TLuaDecoder), {btDotLUA}},
+        {DV_DECODER(TLuaDecompiler), {btDotLUA}},
+        {DV_DECODER(TLuaDecoder), {btDotLUA}},
         // {DV_DECODER(TSCUMMDecompiler), {btSCRP, btENCD, btEXCD, btLSCR, btV1SCRP, btV1ENCD, btV1EXCD}},
         {DV_DECODER(TSCUMMDecoder), {btSCRP, btENCD, btEXCD, btLSCR, btVERB, btV1SCRP, btV1ENCD, btV1EXCD}},
         {DV_DECODER(TAKSQDisassembler), {btAKSQ}},

@@ -235,7 +235,9 @@ void TAnalyzer::listWholeFile(TBlock *root, TAnalyzeResult &result)
     if (ToUpperAscii(ExtensionOf(file_->FileName())) == ".LFL" && listEarlyGameFile(root, result))
         return;
     file_->SetXorKey(0);
-    TBlock *whole = newChild(root, btUnknown, 0, root->Size, result);
+    // A compiled Lua script saved from a bundle is one ".LUA" block.
+    const bool luaChunk = TextAt(0, 4) == std::string("\x1bLua");
+    TBlock *whole = newChild(root, luaChunk ? uint8_t(btDotLUA) : uint8_t(btUnknown), 0, root->Size, result);
     whole->Size = root->Size;
 }
 

@@ -4,8 +4,10 @@
 #include "uDecoder.h"
 #include "uErrors.h"
 #include "uFormat.h"
+#include "uLuaUndump.h"
 #include "uSCUMMHighlighter.h"
 
+#include <Qsci/qscilexerlua.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <QShortcut>
@@ -31,6 +33,10 @@ TfrmeTextViewer::TfrmeTextViewer(QWidget *parent) : TfrmeBaseViewer(parent)
     layout->addWidget(memoTextView);
     synSCUMM = new TSCUMMHighlighter(EditorFont(), this);
     synSCUMM->setObjectName(QStringLiteral("synSCUMM"));
+    synLua = new QsciLexerLua(this);
+    synLua->setObjectName(QStringLiteral("synLua"));
+    synLua->setDefaultFont(EditorFont());
+    synLua->setFont(EditorFont());
 
     connect(memoTextView, &QsciScintilla::cursorPositionChanged, this, &TfrmeTextViewer::CaretChanged);
     connect(memoTextView, &QsciScintilla::selectionChanged, this, &TfrmeTextViewer::CaretChanged);
@@ -88,6 +94,9 @@ bool TfrmeTextViewer::Load(const QString &fileName, TBlock &block, TDecoder *dec
             memoTextView->setLexer(nullptr);
             memoTextView->setFont(EditorFont());
             break;
+        case thLua:
+            memoTextView->setLexer(synLua);
+            break;
         case thSCUMMDecompiled:
             memoTextView->setLexer(synSCUMM);
             break;
@@ -107,6 +116,14 @@ bool TfrmeTextViewer::Load(const QString &fileName, TBlock &block, TDecoder *dec
         memoTextView->setUpdatesEnabled(true);
         ReportError(QString::fromStdString(e.what()));
         return false;
+    } catch (const ELuaError &e) {
+        // A damaged compiled script: the pane stays open showing the reason,
+        // which also goes to the log.
+        memoTextView->setLexer(nullptr);
+        memoTextView->setText(QString::fromStdString(e.what()));
+        memoTextView->setUpdatesEnabled(true);
+        ReportError(QString::fromStdString(e.what()));
+        return true;
     }
     memoTextView->setUpdatesEnabled(true);
     emit CaretChanged();

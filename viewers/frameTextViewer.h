@@ -3,6 +3,7 @@
 // when the decoder asks for it.
 #include "frameBaseViewer.h"
 
+class QsciLexerLua;
 class QsciScintilla;
 class TSCUMMHighlighter;
 
@@ -12,11 +13,13 @@ public:
     explicit TfrmeTextViewer(QWidget *parent = nullptr);
 
     // False for a decoder that is not a text decoder, or when decoding fails
-    // (the failure is reported).
+    // (the failure is reported). A compiled Lua script that cannot be read
+    // is reported and its pane shows why.
     bool Load(const QString &fileName, TBlock &block, TDecoder *decoder) override;
 
     QsciScintilla *Editor() const { return memoTextView; }
     TSCUMMHighlighter *Highlighter() const { return synSCUMM; }
+    QsciLexerLua *LuaHighlighter() const { return synLua; }
     // The caret's line and column, counted from 1, as "%5d : %5d".
     QString CaretText() const;
 
@@ -32,4 +35,5 @@ private:
 
     QsciScintilla *memoTextView = nullptr;
     TSCUMMHighlighter *synSCUMM = nullptr;
+    QsciLexerLua *synLua = nullptr;
 };

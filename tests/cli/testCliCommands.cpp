@@ -261,6 +261,74 @@ TEST_F(CliTest, InfoDescribesTheRealRoadRoom)
     EXPECT_NE(std::string::npos, r.Out.find("  Width: 488\n  Height: 144\n"));
 }
 
+namespace {
+
+// A compiled Lua chunk of "x = 1": PUSHNUMBER1, SETGLOBAL0.
+Bytes luaChunk(uint8_t version = 0x31)
+{
+    return {0x1B, 'L', 'u', 'a', version, 4, 0x46, 0x0A, 0xBF, 0x17,  // header
+            0, 0, 0, 2, 0x8B, 0xFF,                                    // main, source "t"
+            0, 0, 0, 5, 1, 0, 0x05, 0x4B, 0x00,                        // code
+            0, 1, 'S', 0, 2, 0x87, 0xFF,                               // constant "x"
+            0, 0, '$'};                                                // no locals
+}
+
+} // namespace
+
+TEST_F(CliTest, ExportsCompiledLuaAsSourceOrListing)
+{
+    std::string bundle = scratch.File("scripts.lab");
+    WriteFile(bundle, LongNameBundle({{"intro.lua", luaChunk()}}, false));
+    std::string out = scratch.File("intro.lua");
+    CliResult r = RunCliProgram({"export", bundle, "LABN/intro.lua", "--decoder", "Decompiled Lua script", "-o", out});
+    ASSERT_EQ(0, r.Status) << r.Err;
+    EXPECT_EQ(Text("x = 1\n"), readFile(out));
+
+    r = RunCliProgram({"export", bundle, "LABN/intro.lua", "--decoder", "Undumped Lua Script", "-o", out});
+    ASSERT_EQ(0, r.Status) << r.Err;
+    const Bytes listing = readFile(out);
+    EXPECT_NE(std::string(listing.begin(), listing.end()).find("SETGLOBAL0   \t\t; \"x\""), std::string::npos);
+
+    // STACK, ARGS, PUSHNUMBER1, SETGLOBAL0, ENDCODE in one function.
+    r = RunCliProgram({"inspect", bundle, "LABN/intro.lua", "--json"});
+    ASSERT_EQ(0, r.Status) << r.Err;
+    EXPECT_NE(r.Out.find("\"decoder\":\"Decompiled Lua script\",\"lines\":1,"), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find("\"instructions\":5,\"constants\":1,\"codeBytes\":5,"), std::string::npos) << r.Out;
+
+    // A compiled script saved on its own is one block.
+    std::string single = scratch.File("single.lua");
+    WriteFile(single, luaChunk());
+    r = RunCliProgram({"export", single, "0", "-o", out});
+    ASSERT_EQ(0, r.Status) << r.Err;
+    EXPECT_EQ(Text("x = 1\n"), readFile(out));
+}
+
+TEST_F(CliTest, ADamagedLuaChunkFailsWithItsReason)
+{
+    std::string bundle = scratch.File("scripts.lab");
+    Bytes cut = luaChunk();
+    cut.resize(20);
+    WriteFile(bundle, LongNameBundle({{"new.lua", luaChunk(0x32)}, {"cut.lua", cut}}, false));
+    std::string out = scratch.File("x.lua");
+    const struct {
+        std::string Entry;
+        std::string Reason;
+    } cases[] = {
+        {"LABN/new.lua", "Lua file too new: version=0x32; expected at most 0x31."},
+        {"LABN/cut.lua", "Lua chunk is truncated: the code at 20 needs 5 bytes, 0 remain."},
+    };
+    for (const auto &c : cases)
+        for (const char *decoder : {"Decompiled Lua script", "Undumped Lua Script"}) {
+            CliResult r = RunCliProgram({"export", bundle, c.Entry, "--decoder", decoder, "-o", out});
+            EXPECT_EQ(2, r.Status);
+            EXPECT_EQ("delvorin-cli export: " + c.Reason + "\n", r.Err);
+            EXPECT_FALSE(std::filesystem::exists(out));
+        }
+    CliResult r = RunCliProgram({"inspect", bundle, "LABN/new.lua"});
+    EXPECT_EQ(2, r.Status);
+    EXPECT_EQ("delvorin-cli inspect: Lua file too new: version=0x32; expected at most 0x31.\n", r.Err);
+}
+
 TEST_F(CliTest, InspectDescribesWhatTheDecoderReads)
 {
     const std::string apal = "LECF/LFLF/ROOM/PALS/WRAP/APAL";

@@ -10,12 +10,14 @@
 #include "formTextViewer.h"
 #include "frameTextViewer.h"
 #include "uEditorSearch.h"
+#include "uLuaUndump.h"
 #include "uDecoderTable.h"
 #include "uHandlerTable.h"
 #include "uSCUMMHighlighter.h"
 #include "uViewerMan.h"
 #include "uViewerTable.h"
 
+#include <Qsci/qscilexerlua.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <QCheckBox>
@@ -457,7 +459,7 @@ TEST(SCUMMHighlighter, StylesKeywordsNumbersStringsAndComments)
     EXPECT_FALSE(H::IsKeyword("GOTO"));
 }
 
-TEST(SCUMMHighlighter, TheViewerUsesItOnlyForDecompiledScripts)
+TEST(SCUMMHighlighter, TheViewerPicksTheHighlighterByTheDecodersCode)
 {
     App();
     TDecoderWorld world;
@@ -466,8 +468,9 @@ TEST(SCUMMHighlighter, TheViewerUsesItOnlyForDecompiledScripts)
     const int handler = man.RegisterViewer(ViewerClassOf<TfrmTextViewer>());
     const struct {
         uint8_t Code;
-        bool Highlighted;
-    } cases[] = {{thPlain, false}, {thLua, false}, {thSCUMMListing, false}, {thSCUMMDecompiled, true}};
+        bool SCUMM;
+        bool Lua;
+    } cases[] = {{thPlain, false, false}, {thLua, false, true}, {thSCUMMListing, false, false}, {thSCUMMDecompiled, true, false}};
     for (const auto &c : cases) {
         TFakeTextDecoder decoder(world.Context());
         decoder.Highlighting = c.Code;
@@ -475,9 +478,14 @@ TEST(SCUMMHighlighter, TheViewerUsesItOnlyForDecompiledScripts)
         auto block = MakeBlock("SCRP", 10 * c.Code);
         man.ShowBlockWith(handler, &decoder, *block, "/g/game.001");
         auto *window = static_cast<TfrmTextViewer *>(man.GetViewerWindow(handler));
-        QsciScintilla *editor = window->ActiveFrame()->Editor();
-        EXPECT_EQ(editor->lexer() != nullptr, c.Highlighted) << int(c.Code);
-        if (c.Highlighted) {
+        TfrmeTextViewer *frame = window->ActiveFrame();
+        QsciScintilla *editor = frame->Editor();
+        EXPECT_EQ(editor->lexer() == frame->Highlighter(), c.SCUMM) << int(c.Code);
+        EXPECT_EQ(editor->lexer() == static_cast<QsciLexer *>(frame->LuaHighlighter()), c.Lua) << int(c.Code);
+        if (c.Lua) {
+            EXPECT_STREQ(editor->lexer()->language(), "Lua");
+        }
+        if (c.SCUMM) {
             editor->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L);
             EXPECT_EQ(editor->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 0UL), long(TSCUMMHighlighter::Keyword));
             EXPECT_EQ(editor->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 11UL), long(TSCUMMHighlighter::Comment));
@@ -486,6 +494,34 @@ TEST(SCUMMHighlighter, TheViewerUsesItOnlyForDecompiledScripts)
         }
         man.FileClosed(QString("/g/game.001"));
     }
+}
+
+// A compiled Lua script that cannot be read says why, in the pane and the log.
+TEST(LuaViewer, ADamagedChunkShowsTheReasonInThePaneAndTheLog)
+{
+    App();
+    TDecoderWorld world;
+    TKeptLog log;
+    TViewerMan man(Environment(log.Log));
+    const int handler = man.RegisterViewer(ViewerClassOf<TfrmTextViewer>());
+    struct TBrokenLua : TTextDecoder {
+        using TTextDecoder::TTextDecoder;
+        void Decode(const std::string &, TBlock &, std::vector<std::string> &) override
+        {
+            throw ELuaError("Bad signature in Lua file.");
+        }
+        uint8_t GetHighlighting(const std::string &, TBlock &) override { return thLua; }
+    } decoder(world.Context());
+    auto block = MakeBlock(".LUA", 0);
+    man.ShowBlockWith(handler, &decoder, *block, "/g/scripts.lab");
+    auto *window = static_cast<TfrmTextViewer *>(man.GetViewerWindow(handler));
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->ActiveFrame(), nullptr);
+    EXPECT_EQ(window->ActiveFrame()->Editor()->text(), "Bad signature in Lua file.");
+    const std::vector<std::string> errors = log.Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Bad signature in Lua file."), std::string::npos);
+    man.FileClosed(QString("/g/scripts.lab"));
 }
 
 } // namespace

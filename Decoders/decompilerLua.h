@@ -1,0 +1,25 @@
+#pragma once
+// "Decompiled Lua script": Lua 3.1 source rebuilt from a compiled chunk, by
+// replaying each function's instructions on a stack of expressions and
+// recognising the shapes the compiler gives to if/elseif/else, while,
+// repeat, and/or, local declarations, multiple assignment, table
+// constructors, method calls and closures. The text compiles back to the
+// same instructions. Local names come from the chunk's debug information
+// when it has any.
+#include "uDecoder.h"
+
+#include <span>
+
+class TLuaDecompiler : public TTextDecoder {
+public:
+    using TTextDecoder::TTextDecoder;
+    std::string GetDisplayName(TBlock &block) override;
+    void Decode(const std::string &fileName, TBlock &block, std::vector<std::string> &lines) override;
+    uint8_t GetHighlighting(const std::string &fileName, TBlock &block) override;
+    // The line count and what the chunk holds: functions, instructions,
+    // constants.
+    void Describe(const std::string &fileName, TBlock &block, TJson &out) override;
+
+    // The source of a chunk already in memory.
+    static std::vector<std::string> DecompileChunk(std::span<const uint8_t> bytes, int64_t offset = 0);
+};
