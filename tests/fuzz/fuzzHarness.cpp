@@ -134,8 +134,13 @@ void DecodeBlock(TSession &session, TBlock &block, const std::vector<std::string
         if (!wanted)
             continue;
         Expecting([&] {
-            if (decoder.CanDecode(session.FileName, block))
-                decodeWith(decoder, session, block);
+            if (!decoder.CanDecode(session.FileName, block))
+                return;
+            // What `inspect` shows, then what `export` writes.
+            TJson description = TJson::Object();
+            decoder.Describe(session.FileName, block, description);
+            description.Dump();
+            decodeWith(decoder, session, block);
         });
     }
 }

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+class TDecoderSet;
+
 namespace fuzz {
 
 // The folder of this fuzzing process's files (made once, on tmpfs when the
@@ -32,8 +34,6 @@ std::string WriteWorkFile(const std::string &name, const uint8_t *data, size_t s
 
 // One game file made of the fuzzer's bytes, open in a registry and analyser
 // of its own, with a log that discards everything.
-class TDecoderSet;
-
 class TSession {
 public:
     TSession(const std::string &fileName, const uint8_t *data, size_t size);
