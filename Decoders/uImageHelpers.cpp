@@ -177,7 +177,7 @@ TBlock *FindChildByType(const TAnalyzeResult &children, uint8_t typeIndex, int32
 bool BoundPictureSize(TImageInfo &info, int64_t dataBytes, const TLogger *log)
 {
     const int64_t bytes = std::max<int64_t>(dataBytes, 0);
-    const int64_t width = std::min<int64_t>(info.Width, 2 * bytes);
+    const int64_t width = info.Width;
     const int64_t height =
         width > 0 ? std::min<int64_t>(info.Height, bytes * kMaxPixelsPerDataByte / width) : info.Height;
     if (width == info.Width && height == info.Height)

@@ -35,9 +35,8 @@ TBlock *FindChildByTag(const TAnalyzeResult &children, const std::string &tag, i
 TBlock *FindChildByType(const TAnalyzeResult &children, uint8_t typeIndex, int32_t k);
 
 // A picture's size comes from a header that may be damaged, but no picture is
-// larger than its data can describe: every 8 columns need a 4-byte strip
-// table entry, and no method draws more than kMaxPixelsPerDataByte pixels
-// from one byte. Cuts width, then height, to that bound and says so in the
-// log when one is given. Returns whether it cut.
+// larger than its data can describe: no strip or row method draws more than
+// kMaxPixelsPerDataByte pixels from one byte. Cuts the height to that bound
+// and says so in the log when one is given. Returns whether it cut.
 constexpr int64_t kMaxPixelsPerDataByte = 256;
 bool BoundPictureSize(TImageInfo &info, int64_t dataBytes, const TLogger *log);

@@ -180,18 +180,33 @@ TEST_F(CliBadInput, FindAllListsTenThousandBlocksInOneWalk)
 
 TEST_F(CliBadInput, HugeRoomHeaderGivesABoundedPictureAndFewWarnings)
 {
-    // The room header claims 65535 x 4096 pixels; the picture has a few hundred bytes.
-    Bytes file = ResourceFile();
-    const size_t rmhd = 43;
-    file[rmhd + 8] = 0xFF, file[rmhd + 9] = 0xFF, file[rmhd + 10] = 0x00, file[rmhd + 11] = 0x10;
-    const std::string damaged = scratch.File("huge.001");
-    WriteFile(damaged, Xored(file, 0x69));
-    const std::string png = scratch.File("room.png");
-    CliResult r = RunCliProgram({"export", damaged, "LECF/LFLF/ROOM/RMIM", "-o", png});
-    ASSERT_EQ(0, r.Status) << r.Err;
-    EXPECT_LE(lines(r.Err), 4u) << r.Err;
-    EXPECT_TRUE(has(r.Err, "says 65535 x 4096 pixels")) << r.Err;
-    EXPECT_LT(fs::file_size(png), 1u << 20);
+    // The room header claims a picture far larger than its data of a few
+    // hundred bytes: cut to what the data can describe, or refused when not
+    // even one row fits; either way at once and with one warning.
+    struct Case {
+        uint16_t width, height;
+        int status;
+        const char *says;
+    } cases[] = {
+        {64, 4096, 0, "says 64 x 4096 pixels"},
+        {65535, 4096, 2, "says 65535 x 4096 pixels"},
+    };
+    for (const Case &c : cases) {
+        Bytes file = ResourceFile();
+        const size_t rmhd = 43;
+        file[rmhd + 8] = uint8_t(c.width), file[rmhd + 9] = uint8_t(c.width >> 8);
+        file[rmhd + 10] = uint8_t(c.height), file[rmhd + 11] = uint8_t(c.height >> 8);
+        const std::string damaged = scratch.File("huge.001");
+        WriteFile(damaged, Xored(file, 0x69));
+        const std::string png = scratch.File("room.png");
+        CliResult r = RunCliProgram({"export", damaged, "LECF/LFLF/ROOM/RMIM", "-o", png});
+        EXPECT_EQ(c.status, r.Status) << c.says << r.Err;
+        EXPECT_LE(lines(r.Err), 3u) << r.Err;
+        EXPECT_TRUE(has(r.Err, c.says)) << r.Err;
+        if (c.status == 0) {
+            EXPECT_LT(fs::file_size(png), 1u << 20);
+        }
+    }
 }
 
 TEST_F(CliBadInput, NestingBeyondTheLimitIsReachedNeitherByPathNorByOffset)
