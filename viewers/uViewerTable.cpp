@@ -1,5 +1,6 @@
 #include "uViewerTable.h"
 
+#include "formCostumeViewer.h"
 #include "formImageViewer.h"
 #include "formPaletteViewer.h"
 #include "formTextViewer.h"
@@ -25,6 +26,8 @@ std::optional<TViewerClass> windowClassFor(const THandlerInfo &row)
         return ViewerClassOf<TfrmImageViewer>();
     if (name == TfrmPaletteViewer::ViewerName())
         return ViewerClassOf<TfrmPaletteViewer>();
+    if (name == TfrmCostumeViewer::ViewerName())
+        return ViewerClassOf<TfrmCostumeViewer>();
     return std::nullopt;
 }
 
