@@ -1,5 +1,6 @@
 #include "fuzzHarness.h"
 
+#include "uDecodedCel.h"
 #include "uDecodedImage.h"
 #include "uDecoderTable.h"
 #include "uStreams.h"
@@ -114,6 +115,18 @@ void decodeWith(TDecoder &decoder, TSession &session, TBlock &block)
     } else if (auto *text = dynamic_cast<TTextDecoder *>(&decoder)) {
         std::vector<std::string> lines;
         text->Decode(file, block, lines);
+    } else if (auto *costume = dynamic_cast<TCostumeDecoder *>(&decoder)) {
+        const TDecoderHandle handle = costume->Open(file, block);
+        Expecting([&] {
+            TCostumeInfo info;
+            costume->GetCostumeInfo(handle, info);
+            TAnimationChannels channels;
+            for (int32_t n = 0; n < std::min(info.AnimationCount, kImagesPerBlock); ++n)
+                costume->GetAnimationChannels(handle, n, channels);
+            for (int32_t n = 0; n < std::min(info.CelCount, kImagesPerBlock); ++n)
+                Expecting([&] { DecodeCostumeCel(*costume, handle, n); });
+        });
+        costume->Close(handle);
     } else if (auto *binary = dynamic_cast<TBinaryDecoder *>(&decoder)) {
         TMemoryStream bytes;
         binary->Decode(file, block, bytes);

@@ -51,7 +51,7 @@ void writeStripSeed(const fs::path &out, const std::string &name, fuzz::TSession
     write(out, "strips-" + name, seed);
 }
 
-// Whole rooms of a resource file, as files of their own.
+// Whole rooms and costumes of a resource file, as files of their own.
 void writeRooms(const fs::path &out, const fs::path &file)
 {
     const Bytes bytes = readHead(file, size_t(64) << 20);
@@ -65,6 +65,16 @@ void writeRooms(const fs::path &out, const fs::path &file)
             write(out, "room-" + name, session.Files.GetFile(session.FileName)->ReadBytes(room.Offset, room.Size));
             writeStripSeed(out, name, session, room);
         });
+        for (const char *tag : {"COST", "AKOS"}) {
+            int costumes = 0;
+            session.Analyzer.FindEveryBlock(tag, session.FileName, nullptr, [&](const TBlock &costume) {
+                if (costumes >= kRoomsPerFile || costume.Size > int32_t(kMaxSeed))
+                    return;
+                const std::string name = file.stem().string() + "-" + tag + std::to_string(costumes++) + ".001";
+                write(out, "costume-" + name,
+                      session.Files.GetFile(session.FileName)->ReadBytes(costume.Offset, costume.Size));
+            });
+        }
     });
 }
 
