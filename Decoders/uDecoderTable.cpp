@@ -4,10 +4,13 @@
 
 #include "decoderAKOS.h"
 #include "decoderBM.h"
+#include "decoderBoxes.h"
 #include "decoderClassicCostume.h"
 #include "decoderMMucus.h"
 #include "decoderPalette.h"
 #include "decoderPlainText.h"
+#include "decoderRoom.h"
+#include "decoderSMUSH.h"
 #include "decoderV1Image.h"
 #include "decoderZPlane.h"
 #include "disassemblerAKSQ.h"
@@ -44,11 +47,11 @@ const std::vector<TDecoderRegistration> &DecoderRegistrations()
         {DV_DECODER(TMMucusObjectDecoder), {btOBIM}},
         {DV_DECODER(TMMucusZPlaneDecoder), {btIMAG, btRMIM, btOBIM}},
         {DV_DECODER(TV1ImageDecoder), {btV1RMIM}},
-        // {DV_DECODER(TSCUMMRoomDecoder), {btROOM}},
-        // {DV_DECODER(TV1RoomDecoder), {btV1ROOM}},
-        // {DV_DECODER(TNewBoxDecoder), {btBOXD}},
-        // {DV_DECODER(TV1BoxDecoder), {btV1BOXD}},
-        // {DV_DECODER(TSMUSH_CMIDecoder), {btANIM}},
+        {DV_DECODER(TSCUMMRoomDecoder), {btROOM}},
+        {DV_DECODER(TV1RoomDecoder), {btV1ROOM}},
+        {DV_DECODER(TNewBoxDecoder), {btBOXD}},
+        {DV_DECODER(TV1BoxDecoder), {btV1BOXD}},
+        {DV_DECODER(TSMUSH_CMIDecoder), {btANIM}},
         {DV_DECODER(TAKOSCostumeDecoder), {btAKOS}},
         {DV_DECODER(TSimplePaletteDecoder), {btCLUT, btAPAL, btPALS, btRGBS, btNPAL, btAHDR, btOldPA}},
         // {DV_DECODER(TGZipDecoder), {btDotSNM, btDotTIL, btDotTGA}},
