@@ -41,11 +41,17 @@ int64_t imageStart(const std::vector<uint8_t> &data, const THeader &header, int3
             throw EDecoderError(Format("BM image %d lies outside its block", {n}));
         if (i == n)
             break;
-        const int64_t width = dwordAt(data, at), height = dwordAt(data, at + 4);
-        if (packed)
+        if (packed) {
             at += 12 + int64_t(uint32_t(dwordAt(data, at + 8)));
-        else
-            at += 8 + std::max<int64_t>(0, width * height * (header.BitsPerPixel / 8));
+            continue;
+        }
+        // Sizes from the file: an image of more pixels than the block has
+        // bytes cannot be walked past (nor multiplied out safely).
+        const int64_t width = std::max<int64_t>(0, dwordAt(data, at));
+        const int64_t height = std::max<int64_t>(0, dwordAt(data, at + 4));
+        if (width != 0 && height > size / width)
+            throw EDecoderError(Format("BM image %d lies outside its block", {n}));
+        at += 8 + width * height * std::clamp<int64_t>(header.BitsPerPixel / 8, 0, 4);
     }
     return at;
 }

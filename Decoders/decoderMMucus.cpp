@@ -86,6 +86,16 @@ void TMMucusDecoder::GetImageInfo(const std::string &fileName, TBlock &block, TI
     CheckIndex(fileName, block, imageNumber);
     const TRoomSize size = GetRoomSize(Ctx, fileName, parentOf(block));
     info = TImageInfo{0, 0, size.Width, size.Height, 8};
+    BoundBySize(fileName, block, info);
+}
+
+void TMMucusDecoder::BoundBySize(const std::string &fileName, const TBlock &block, TImageInfo &info)
+{
+    const bool reported = fileName == lastCutFile_ && block.Offset == lastCutOffset_;
+    if (BoundPictureSize(info, block.Size, reported ? nullptr : &Ctx.Log)) {
+        lastCutFile_ = fileName;
+        lastCutOffset_ = block.Offset;
+    }
 }
 
 void TMMucusDecoder::ReadPalette(const std::string &fileName, const TBlock &source, TPaletteBuffer &palette) const
@@ -205,6 +215,7 @@ void TMMucusObjectDecoder::GetImageInfo(const std::string &fileName, TBlock &blo
     CheckIndex(fileName, block, imageNumber);
     const TObjectInfo header = ReadObjectHeader(Ctx, fileName, &block);
     info = TImageInfo{header.X, header.Y, header.Width, header.Height, 8};
+    BoundBySize(fileName, block, info);
 }
 
 // ---- TMMucusOldDecoder ------------------------------------------------------------
@@ -225,6 +236,7 @@ void TMMucusOldDecoder::GetImageInfo(const std::string &fileName, TBlock &block,
     const std::vector<uint8_t> bytes = ReadBytes(fileName, int64_t(header.Offset) + kHeaderWidthAt, 4);
     auto word = [&](size_t at) { return at + 1 < bytes.size() ? int32_t(bytes[at] | bytes[at + 1] << 8) : 0; };
     info = TImageInfo{0, 0, word(0), word(kHeaderHeightAt - kHeaderWidthAt), 8};
+    BoundBySize(fileName, block, info);
 }
 
 void TMMucusOldDecoder::GetPalette(const std::string &fileName, TBlock &block, TPaletteBuffer &palette, int32_t)

@@ -37,6 +37,13 @@ protected:
     // whose positions count from the table block's start, data in dataBlock.
     void DecodeStripBlocks(const std::string &fileName, const TBlock &tableBlock, const TBlock &dataBlock,
                            const TImageInfo &info, TPixelBuffer pixels) const;
+    // Bounds the picture's size by its block's bytes; a picture cut so is
+    // reported once, however often its size is asked for.
+    void BoundBySize(const std::string &fileName, const TBlock &block, TImageInfo &info);
+
+private:
+    std::string lastCutFile_;
+    int32_t lastCutOffset_ = -1;
 };
 
 // Object pictures ("OBIM"), as many as the object's image header says.

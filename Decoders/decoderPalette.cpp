@@ -52,7 +52,9 @@ int32_t TSimplePaletteDecoder::GetPaletteCount(const std::string &fileName, TBlo
         TBlock offs;
         if (!Ctx.Analyzer.FindBlock("OFFS", fileName, &block, 0, offs, true) || offs.Size < 8)
             return 0;
-        return (offs.Size - 8) / 4;
+        // The offset table's size comes from the file: there are no more
+        // palettes than the "APAL" blocks that are there.
+        return std::min((offs.Size - 8) / 4, countPalsEntries(fileName, block));
     }
     default:
         return 1;
@@ -119,6 +121,17 @@ void TSimplePaletteDecoder::DecodePalette(const std::string &fileName, TBlock &b
         readColours(fileName, int64_t(block.Offset) + 8, payloadColours(block), palette);
         return;
     }
+}
+
+int32_t TSimplePaletteDecoder::countPalsEntries(const std::string &fileName, TBlock &pals)
+{
+    TBlock wrap;
+    if (!Ctx.Analyzer.FindBlock("WRAP", fileName, &pals, 0, wrap, false))
+        return 0;
+    TAnalyzeResult children;
+    Ctx.Analyzer.AnalyzeIn(fileName, &wrap, children);
+    return int32_t(std::count_if(children.Blocks.begin(), children.Blocks.end(),
+                                 [](const auto &child) { return typeOf(*child) == btAPAL; }));
 }
 
 bool TSimplePaletteDecoder::findPalsEntry(const std::string &fileName, TBlock &pals, int32_t n, TBlock &apal)

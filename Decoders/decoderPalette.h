@@ -24,6 +24,8 @@ public:
 private:
     // The n-th APAL child of the WRAP child of a PALS; false when there is
     // none. Raises EDecoderError when the PALS has no WRAP.
+    // The number of "APAL" blocks in the "WRAP" of a "PALS" block.
+    int32_t countPalsEntries(const std::string &fileName, TBlock &pals);
     bool findPalsEntry(const std::string &fileName, TBlock &pals, int32_t n, TBlock &apal);
     // Copies up to colourCount colours from the file, at most 256.
     void readColours(const std::string &fileName, int64_t position, int64_t colourCount,

@@ -173,3 +173,21 @@ TBlock *FindChildByType(const TAnalyzeResult &children, uint8_t typeIndex, int32
             return child.get();
     return nullptr;
 }
+
+bool BoundPictureSize(TImageInfo &info, int64_t dataBytes, const TLogger *log)
+{
+    const int64_t bytes = std::max<int64_t>(dataBytes, 0);
+    const int64_t width = info.Width;
+    const int64_t height =
+        width > 0 ? std::min<int64_t>(info.Height, bytes * kMaxPixelsPerDataByte / width) : info.Height;
+    if (width == info.Width && height == info.Height)
+        return false;
+    if (log)
+        log->Warning(Format("The picture's header says %d x %d pixels, more than its %d bytes of data can describe; "
+                       "it is cut to %d x %d",
+                       {info.Width, info.Height, static_cast<long long>(bytes), static_cast<long long>(width),
+                        static_cast<long long>(height)}));
+    info.Width = int32_t(width);
+    info.Height = int32_t(height);
+    return true;
+}

@@ -3,7 +3,9 @@
 // object count of a room from its header, an object's image header, and the
 // k-th child of a listing with a given tag or type.
 #include "uDecoderContext.h"
+#include "uDecoderRecords.h"
 #include "uDVTypes.h"
+#include "uLogger.h"
 
 #include <cstdint>
 #include <string>
@@ -31,3 +33,10 @@ TObjectInfo ReadObjectHeader(const TDecoderContext &context, const std::string &
 // null when there are fewer.
 TBlock *FindChildByTag(const TAnalyzeResult &children, const std::string &tag, int32_t k);
 TBlock *FindChildByType(const TAnalyzeResult &children, uint8_t typeIndex, int32_t k);
+
+// A picture's size comes from a header that may be damaged, but no picture is
+// larger than its data can describe: no strip or row method draws more than
+// kMaxPixelsPerDataByte pixels from one byte. Cuts the height to that bound
+// and says so in the log when one is given. Returns whether it cut.
+constexpr int64_t kMaxPixelsPerDataByte = 256;
+bool BoundPictureSize(TImageInfo &info, int64_t dataBytes, const TLogger *log);

@@ -288,6 +288,12 @@ public:
         }
     }
 
+    void ReportFaults() const
+    {
+        for (const TStripFault *fault : {&tableEnded_, &outside_, &cutShort_})
+            fault->Report(log_);
+    }
+
 private:
     // Where strip s starts in the data; -1 when the table says nowhere useful.
     int64_t stripStart(int32_t s) const
@@ -346,19 +352,19 @@ private:
         uint8_t *tileStrip = tile + size_t(k) * kStripWidth;
         if (s >= tableStrips_) {
             if (s == tableStrips_)
-                log_.Warning(Format("The strip table ends before strip %d", {s}));
+                tableEnded_.Note(s);
             return;
         }
         const int64_t start = stripStart(s);
         if (start < 0) {
-            log_.Warning(Format("Strip %d lies outside the picture data", {s}));
+            outside_.Note(s);
             return;
         }
         if (restore)
             bringIn(tileStrip, pictureAt(s), kStripWidth);
         const TDecoded decoded = decoder_.decode(layout_.Data.subspan(size_t(start)), height_, transparent_, work_);
         if (decoded.Status == TStripStatus::Truncated) {
-            log_.Warning(Format("Strip %d is cut short: its data ends early", {s}));
+            cutShort_.Note(s);
             if (!broughtIn && !restore)
                 bringIn(tileStrip, pictureAt(s), kStripWidth);
         }
@@ -374,6 +380,29 @@ private:
             decodeOne(tile, first, k, broughtIn, false);
         closeTile(tile, first, inTile);
     }
+
+    // A damaged picture may have thousands of bad strips: each kind of
+    // fault is logged once per picture, with the first strip and a count.
+    struct TStripFault {
+        const char *Text;  // takes the first strip's number
+        int32_t First = -1;
+        int32_t Count = 0;
+        void Note(int32_t strip)
+        {
+            if (Count++ == 0)
+                First = strip;
+        }
+        void Report(const TLogger &log) const
+        {
+            if (Count == 1)
+                log.Warning(Format(Text, {First}));
+            else if (Count > 1)
+                log.Warning(Format(Text, {First}) + Format(" (and %d more strips alike)", {Count - 1}));
+        }
+    };
+    TStripFault tableEnded_{"The strip table ends before strip %d"};
+    TStripFault outside_{"Strip %d lies outside the picture data"};
+    TStripFault cutShort_{"Strip %d is cut short: its data ends early"};
 
     // How many tiles from the one of strip first (0 up to kSideBySideTiles)
     // decode side by side: whole tiles in the table whose strips all start
@@ -466,7 +495,9 @@ void TStripDecoder::DecodePicture(const TStripLayout &layout, std::span<uint8_t>
     if (pixels.size() < size_t(width) * size_t(height))
         throw EDecoderError(Format("The image buffer of %d bytes is too small for %d x %d pixels",
                                    {static_cast<long long>(pixels.size()), width, height}));
-    TPicture(*this, layout, pixels, width, height, log, transparent).Decode();
+    TPicture picture(*this, layout, pixels, width, height, log, transparent);
+    picture.Decode();
+    picture.ReportFaults();
 }
 
 TStripStatus DecodeStrip(std::span<const uint8_t> data, uint8_t *strip, int32_t pitch, int32_t height,

@@ -9,10 +9,14 @@
 #include <immintrin.h>
 #define DV_LOCKSTEP 1
 #define DV_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq,avx512vbmi2")))
-#define DV_INLINE [[gnu::always_inline]] inline
+// A GNU attribute, not [[gnu::always_inline]]: clang takes no attribute list
+// after the target attribute.
+#define DV_INLINE __attribute__((always_inline)) inline
 #define DV_LAMBDA __attribute__((always_inline, target("avx512f,avx512bw,avx512vl,avx512dq,avx512vbmi2")))
+#if !defined(__clang__)
 // The compiler's own vector headers trip this warning on their placeholders.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #endif
 
 namespace {

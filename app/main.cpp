@@ -27,8 +27,7 @@ int main(int argc, char **argv)
 {
     PreferXWayland();
     TDelvorinApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Quill Moor"));
-    QCoreApplication::setApplicationName(QStringLiteral("Delvorin"));
+    ConfigureApplicationIdentity();
     QCoreApplication::setApplicationVersion(GetVersionText(false));
     const QStringList parameters = QCoreApplication::arguments().mid(1);
 
@@ -55,7 +54,6 @@ int main(int argc, char **argv)
         }
     }
 
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Delvorin"));
     TfrmMain mainWindow;
     mainWindow.SetInstanceMan(&instances);
     mainWindow.SetOwnParameters(parameters);

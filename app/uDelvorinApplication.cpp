@@ -13,3 +13,9 @@ bool TDelvorinApplication::notify(QObject *receiver, QEvent *event)
         return false;
     }
 }
+
+void ConfigureApplicationIdentity()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Quill Moor"));
+    QCoreApplication::setApplicationName(QStringLiteral("Delvorin"));
+}

@@ -9,3 +9,8 @@ public:
     TDelvorinApplication(int &argc, char **argv);
     bool notify(QObject *receiver, QEvent *event) override;
 };
+
+// The program's maker and name. The name doubles as the display name; an
+// explicit display name would make the platform append it to every window
+// title that already reads "... - Delvorin" or "Explorer - FILE".
+void ConfigureApplicationIdentity();

@@ -1,5 +1,7 @@
 #include "cliArgs.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 
@@ -17,6 +19,15 @@ std::optional<long long> ParseCliNumber(const std::string &text)
     if (errno != 0 || end == begin || *end != '\0')
         return std::nullopt;
     return value;
+}
+
+bool LooksLikeCliNumber(const std::string &text)
+{
+    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const std::string digits = text.substr(hex ? 2 : 0);
+    return !digits.empty() && std::all_of(digits.begin(), digits.end(), [hex](unsigned char c) {
+        return hex ? std::isxdigit(c) != 0 : std::isdigit(c) != 0;
+    });
 }
 
 TCliArgs::TCliArgs(const std::vector<std::string> &words, const std::set<std::string> &flags,

@@ -35,3 +35,5 @@ private:
 
 // A number as written on the command line: decimal or 0x-hexadecimal.
 std::optional<long long> ParseCliNumber(const std::string &text);
+// Whether the text is written as such a number, whatever its size.
+bool LooksLikeCliNumber(const std::string &text);

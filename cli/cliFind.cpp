@@ -12,16 +12,17 @@ int RunFindCommand(const std::vector<std::string> &words, TCliIO &io)
     args.ExpectPositionals(2);
     TCliSession session(args.Positional()[0], io.Err);
     const std::string &wanted = args.Positional()[1];
-    TBlock found;
-    int32_t minOffset = INT32_MIN;
-    int matches = 0;
-    while (session.Analyzer().FindBlock(wanted, session.FileName(), nullptr, minOffset, found, true)) {
-        io.Out << found.Offset << "\n";
-        ++matches;
-        // The next search starts just past this match.
-        if (!args.Has("--all") || found.Offset == INT32_MAX)
-            break;
-        minOffset = found.Offset + 1;
+    int32_t matches = 0;
+    if (args.Has("--all")) {
+        // One walk, whatever the number of matches.
+        matches = session.Analyzer().FindEveryBlock(wanted, session.FileName(), nullptr,
+                                                    [&](const TBlock &block) { io.Out << block.Offset << "\n"; });
+    } else {
+        TBlock found;
+        if (session.Analyzer().FindBlock(wanted, session.FileName(), nullptr, INT32_MIN, found, true)) {
+            io.Out << found.Offset << "\n";
+            matches = 1;
+        }
     }
     if (matches == 0)
         throw ECliInput("no block \"" + wanted + "\" in " + session.FileName());

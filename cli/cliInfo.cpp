@@ -3,6 +3,7 @@
 #include "cliCommands.h"
 #include "cliJson.h"
 #include "cliSession.h"
+#include "cliText.h"
 #include "uDecoderTable.h"
 #include "uFormat.h"
 #include "uHandlerTable.h"
@@ -73,13 +74,13 @@ int RunInfoCommand(const std::vector<std::string> &words, TCliIO &io)
     }
     io.Out << "Type: " << block.Spec->Tag << "\n";
     if (!block.Name.empty())
-        io.Out << "Name: " << block.Name << "\n";
+        io.Out << "Name: " << EscapedText(block.Name) << "\n";
     io.Out << "Description: " << block.Spec->Description << "\n"
            << Format("Offset: %d (0x%.8x)", {block.Offset, block.Offset}) << "\n"
            << Format("Size: %d (0x%.8x)", {block.Size, block.Size}) << "\n"
            << "Rows:\n";
     for (const TInfoRow &row : rows)
-        io.Out << "  " << row.Label << ": " << row.Value << "\n";
+        io.Out << "  " << EscapedText(row.Label) << ": " << EscapedText(row.Value) << "\n";
     io.Out << "Buttons:\n";
     for (const TInformerButton &button : buttons)
         io.Out << "  " << button.Caption << "\n";

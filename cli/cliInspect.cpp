@@ -4,6 +4,7 @@
 #include "cliCommands.h"
 #include "cliDecoderChoice.h"
 #include "cliSession.h"
+#include "cliText.h"
 #include "uJson.h"
 
 #include <ostream>
@@ -15,13 +16,13 @@ bool isScalar(const TJson &value)
     return !value.IsObject() && !value.IsArray();
 }
 
-// Scalars as "label: value"; a list of scalars on one line; objects and
+// Scalars as "label: value" (control characters escaped); a list of scalars on one line; objects and
 // lists of objects as indented groups below their label.
 void printLines(std::ostream &out, const TJson &object, const std::string &indent)
 {
     for (const auto &[label, value] : object.Members()) {
         if (isScalar(value)) {
-            out << indent << label << ": " << value.Text() << "\n";
+            out << indent << label << ": " << EscapedText(value.Text()) << "\n";
             continue;
         }
         if (value.IsArray()) {
@@ -31,7 +32,7 @@ void printLines(std::ostream &out, const TJson &object, const std::string &inden
             if (scalars) {
                 out << indent << label << ":";
                 for (size_t i = 0; i < value.Elements().size(); ++i)
-                    out << (i ? ", " : " ") << value.Elements()[i].Text();
+                    out << (i ? ", " : " ") << EscapedText(value.Elements()[i].Text());
                 out << "\n";
                 continue;
             }
@@ -42,7 +43,7 @@ void printLines(std::ostream &out, const TJson &object, const std::string &inden
                     out << indent << "  [" << i << "]\n";
                     printLines(out, element, indent + "    ");
                 } else {
-                    out << indent << "  [" << i << "] " << element.Text() << "\n";
+                    out << indent << "  [" << i << "] " << EscapedText(element.Text()) << "\n";
                 }
             }
             continue;

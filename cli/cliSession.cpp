@@ -1,9 +1,13 @@
 #include "cliSession.h"
 
 #include "cliArgs.h"
+#include "uFileKinds.h"
 #include "uTreeWalk.h"
 
+#include <cerrno>
+#include <cstring>
 #include <ostream>
+#include <vector>
 #include <sys/stat.h>
 
 TCliSession::TCliSession(const std::string &fileName, std::ostream &log)
@@ -14,12 +18,16 @@ TCliSession::TCliSession(const std::string &fileName, std::ostream &log)
     });
     struct stat st {};
     if (::stat(fileName.c_str(), &st) != 0)
-        throw ECliInput("cannot open " + fileName + ": no such file");
+        throw ECliInput("cannot open " + fileName + ": " +
+                        (errno == ENOENT ? std::string("no such file") : std::string(std::strerror(errno))));
     if (S_ISDIR(st.st_mode))
         throw ECliInput("cannot open " + fileName + ": it is a folder");
+    if (!S_ISREG(st.st_mode))
+        throw ECliInput("cannot open " + fileName + ": not a regular file");
     if (!files_.OpenFile(fileName))
         throw ECliInput("cannot open " + fileName + ": not readable");
     analyzer_.SetFile(fileName);
+    TopLevel();
 }
 
 void TCliSession::ApplyGameVersion(const TCliArgs &args)
@@ -28,12 +36,29 @@ void TCliSession::ApplyGameVersion(const TCliArgs &args)
         File().SetGameVersion(uint8_t(*version));
 }
 
+namespace {
+
+// What a listing makes of a file of no known format is one unnamed block of
+// an unknown type over the whole file. Loose files of the kinds the program
+// opens (compiled Lua, say) are shown so too and stay usable.
+bool formatUnrecognised(const std::string &fileName, const TAnalyzeResult &top)
+{
+    return top.Count() == 1 && top[0]->Spec->Index == btUnknown && top[0]->Offset == 0 && top[0]->Name.empty() &&
+           !IsKnownFileKind(fileName);
+}
+
+} // namespace
+
 TAnalyzeResult &TCliSession::TopLevel()
 {
     TBlock *root = analyzer_.RootBlock();
     if (!listed_) {
         analyzer_.Analyze(root, root->Children);
         listed_ = true;
+        if (formatUnrecognised(fileName_, root->Children))
+            throw ECliInput(fileName_ + ": format not recognised (tried four- and two-character block tags "
+                                        "under the XOR keys 0x00, 0x69 and 0xFF, the earliest games' numbered "
+                                        ".LFL files and the names of the file kinds the program opens)");
     }
     return root->Children;
 }
@@ -45,22 +70,36 @@ TAnalyzeResult &TCliSession::ChildrenOf(TBlock &block)
     return block.Children;
 }
 
+namespace {
+
+// Bundle entries lie wherever their directory points, outside their bundle
+// too; other blocks' children lie inside them.
+bool childrenMayLieOutside(const TBlock &block)
+{
+    return block.Spec->ChildLayout == clLongNameBundle || block.Spec->ChildLayout == clShortNameBundle;
+}
+
+} // namespace
+
 TBlock *TCliSession::blockAtOffset(long long offset)
 {
+    // Level by level, so that the outermost block starting there is found.
     TWalkGuard guard(log_);
-    TAnalyzeResult *level = &TopLevel();
-    for (int depth = 1;; ++depth) {
-        TBlock *next = nullptr;
-        for (const auto &child : level->Blocks) {
-            if (child->Offset == offset)
-                return child.get();
-            if (!next && child->Offset <= offset && offset < child->End() && analyzer_.HasChildren(child.get()))
-                next = child.get();
-        }
-        if (!next || !guard.Enter(*next, depth))
-            return nullptr;
-        level = &ChildrenOf(*next);
+    std::vector<TAnalyzeResult *> level{&TopLevel()};
+    for (int depth = 1; !level.empty(); ++depth) {
+        std::vector<TAnalyzeResult *> next;
+        for (TAnalyzeResult *blocks : level)
+            for (const auto &child : blocks->Blocks) {
+                if (child->Offset == offset)
+                    return child.get();
+                const bool inside = child->Offset <= offset && offset < child->End();
+                if ((inside || childrenMayLieOutside(*child)) && analyzer_.HasChildren(child.get()) &&
+                    guard.Enter(*child, depth))
+                    next.push_back(&ChildrenOf(*child));
+            }
+        level = std::move(next);
     }
+    return nullptr;
 }
 
 namespace {
@@ -81,10 +120,12 @@ bool matchesStep(const TBlock &block, const std::string &step)
 
 TBlock &TCliSession::blockAtPath(const std::string &path)
 {
+    // The same guard as offsets and whole-tree walks: both reach the same blocks.
+    TWalkGuard guard(log_);
     TAnalyzeResult *level = &TopLevel();
     TBlock *current = nullptr;
     size_t start = 0;
-    while (start <= path.size()) {
+    for (int depth = 1; start <= path.size(); ++depth) {
         size_t slash = path.find('/', start);
         std::string step = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         start = slash == std::string::npos ? path.size() + 1 : slash + 1;
@@ -97,8 +138,13 @@ TBlock &TCliSession::blockAtPath(const std::string &path)
             index = *n;
             step = step.substr(0, bracket);
         }
-        if (current)
+        if (step.empty())
+            throw ECliUsage("the block path \"" + path + "\" has an empty step");
+        if (current) {
+            if (!analyzer_.HasChildren(current) || !guard.Enter(*current, depth - 1))
+                throw ECliInput("no block \"" + path + "\" in " + fileName_);
             level = &ChildrenOf(*current);
+        }
         TBlock *match = nullptr;
         for (const auto &child : level->Blocks)
             if (matchesStep(*child, step) && index-- == 0) {
@@ -119,7 +165,9 @@ TBlock &TCliSession::ResolveBlock(const std::string &reference)
             return *block;
         throw ECliInput("no block at offset " + reference + " in " + fileName_);
     }
+    if (LooksLikeCliNumber(reference))
+        throw ECliUsage("offset " + reference + " is out of range");
     if (reference.empty())
-        throw ECliInput("empty block reference");
+        throw ECliUsage("empty block reference");
     return blockAtPath(reference);
 }

@@ -20,7 +20,8 @@ class TCliArgs;
 
 class TCliSession {
 public:
-    // Opens the file; raises ECliInput when it cannot be opened.
+    // Opens the file and lists its top level; raises ECliInput when it cannot
+    // be opened or its format is not recognised.
     TCliSession(const std::string &fileName, std::ostream &log);
 
     TAnalyzer &Analyzer() { return analyzer_; }

@@ -3,6 +3,7 @@
 #include "cliCommands.h"
 #include "cliJson.h"
 #include "cliSession.h"
+#include "cliText.h"
 #include "uFormat.h"
 #include "uTreeWalk.h"
 
@@ -39,12 +40,16 @@ private:
         return &session_.ChildrenOf(block);
     }
 
+    // Bundle entries may point past the end of the file: marked in both forms.
+    bool pastTheEnd(const TBlock &block) { return block.End() > session_.File().FileSize(); }
+
     void printTextList(TAnalyzeResult &blocks, int depth)
     {
         for (const auto &block : blocks.Blocks) {
-            out_ << std::string(size_t(2 * (depth - 1)), ' ') << (block->Name.empty() ? block->Spec->Tag : block->Name)
-                 << '\t' << block->Spec->Tag << '\t' << block->Offset << '\t' << block->Size << '\t'
-                 << block->Spec->Description << '\n';
+            out_ << std::string(size_t(2 * (depth - 1)), ' ')
+                 << EscapedText(block->Name.empty() ? block->Spec->Tag : block->Name) << '\t'
+                 << EscapedText(block->Spec->Tag) << '\t' << block->Offset << '\t' << block->Size << '\t'
+                 << block->Spec->Description << (pastTheEnd(*block) ? "\tpast the end of the file" : "") << '\n';
             if (TAnalyzeResult *children = childrenToShow(*block, depth))
                 printTextList(*children, depth + 1);
         }
@@ -58,7 +63,7 @@ private:
             out_ << (i ? ", " : "") << "{\"tag\": " << JsonString(block.Spec->Tag)
                  << ", \"name\": " << JsonString(block.Name) << ", \"offset\": " << block.Offset
                  << ", \"size\": " << block.Size << ", \"description\": " << JsonString(block.Spec->Description)
-                 << ", \"children\": ";
+                 << (pastTheEnd(block) ? ", \"past_end\": true" : "") << ", \"children\": ";
             if (TAnalyzeResult *children = childrenToShow(block, depth))
                 printJsonList(*children, depth + 1);
             else

@@ -197,6 +197,9 @@ bool TAnalyzer::addChild(TBlock *parent, std::unique_ptr<TBlock> child, int64_t 
 void TAnalyzer::listChunks(TBlock *parent, int64_t start, const TChunkFormat &format, TAnalyzeResult &result)
 {
     const int64_t end = parent->End();
+    // A header-only block has no children: what follows it is its sibling.
+    if (start + format.HeaderSize > end)
+        return;
     int64_t position = start;
     do {
         std::string tagText = TextAt(position + format.TagOffset, format.TagLength);
@@ -297,17 +300,22 @@ bool TAnalyzer::HasChildren(const TBlock *block)
     if (!block)
         block = &root_;
     const int64_t at = block->Offset;
+    // Chunks are children only where a whole child header fits in the block.
+    auto chunkAt = [&](int64_t first, const TChunkFormat &format) {
+        return first + format.HeaderSize <= block->End() &&
+               IsTagText(TextAt(first + format.TagOffset, format.TagLength));
+    };
     switch (block->Spec->ChildLayout) {
     case clWholeFile: return true;
-    case clChunks: return IsTagText(TextAt(at + 8, 4));
-    case clChunksAt18: return IsTagText(TextAt(at + 18, 4));
-    case clChunksAt26: return IsTagText(TextAt(at + 26, 4));
+    case clChunks: return chunkAt(at + 8, kNewChunks);
+    case clChunksAt18: return chunkAt(at + 18, kNewChunks);
+    case clChunksAt26: return chunkAt(at + 26, kNewChunks);
     case clLongNameBundle: return DWordAt(at + 8) != 0;
     case clShortNameBundle: return DWordBEAt(at + 8) != 0;
     case clBundleData: return block->Size > 8;
-    case clBundleEntry: return IsTagText(TextAt(at, 4));
-    case clOldChunks: return IsTagText(TextAt(at + 10, 2));
-    case clOldChunksAt8: return IsTagText(TextAt(at + 12, 2));
+    case clBundleEntry: return chunkAt(at, kNewChunks);
+    case clOldChunks: return chunkAt(at + 6, kOldChunks);
+    case clOldChunksAt8: return chunkAt(at + 8, kOldChunks);
     case clEarlyPseudoBlock: return block->Spec->Index == btV1ROOM;
     default: return false;
     }
@@ -327,8 +335,11 @@ struct TAnalyzer::TSearch {
     std::function<bool(const TBlock &)> Matches;
     std::function<bool(const TBlock &)> MayDescend;
     bool Recursive;
-    TBlock &Found;
+    // Takes a match; true ends the search there.
+    std::function<bool(const TBlock &)> Take;
     TWalkGuard Guard;
+    // Whether the walk goes on into a match's children.
+    bool EnterMatches = false;
 };
 
 bool TAnalyzer::searchLevel(TSearch &search, TBlock *parent, int depth)
@@ -336,10 +347,11 @@ bool TAnalyzer::searchLevel(TSearch &search, TBlock *parent, int depth)
     TAnalyzeResult children;
     Analyze(parent, children);
     for (const auto &child : children.Blocks) {
-        if (search.Matches(*child)) {
-            search.Found.CopyFrom(*child);
+        const bool matched = search.Matches(*child);
+        if (matched && search.Take(*child))
             return true;
-        }
+        if (matched && !search.EnterMatches)
+            continue;
         if (search.Recursive && search.MayDescend(*child) && HasChildren(child.get()) &&
             search.Guard.Enter(*child, depth + 1) && searchLevel(search, child.get(), depth + 1))
             return true;
@@ -352,20 +364,55 @@ bool TAnalyzer::search(TSearch &search, TBlock *start)
     return searchLevel(search, orRoot(start), 0);
 }
 
+namespace {
+
+// A search by tag or name: a named block matches by a part of its name or
+// by its tag (a bundle entry ".LUA" named "x.lua"), another by its tag.
+std::function<bool(const TBlock &)> tagOrNameMatcher(const std::string &tagOrName, int32_t minOffset)
+{
+    return [tagOrName, minOffset](const TBlock &b) {
+        if (b.Offset < minOffset)
+            return false;
+        return b.Spec->Tag == tagOrName || (!b.Name.empty() && b.Name.find(tagOrName) != std::string::npos);
+    };
+}
+
+std::function<bool(const TBlock &)> copyInto(TBlock &found)
+{
+    return [&found](const TBlock &b) {
+        found.CopyFrom(b);
+        return true;
+    };
+}
+
+bool anyBlock(const TBlock &) { return true; }
+
+} // namespace
+
 bool TAnalyzer::FindBlock(const std::string &tagOrName, const std::string &fileName, TBlock *start,
                           int32_t minOffset, TBlock &found, bool recursive)
 {
     TCurrentFileSaver saver(*this);
     SetFile(fileName);
-    TSearch s{[&](const TBlock &b) {
-                  if (b.Offset < minOffset)
-                      return false;
-                  if (!b.Name.empty())
-                      return b.Name.find(tagOrName) != std::string::npos;
-                  return b.Spec->Tag == tagOrName;
-              },
-              [](const TBlock &) { return true; }, recursive, found, TWalkGuard(log_)};
+    TSearch s{tagOrNameMatcher(tagOrName, minOffset), anyBlock, recursive, copyInto(found), TWalkGuard(log_)};
     return search(s, start);
+}
+
+int32_t TAnalyzer::FindEveryBlock(const std::string &tagOrName, const std::string &fileName, TBlock *start,
+                                  const std::function<void(const TBlock &)> &found)
+{
+    TCurrentFileSaver saver(*this);
+    SetFile(fileName);
+    int32_t count = 0;
+    TSearch s{tagOrNameMatcher(tagOrName, INT32_MIN), anyBlock, true,
+              [&](const TBlock &b) {
+                  ++count;
+                  found(b);
+                  return false;
+              },
+              TWalkGuard(log_), true};
+    search(s, start);
+    return count;
 }
 
 bool TAnalyzer::FindBlockOfType(uint8_t typeIndex, const std::string &fileName, TBlock *start,
@@ -373,8 +420,8 @@ bool TAnalyzer::FindBlockOfType(uint8_t typeIndex, const std::string &fileName, 
 {
     TCurrentFileSaver saver(*this);
     SetFile(fileName);
-    TSearch s{[&](const TBlock &b) { return b.Offset >= minOffset && b.Spec->Index == typeIndex; },
-              [](const TBlock &) { return true; }, recursive, found, TWalkGuard(log_)};
+    TSearch s{[&](const TBlock &b) { return b.Offset >= minOffset && b.Spec->Index == typeIndex; }, anyBlock,
+              recursive, copyInto(found), TWalkGuard(log_)};
     return search(s, start);
 }
 
@@ -385,7 +432,7 @@ bool TAnalyzer::FindBlockAt(int32_t offset, const std::string &fileName, TBlock 
     SetFile(fileName);
     auto contains = [offset](const TBlock &b) { return b.Offset <= offset && offset < b.End(); };
     // Only a block that contains the offset can lead to the leaf that does.
-    TSearch s{[&](const TBlock &b) { return contains(b) && !HasChildren(&b); },
-              contains, recursive, found, TWalkGuard(log_)};
+    TSearch s{[&](const TBlock &b) { return contains(b) && !HasChildren(&b); }, contains, recursive,
+              copyInto(found), TWalkGuard(log_)};
     return search(s, start);
 }

@@ -6,6 +6,7 @@
 #include "uFileHandler.h"
 #include "uLogger.h"
 
+#include <functional>
 #include <string>
 
 class TAnalyzer {
@@ -35,6 +36,11 @@ public:
     // copied into found, detached from the tree.
     bool FindBlock(const std::string &tagOrName, const std::string &fileName, TBlock *start,
                    int32_t minOffset, TBlock &found, bool recursive);
+    // One walk below start (null: the root) in file order that hands every
+    // block matching like FindBlock to found, the matches' own children
+    // included. Returns the number of matches.
+    int32_t FindEveryBlock(const std::string &tagOrName, const std::string &fileName, TBlock *start,
+                           const std::function<void(const TBlock &)> &found);
     bool FindBlockOfType(uint8_t typeIndex, const std::string &fileName, TBlock *start,
                          int32_t minOffset, TBlock &found, bool recursive);
     bool FindBlockAt(int32_t offset, const std::string &fileName, TBlock *start, TBlock &found,
@@ -85,6 +91,7 @@ private:
     void listEarlyDirectoryFile(TBlock *root, TAnalyzeResult &result);
     void listEarlyRoomFile(TBlock *root, int roomNumber, TAnalyzeResult &result);
     void listFirstReleaseRoom(TBlock *room, TAnalyzeResult &result);
+    void boundToRoom(const TBlock &room, TAnalyzeResult &parts);
 
     TBlock *orRoot(TBlock *block) { return block ? block : &root_; }
     TBlock *newChild(TBlock *parent, uint8_t typeIndex, int64_t offset, int64_t size,

@@ -35,6 +35,17 @@ int64_t boundedCount(const TLogger &log, const TBlock &block, int64_t count, int
     return room;
 }
 
+// Entries whose data lies past the end of the file stay listed (and reachable)
+// so that their reads fail plainly; the listing says so once.
+void warnEntriesPastTheEnd(const TLogger &log, const TBlock &bundle, const TAnalyzeResult &entries, int64_t fileSize)
+{
+    const auto past = std::count_if(entries.Blocks.begin(), entries.Blocks.end(),
+                                    [fileSize](const auto &entry) { return entry->End() > fileSize; });
+    if (past > 0)
+        log.Warning(Format("Bundle \"%s\" at 0x%x: %d of its entries lie past the end of the file",
+                           {bundle.Spec->Tag, bundle.Offset, static_cast<long long>(past)}));
+}
+
 } // namespace
 
 // ---- long-file-name bundles ------------------------------------------------
@@ -71,6 +82,7 @@ void TAnalyzer::listLongNameBundle(TBlock *block, TAnalyzeResult &result)
         TBlock *child = newChild(block, type, DWordAt(entry + 4), DWordAt(entry + 8), result);
         child->Name = std::move(name);
     }
+    warnEntriesPastTheEnd(log_, *block, result, fileSize);
 }
 
 // ---- 8.3-file-name bundles -------------------------------------------------
@@ -98,6 +110,7 @@ void TAnalyzer::listShortNameBundle(TBlock *block, TAnalyzeResult &result)
         TBlock *child = newChild(block, spec->Index, DWordBEAt(entry + 12), DWordBEAt(entry + 16), result);
         child->Name = std::move(name);
     }
+    warnEntriesPastTheEnd(log_, *block, result, file_->FileSize());
 }
 
 // ---- the earliest games' directory and room files --------------------------
@@ -304,13 +317,38 @@ void TAnalyzer::listFirstReleaseRoom(TBlock *room, TAnalyzeResult &result)
         else
             newChild(room, btV1OBCD, position, WordAt(position), result);
     }
+    // Each script runs to the next of the two, or to the room's end; the
+    // file may store the entry script first.
+    auto scriptEnd = [&](int64_t script, int64_t other) {
+        return other != 0 && other > script ? base + other : room->End();
+    };
     if (exitScript != 0) {
         closeOpenAt(base + exitScript);
-        newChild(room, btV1EXCD, base + exitScript, entryScript - exitScript, result);
+        newChild(room, btV1EXCD, base + exitScript, scriptEnd(exitScript, entryScript) - (base + exitScript), result);
     }
     if (entryScript != 0) {
         closeOpenAt(base + entryScript);
-        newChild(room, btV1ENCD, base + entryScript, room->Size - entryScript, result);
+        newChild(room, btV1ENCD, base + entryScript, scriptEnd(entryScript, exitScript) - (base + entryScript),
+                 result);
     }
     closeOpenAt(room->End());
+    boundToRoom(*room, result);
+}
+
+void TAnalyzer::boundToRoom(const TBlock &room, TAnalyzeResult &parts)
+{
+    // The positions come from the room's header: a part never has a negative
+    // size nor reaches past the room.
+    int bounded = 0;
+    for (const auto &part : parts.Blocks) {
+        const int64_t roomLeft = std::max<int64_t>(room.End() - part->Offset, 0);
+        const int64_t size = std::clamp<int64_t>(part->Size, 0, roomLeft);
+        if (size == part->Size)
+            continue;
+        ++bounded;
+        part->Size = clampToInt32(size);
+    }
+    if (bounded > 0)
+        log_.Warning(Format("Room at 0x%x: %d of its parts lie outside it or have a negative size; they were cut to the room",
+                            {room.Offset, bounded}));
 }

@@ -1,6 +1,7 @@
 #include "uFileKinds.h"
 
 #include <algorithm>
+#include <fnmatch.h>
 
 const std::vector<std::string> &FileKindGroups()
 {
@@ -62,6 +63,22 @@ const std::vector<TSCUMMFileVersion> &GameVersions()
         {"samnmax", 6}, {"ft", 7}, {"dig", 7}, {"comi", 8},
     };
     return versions;
+}
+
+bool IsKnownFileKind(const std::string &path)
+{
+    const std::string name = path.substr(DirectoryOf(path).size());
+    for (const auto &kind : FileKinds()) {
+        size_t start = 0;
+        while (start <= kind.Mask.size()) {
+            const size_t end = std::min(kind.Mask.find(';', start), kind.Mask.size());
+            const std::string pattern = kind.Mask.substr(start, end - start);
+            if (!pattern.empty() && ::fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) == 0)
+                return true;
+            start = end + 1;
+        }
+    }
+    return false;
 }
 
 TOpenFilter BuildOpenFilter()

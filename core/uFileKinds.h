@@ -26,6 +26,10 @@ struct TOpenFilter {
 };
 TOpenFilter BuildOpenFilter();
 
+// Whether the file's name matches the mask of one of the kinds above
+// (letter case ignored).
+bool IsKnownFileKind(const std::string &path);
+
 // The SCUMM version of the game a file belongs to, or 0 when not known.
 uint8_t GetGameVersion(const std::string &fileName);
 

@@ -30,17 +30,22 @@ void XorBytes(uint8_t *bytes, size_t count, uint8_t key)
 
 TSCUMMFile::TSCUMMFile(const std::string &fileName) : fileName_(fileName)
 {
-    fd_ = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer for ever.
+    fd_ = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd_ < 0)
         throw EFOpenError(Format("Cannot open file \"%s\". %s", {fileName, std::strerror(errno)}));
     struct stat st {};
-    if (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) {
-        int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    const bool statFailed = ::fstat(fd_, &st) != 0;
+    if (statFailed || !S_ISREG(st.st_mode)) {
+        // Folders, FIFOs, sockets and devices have no size to read up to.
+        const std::string reason = statFailed            ? std::strerror(errno)
+                                   : S_ISDIR(st.st_mode) ? std::strerror(EISDIR)
+                                                         : "Not a regular file";
         ::close(fd_);
-        throw EFOpenError(Format("Cannot open file \"%s\". %s", {fileName, std::strerror(err)}));
+        throw EFOpenError(Format("Cannot open file \"%s\". %s", {fileName, reason}));
     }
     size_ = st.st_size;
-    if (S_ISREG(st.st_mode) && size_ > 0) {
+    if (size_ > 0) {
         void *p = ::mmap(nullptr, static_cast<size_t>(size_), PROT_READ, MAP_SHARED, fd_, 0);
         if (p != MAP_FAILED)
             map_ = static_cast<const uint8_t *>(p);

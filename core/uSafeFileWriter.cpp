@@ -11,8 +11,25 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+// The finished file is renamed over the target, which would replace a
+// symbolic link, a FIFO or a device by a plain file: only a regular file (or
+// nothing) may stand there.
+void refuseSpecialTarget(const std::string &fileName)
+{
+    struct stat st {};
+    if (::lstat(fileName.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        throw EFCreateError(Format("Cannot create file \"%s\". %s", {fileName,
+                                   S_ISLNK(st.st_mode) ? "It is a symbolic link and is left as it is"
+                                                       : "It exists and is not a regular file"}));
+}
+
+} // namespace
+
 TSafeFileWriter::TSafeFileWriter(const std::string &fileName) : fileName_(fileName)
 {
+    refuseSpecialTarget(fileName);
     std::string pattern = fileName + ".partXXXXXX";
     fd_ = ::mkstemp(pattern.data());
     if (fd_ < 0)
@@ -47,7 +64,10 @@ void TSafeFileWriter::Commit()
 {
     int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0 || ::rename(tempName_.c_str(), fileName_.c_str()) != 0)
+    if (::close(fd) != 0)
+        throw EWriteError(Format("Cannot write file \"%s\". %s", {fileName_, std::strerror(errno)}));
+    refuseSpecialTarget(fileName_);
+    if (::rename(tempName_.c_str(), fileName_.c_str()) != 0)
         throw EWriteError(Format("Cannot write file \"%s\". %s", {fileName_, std::strerror(errno)}));
     committed_ = true;
 }

@@ -103,22 +103,26 @@ QWidget *TfrmInformer::createGeneralPage()
     auto *page = new QWidget(cpGeneral_);
     page->setFixedHeight(GeneralHeight - TitleHeight);
     // The places of the rows count from the top of the panel, title included.
-    auto addRow = [page](int row, const QString &caption, const char *name) {
+    // Caption and value of a row share its top, its height and its alignment,
+    // so that their texts stand on one line.
+    auto addRow = [page](int row, const QString &caption, const char *name, int height, Qt::Alignment alignment) {
         const int top = FirstRowTop - TitleHeight + row * RowStep;
         auto *captionLabel = new QLabel(caption, page);
-        captionLabel->move(CaptionLeft, top);
+        captionLabel->setGeometry(CaptionLeft, top, ValueLeft - CaptionLeft, height);
+        captionLabel->setAlignment(alignment);
         auto *value = new QLabel(page);
         value->setObjectName(QString::fromLatin1(name));
-        value->setGeometry(ValueLeft, top, 150, RowStep);
+        value->setGeometry(ValueLeft, top, 150, height);
+        value->setAlignment(alignment);
         return value;
     };
-    lbType_ = addRow(0, QStringLiteral("Type:"), "lbType");
-    lbOffset_ = addRow(1, QStringLiteral("Offset:"), "lbOffset");
-    lbSize_ = addRow(2, QStringLiteral("Size:"), "lbSize");
-    lbDescription_ = addRow(3, QStringLiteral("Description:"), "lbDescription");
+    const Qt::Alignment oneLine = Qt::AlignLeft | Qt::AlignVCenter;
+    lbType_ = addRow(0, QStringLiteral("Type:"), "lbType", RowStep, oneLine);
+    lbOffset_ = addRow(1, QStringLiteral("Offset:"), "lbOffset", RowStep, oneLine);
+    lbSize_ = addRow(2, QStringLiteral("Size:"), "lbSize", RowStep, oneLine);
+    // The description wraps: its first line stands beside the caption.
+    lbDescription_ = addRow(3, QStringLiteral("Description:"), "lbDescription", 33, Qt::AlignLeft | Qt::AlignTop);
     lbDescription_->setWordWrap(true);
-    lbDescription_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lbDescription_->resize(lbDescription_->width(), 33);
 
     icon_ = new QLabel(page);
     icon_->setObjectName(QStringLiteral("imgIcon"));

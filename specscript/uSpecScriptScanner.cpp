@@ -53,13 +53,26 @@ void TSpecScriptScanner::Open(const std::string &fileName)
 {
     lines_.clear();
     std::error_code ec;
-    if (std::filesystem::exists(fileName, ec)) {
+    const auto status = std::filesystem::status(fileName, ec);
+    if (std::filesystem::exists(status)) {
+        // A folder, a device or a FIFO named by mistake would read as nothing
+        // or without end; a huge file is no script.
+        if (!std::filesystem::is_regular_file(status))
+            FailAt(1, 0, Format("Cannot read \"%s\": it is not a regular file", {fileName}));
+        const auto size = std::filesystem::file_size(fileName, ec);
+        if (ec || size > kMaxScriptBytes)
+            FailAt(1, 0, Format("Cannot read \"%s\": a script is at most %d bytes long",
+                                {fileName, static_cast<long long>(kMaxScriptBytes)}));
         std::ifstream in(fileName, std::ios::binary);
         if (!in)
             FailAt(1, 0, Format("Cannot read \"%s\"", {fileName}));
         std::ostringstream text;
         text << in.rdbuf();
-        lines_ = SplitScriptLines(text.str());
+        const std::string script = text.str();
+        // A zero byte would end the script unseen: the file is not text.
+        if (script.find('\0') != std::string::npos)
+            FailAt(1, 0, Format("Cannot read \"%s\": it holds binary data, not script text", {fileName}));
+        lines_ = SplitScriptLines(script);
     }
     start();
 }

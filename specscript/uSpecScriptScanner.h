@@ -8,8 +8,12 @@
 
 class TSpecScriptScanner {
 public:
+    // Scripts longer than this are refused unread.
+    static constexpr int64_t kMaxScriptBytes = int64_t(4) << 20;
+
     // Loads the file as lines; a missing file is an empty script. A file that
-    // exists but cannot be read raises EScannerError.
+    // exists but cannot be read, is no regular file, is longer than
+    // kMaxScriptBytes or holds a zero byte raises EScannerError.
     void Open(const std::string &fileName);
     // The same for text held in memory (the editor's, a test's).
     void OpenText(const std::string &text);

@@ -39,6 +39,8 @@ CliResult RunCliProgram(const std::vector<std::string> &arguments)
         ::dup2(o, 1);
         ::dup2(e, 2);
         ::dup2(in, 0);
+        // A program that hangs is killed (status 142) rather than the test.
+        ::alarm(30);
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }

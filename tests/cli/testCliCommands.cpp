@@ -141,9 +141,16 @@ TEST_F(CliTest, ListsEveryRealFile)
         if (!entry.is_regular_file() || entry.path().filename() == "README.md")
             continue;
         CliResult r = RunCliProgram({"tree", entry.path().string()});
+        ++listed;
+        // The truth pictures are plain bitmaps, which the program does not read.
+        if (entry.path().extension() == ".bmp") {
+            EXPECT_EQ(2, r.Status) << entry.path();
+            EXPECT_EQ(1u, lines(r.Err)) << r.Err;
+            EXPECT_NE(std::string::npos, r.Err.find("format not recognised")) << r.Err;
+            continue;
+        }
         EXPECT_EQ(0, r.Status) << entry.path() << r.Err;
         EXPECT_EQ(0u, r.Out.find("xor: 0x")) << entry.path();
-        ++listed;
     }
     EXPECT_GT(listed, 10);
     CliResult road = RunCliProgram({"tree", data + "/scumm6-road/tentacle.001", "--depth", "1"});

@@ -95,12 +95,28 @@ TEST_F(AnalyzerTest, SmushAudioAndIMuseChildrenStartInsideTheirBlocks)
     EXPECT_FALSE(analyzer.HasChildren(frame[3]));  // TEXT
 }
 
-TEST_F(AnalyzerTest, ListingAnEmptyBlockStillGivesOneChild)
+TEST_F(AnalyzerTest, HeaderOnlyBlocksHaveNoChildren)
 {
-    Open("empty.bin", Concat({Text("LECF"), U32BE(8)}));
-    TAnalyzeResult lecf = List(List()[0]);
-    ASSERT_EQ(1, lecf.Count());
-    EXPECT_EQ(8, lecf[0]->Offset);
+    // A header-only container followed by a sibling: the sibling is not its
+    // child (it would be listed twice and seem to contain itself).
+    struct Case {
+        const char *what;
+        Bytes file;
+        std::vector<std::string> top;
+    } cases[] = {
+        {"four-character", Concat({Text("LECF"), U32BE(8), Chunk("LFLF", Chunk("RMHD", Filled(6, 0)))}),
+         {"LECF@0+8", "LFLF@8+22"}},
+        {"two-character", Concat({U32LE(6), Text("RO"), OldChunk("RO", OldChunk("HD", Filled(6, 0)))}),
+         {"RO@0+6", "RO@6+18"}},
+    };
+    for (const Case &c : cases) {
+        Open(std::string(c.what) + ".bin", c.file);
+        TAnalyzeResult top = List();
+        EXPECT_EQ(c.top, Describe(top)) << c.what;
+        EXPECT_FALSE(analyzer.HasChildren(top[0])) << c.what;
+        EXPECT_EQ(0, List(top[0]).Count()) << c.what;
+        EXPECT_TRUE(analyzer.HasChildren(top[1])) << c.what;
+    }
 }
 
 TEST_F(AnalyzerTest, FindBlockStepsThroughMatchesAndRestoresTheCurrentFile)

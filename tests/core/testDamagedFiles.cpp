@@ -124,3 +124,15 @@ TEST_F(AnalyzerTest, EmptyFileIsOneEmptyUnknownBlock)
     EXPECT_EQ(btUnknown, top[0]->Spec->Index);
     EXPECT_EQ(0, top[0]->Size);
 }
+
+TEST_F(AnalyzerTest, FindEveryBlockListsEachMatchOnceInOneWalk)
+{
+    // Rooms inside rooms: matches' own children are searched too.
+    Open("nested.001", Chunk("LECF", Concat({Chunk("LFLF", Chunk("LFLF", Chunk("RMHD", Filled(6, 0)))),
+                                             Chunk("LFLF", Chunk("RMHD", Filled(6, 0)))})));
+    std::vector<int32_t> found;
+    EXPECT_EQ(3, analyzer.FindEveryBlock("LFLF", analyzer.CurrentFileName(), nullptr,
+                                         [&](const TBlock &b) { found.push_back(b.Offset); }));
+    EXPECT_EQ((std::vector<int32_t>{8, 16, 38}), found);
+    EXPECT_EQ(0, analyzer.FindEveryBlock("NOPE", analyzer.CurrentFileName(), nullptr, [](const TBlock &) {}));
+}

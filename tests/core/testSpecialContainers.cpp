@@ -131,3 +131,26 @@ TEST_F(AnalyzerTest, EarlyRoomFileWithoutDirectoryIsOneUnknownBlock)
     EXPECT_EQ(btUnknown, top[0]->Spec->Index);
     EXPECT_TRUE(LoggedWarningContaining("could either not be located or failed to open."));
 }
+
+TEST_F(AnalyzerTest, EarlyRoomPartsNeverHaveNegativeSizesNorLeaveTheRoom)
+{
+    WriteFile(scratch.File("00.LFL"), EarlyDirectoryFile(EarlyLayout::FirstReleaseA));
+    Bytes room = Xored(EarlyRoomFile(), 0xFF);
+    // The entry script first (86), the exit script after it (90).
+    std::swap(room[24], room[26]);
+    std::swap(room[25], room[27]);
+    // The z-plane characters said to start past the room's end (96).
+    room[18] = 200;
+    Open("01.LFL", Xored(room, 0xFF));
+    TAnalyzeResult parts = List(List()[0]);
+    std::vector<std::string> described = Describe(parts);
+    // Each script runs to the next one or to the room's end.
+    EXPECT_EQ("v1_ENCD@86+4", described.back());
+    EXPECT_EQ("v1_EXCD@90+6", described[described.size() - 2]);
+    for (const auto &part : parts.Blocks) {
+        EXPECT_GE(part->Size, 0) << part->Spec->Tag;
+        // A part placed past the room keeps its place but holds nothing.
+        EXPECT_LE(part->End(), std::max(part->Offset, 96)) << part->Spec->Tag;
+    }
+    EXPECT_TRUE(LoggedWarningContaining("of its parts lie outside it or have a negative size"));
+}

@@ -1,13 +1,16 @@
 #include "uErrors.h"
+#include "uSafeFileWriter.h"
 #include "uFileHandler.h"
 #include "uSCUMMFile.h"
 #include "uStreams.h"
 #include "fixtureBuilders.h"
 #include "scratchFolder.h"
 
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <sys/stat.h>
 
 using fixtures::Bytes;
 
@@ -129,4 +132,39 @@ TEST(FileHandler, SaveBlockWritesDecodedBytesAndKeepsOldFileOnFailure)
     EXPECT_EQ(2, std::distance(std::filesystem::directory_iterator(scratch.Path()), {}));
     EXPECT_THROW(files.SaveBlock(scratch.File("x"), "not-open", block), EDelvorinError);
     EXPECT_THROW(files.SaveBlock(scratch.File("no/such/folder"), scratch.File("game"), block), EFCreateError);
+}
+
+TEST(SCUMMFile, RefusesWhatIsNotARegularFileWithoutWaiting)
+{
+    fixtures::ScratchFolder scratch;
+    const std::string pipe = scratch.File("pipe.001");
+    ASSERT_EQ(0, ::mkfifo(pipe.c_str(), 0644));
+    // Opening a FIFO for reading would wait for a writer.
+    for (const std::string &name : {pipe, std::string("/dev/zero"), scratch.Path().string()})
+        EXPECT_THROW(TSCUMMFile file(name), EFOpenError) << name;
+    try {
+        TSCUMMFile file(pipe);
+    } catch (const EFOpenError &e) {
+        EXPECT_EQ("Cannot open file \"" + pipe + "\". Not a regular file", std::string(e.what()));
+    }
+}
+
+TEST(SafeFileWriter, ReplacesOnlyRegularFiles)
+{
+    fixtures::ScratchFolder scratch;
+    const std::string target = scratch.File("target.txt");
+    fixtures::WriteFile(target, fixtures::Text("old"));
+    const std::string link = scratch.File("link.txt");
+    std::filesystem::create_symlink(target, link);
+    const std::string pipe = scratch.File("pipe.txt");
+    ASSERT_EQ(0, ::mkfifo(pipe.c_str(), 0644));
+    for (const std::string &name : {link, pipe})
+        EXPECT_THROW(WriteWholeFile(name, "new", 3), EFCreateError) << name;
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+    EXPECT_EQ(3u, std::filesystem::file_size(target));
+    // No temporary file is left behind.
+    EXPECT_EQ(3, std::distance(std::filesystem::directory_iterator(scratch.Path()), {}));
+    WriteWholeFile(target, "newer", 5);
+    EXPECT_EQ(5u, std::filesystem::file_size(target));
 }

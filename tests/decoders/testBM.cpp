@@ -194,4 +194,19 @@ TEST(BMDecoder, DamagedSizesStayInsideTheBuffers)
     EXPECT_EQ(one[0], 1);
 }
 
+TEST(BMDecoder, WalkingPastAnImageOfImpossibleSizeIsAnError)
+{
+    // Width and height near 2^31 and a huge depth: multiplied out they would
+    // overflow; the walk to the next image stops with an error instead.
+    Bytes huge = bm(0, 16, {{1, 1, {1, 2}}, {1, 1, {3, 4}}});
+    huge[36] = 0xC0, huge[37] = 0xE0, huge[38] = 0xFF, huge[39] = 0x7F;  // bits per pixel
+    huge[128] = 0xFF, huge[129] = 0xFF, huge[130] = 0xFF, huge[131] = 0x7F;  // width
+    huge[132] = 0xFF, huge[133] = 0xFF, huge[134] = 0xFF, huge[135] = 0x7F;  // height
+    TOpenFile file = bundleOf("huge.lab", {huge});
+    TBMDecoder decoder(file.Context());
+    TImageInfo info;
+    ExpectError([&] { decoder.GetImageInfo(file.Path(), entry(file, 0), info, 1); },
+                "BM image 1 lies outside its block");
+}
+
 } // namespace

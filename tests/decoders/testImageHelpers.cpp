@@ -161,3 +161,32 @@ TEST(ImageHelpers, FindsTheKthChildByTagOrType)
     EXPECT_EQ(FindChildByType(children, btOFFS, 0), children[0]);
     EXPECT_EQ(FindChildByType(children, btOFFS, 1), nullptr);
 }
+
+TEST(PictureBound, HeightIsCutToWhatTheDataCanDescribe)
+{
+    struct Case {
+        int32_t width, height;
+        int64_t bytes;
+        int32_t expectedHeight;
+        bool cut;
+    } cases[] = {
+        {640, 144, 20000, 144, false},        // a real room: far within
+        {65535, 4096, 1000, 3, true},         // 256,000 pixels at most
+        {8, 100, 1, 32, true},                // one byte: 256 pixels
+        {0, 100, 10, 100, false},             // nothing to bound
+        {320, 200, 250, 200, false},          // exactly 64,000 pixels
+    };
+    TLogger log;
+    std::vector<std::string> warnings;
+    log.SetSink([&](TLogLevel, const std::string &m) { warnings.push_back(m); });
+    for (const Case &c : cases) {
+        warnings.clear();
+        TImageInfo info{0, 0, c.width, c.height, 8};
+        EXPECT_EQ(c.cut, BoundPictureSize(info, c.bytes, &log)) << c.width << "x" << c.height;
+        EXPECT_EQ(c.width, info.Width);
+        EXPECT_EQ(c.expectedHeight, info.Height) << c.width << "x" << c.height;
+        EXPECT_EQ(c.cut ? 1u : 0u, warnings.size());
+    }
+    TImageInfo quiet{0, 0, 65535, 4096, 8};
+    EXPECT_TRUE(BoundPictureSize(quiet, 1000, nullptr));
+}

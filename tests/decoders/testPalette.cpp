@@ -137,6 +137,18 @@ TEST(SimplePalette, PalsCountsOffsetsAndDecodesTheNthApal)
     EXPECT_EQ(buffer, TPaletteBuffer{});
 }
 
+TEST(SimplePalette, PalsCountsNoMorePalettesThanThereAre)
+{
+    // An offset table of 1000 entries, but two palettes: inspect asked for
+    // every one of what a damaged table claimed.
+    TOpenFile file("pals-many.bin", pals(1000, 2));
+    TSimplePaletteDecoder decoder(file.Context());
+    EXPECT_EQ(decoder.GetPaletteCount(file.Path(), file.At({0})), 2);
+    TOpenFile fewer("pals-few.bin", pals(1, 3));
+    TSimplePaletteDecoder fewerDecoder(fewer.Context());
+    EXPECT_EQ(fewerDecoder.GetPaletteCount(fewer.Path(), fewer.At({0})), 1);
+}
+
 TEST(SimplePalette, PalsWithoutWrapOrOffs)
 {
     TOpenFile file("pals-bad.bin", Concat({Chunk("PALS", Chunk("APAL", colours(4))),

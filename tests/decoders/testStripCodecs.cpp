@@ -474,9 +474,10 @@ TEST(StripDamage, StripsOutsideTheDataAreSkipped)
         block[size_t(8 + 8 + i)] = uint8_t(end >> (8 * i));
     TLogCapture log;
     const Bytes pixels = decodeBlock(block, width, height, log);
-    ASSERT_EQ(log.Warnings.size(), 2u);
-    EXPECT_NE(log.Warnings[0].find("Strip 1"), std::string::npos);
-    EXPECT_NE(log.Warnings[1].find("Strip 2"), std::string::npos);
+    // One warning for the picture, naming the first such strip and the count.
+    ASSERT_EQ(log.Warnings.size(), 1u);
+    EXPECT_NE(log.Warnings[0].find("Strip 1 lies outside the picture data (and 1 more strips alike)"),
+              std::string::npos);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const bool lost = x >= 8 && x < 24;

@@ -46,7 +46,7 @@ inline TDelvorinApplication &AppTestApp()
     // Never destroyed: Qt's own globals made during the tests are gone by
     // the time static objects would be, and the application's end needs them.
     static auto *app = new TDelvorinApplication(argc, argv);
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Delvorin"));
+    ConfigureApplicationIdentity();
     return *app;
 }
 

@@ -189,6 +189,18 @@ TEST(AppMainWindow, StartsAsAThinBarWithItsCaptionAndIdleStatus)
     EXPECT_EQ(env.Main->BookmarksMenu()->actions().first()->text(), QStringLiteral("Add..."));
 }
 
+TEST(AppMainWindow, WindowTitlesCarryTheProgramsNameOnce)
+{
+    AppTestApp();
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("Delvorin"));
+    // The display name follows the program's name, so none was set on its
+    // own: only an explicitly set display name is appended to window titles.
+    QCoreApplication::setApplicationName(QStringLiteral("Renamed"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("Renamed"));
+    ConfigureApplicationIdentity();
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("Delvorin"));
+}
+
 TEST(AppMainWindow, StatusShowsBusyTextAndGoesIdle)
 {
     TMainEnv env;

@@ -8,6 +8,7 @@
 #include "uErrors.h"
 #include "uHandlerTable.h"
 
+#include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 
@@ -86,6 +87,35 @@ TEST_F(InformerTest, GeneralRowsAndScriptRowsOfTheFocusedBlock)
         for (int x = 0; x < icon.width() && !drawn; ++x)
             drawn = icon.pixelColor(x, y) != face;
     EXPECT_TRUE(drawn);
+}
+
+TEST_F(InformerTest, ValuesStandOnTheLinesOfTheirCaptions)
+{
+    const QList<QLabel *> labels = window().findChildren<QLabel *>();
+    auto byText = [&](const QString &text) -> QLabel * {
+        for (QLabel *label : labels)
+            if (label->text() == text)
+                return label;
+        return nullptr;
+    };
+    auto byName = [&](const QString &name) { return window().findChild<QLabel *>(name); };
+    const std::pair<const char *, const char *> rows[] = {
+        {"Type:", "lbType"}, {"Offset:", "lbOffset"}, {"Size:", "lbSize"}, {"Description:", "lbDescription"}};
+    int expectedTop = 24 - 17;  // the first row, counted from the panel's title
+    for (const auto &[caption, name] : rows) {
+        QLabel *captionLabel = byText(QString::fromLatin1(caption));
+        QLabel *value = byName(QString::fromLatin1(name));
+        ASSERT_TRUE(captionLabel && value) << caption;
+        // Same top, height and alignment: the texts are drawn at the same height.
+        EXPECT_EQ(captionLabel->geometry().top(), expectedTop) << caption;
+        EXPECT_EQ(value->geometry().top(), expectedTop) << caption;
+        EXPECT_EQ(captionLabel->height(), value->height()) << caption;
+        EXPECT_EQ(captionLabel->alignment(), value->alignment()) << caption;
+        EXPECT_EQ(captionLabel->x(), 8) << caption;
+        EXPECT_EQ(value->x(), 80) << caption;
+        expectedTop += 16;
+    }
+    EXPECT_EQ(byName(QStringLiteral("lbDescription"))->height(), 33);
 }
 
 TEST_F(InformerTest, SizesAreWrittenWithUpperCaseHexadecimalDigits)

@@ -1,0 +1,197 @@
+#include "fuzzHarness.h"
+
+#include "uDecodedCel.h"
+#include "uDecodedImage.h"
+#include "uDecoderTable.h"
+#include "uStreams.h"
+#include "uTreeWalk.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fcntl.h>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace fuzz {
+
+const std::string &WorkFolder()
+{
+    static const std::string folder = [] {
+        std::string pattern = (access("/dev/shm", W_OK) == 0 ? std::string("/dev/shm") : std::string("/tmp")) +
+                              "/delvorin-fuzz-XXXXXX";
+        if (!mkdtemp(pattern.data()))
+            std::abort();
+        return pattern;
+    }();
+    return folder;
+}
+
+std::string WriteWorkFile(const std::string &name, const uint8_t *data, size_t size)
+{
+    const std::string path = WorkFolder() + "/" + name;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        std::abort();
+    for (size_t done = 0; done < size;) {
+        const ssize_t n = ::write(fd, data + done, size - done);
+        if (n <= 0)
+            std::abort();
+        done += size_t(n);
+    }
+    ::close(fd);
+    return path;
+}
+
+TSession::TSession(const std::string &fileName, const uint8_t *data, size_t size)
+    : FileName(WriteWorkFile(fileName, data, size))
+{
+    if (!Files.OpenFile(FileName))
+        std::abort();
+    Analyzer.SetFile(FileName);
+}
+
+TDecoderSet &TSession::Decoders()
+{
+    if (!decoders_)
+        decoders_ = std::make_unique<TDecoderSet>(TDecoderContext{Files, Analyzer, Log});
+    return *decoders_;
+}
+
+TSession::~TSession()
+{
+    decoders_.reset();
+    Analyzer.SetFile({});
+    Files.CloseAll();
+}
+
+namespace {
+
+void walk(TSession &session, TBlock &parent, int depth, TWalkGuard &guard, int &budget,
+          const std::function<void(TBlock &)> &visit)
+{
+    session.Analyzer.Analyze(&parent, parent.Children);
+    for (const auto &child : parent.Children.Blocks) {
+        if (budget-- <= 0)
+            return;
+        visit(*child);
+        if (session.Analyzer.HasChildren(child.get()) && guard.Enter(*child, depth + 1))
+            walk(session, *child, depth + 1, guard, budget, visit);
+    }
+}
+
+} // namespace
+
+void TSession::ForEachBlock(const std::function<void(TBlock &)> &visit, int maxBlocks)
+{
+    TWalkGuard guard(Log);
+    int budget = maxBlocks;
+    walk(*this, *Analyzer.RootBlock(), 0, guard, budget, visit);
+}
+
+void Expecting(const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (const std::runtime_error &) {
+        // The program's answer to bad input.
+    }
+}
+
+namespace {
+
+constexpr int32_t kImagesPerBlock = 4;
+
+void decodeWith(TDecoder &decoder, TSession &session, TBlock &block)
+{
+    const std::string &file = session.FileName;
+    if (auto *image = dynamic_cast<TImageDecoder *>(&decoder)) {
+        const int32_t count = std::min(image->GetImageCount(file, block), kImagesPerBlock);
+        for (int32_t n = 0; n < count; ++n)
+            Expecting([&] { DecodeImage(*image, file, block, n); });
+    } else if (auto *palette = dynamic_cast<TPaletteDecoder *>(&decoder)) {
+        const int32_t count = std::min(palette->GetPaletteCount(file, block), kImagesPerBlock);
+        for (int32_t n = 0; n < count; ++n)
+            Expecting([&] { DecodePalette(*palette, file, block, n); });
+    } else if (auto *text = dynamic_cast<TTextDecoder *>(&decoder)) {
+        std::vector<std::string> lines;
+        text->Decode(file, block, lines);
+    } else if (auto *costume = dynamic_cast<TCostumeDecoder *>(&decoder)) {
+        const TDecoderHandle handle = costume->Open(file, block);
+        Expecting([&] {
+            TCostumeInfo info;
+            costume->GetCostumeInfo(handle, info);
+            TAnimationChannels channels;
+            for (int32_t n = 0; n < std::min(info.AnimationCount, kImagesPerBlock); ++n)
+                costume->GetAnimationChannels(handle, n, channels);
+            for (int32_t n = 0; n < std::min(info.CelCount, kImagesPerBlock); ++n)
+                Expecting([&] { DecodeCostumeCel(*costume, handle, n); });
+        });
+        costume->Close(handle);
+    } else if (auto *binary = dynamic_cast<TBinaryDecoder *>(&decoder)) {
+        TMemoryStream bytes;
+        binary->Decode(file, block, bytes);
+    }
+}
+
+} // namespace
+
+void DecodeBlock(TSession &session, TBlock &block, const std::vector<std::string> &decoderClasses)
+{
+    TDecoderSet &decoders = session.Decoders();
+    TDecoderMan &manager = decoders.Manager();
+    for (int32_t number : manager.DecodersFor(block)) {
+        TDecoder &decoder = *manager.GetDecoder(number);
+        bool wanted = false;
+        for (const std::string &name : decoderClasses)
+            wanted = wanted || decoders.FindDecoder(name) == &decoder;
+        if (!wanted)
+            continue;
+        Expecting([&] {
+            if (!decoder.CanDecode(session.FileName, block))
+                return;
+            // What `inspect` shows, then what `export` writes.
+            TJson description = TJson::Object();
+            decoder.Describe(session.FileName, block, description);
+            description.Dump();
+            decodeWith(decoder, session, block);
+        });
+    }
+}
+
+} // namespace fuzz
+
+namespace fuzz {
+
+const std::vector<std::string> &AllDecoders()
+{
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        for (const TDecoderRegistration &line : DecoderRegistrations())
+            all.push_back(line.ClassName);
+        return all;
+    }();
+    return names;
+}
+
+void WalkAndDecode(const std::string &fileName, const uint8_t *data, size_t size,
+                   const std::vector<std::string> &decoderClasses)
+{
+    TSession session(fileName, data, size);
+    int32_t lastOffset = 0;
+    Expecting([&] {
+        session.ForEachBlock([&](TBlock &block) {
+            lastOffset = block.Offset;
+            if (!decoderClasses.empty())
+                DecodeBlock(session, block, decoderClasses);
+        });
+    });
+    // The searches decoders and the command line make.
+    Expecting([&] {
+        TBlock found;
+        session.Analyzer.FindBlock("RMHD", session.FileName, nullptr, 0, found, true);
+        session.Analyzer.FindBlockAt(lastOffset, session.FileName, nullptr, found, true);
+        session.Analyzer.FindEveryBlock(".TXT", session.FileName, nullptr, [](const TBlock &) {});
+    });
+}
+
+} // namespace fuzz

@@ -1,0 +1,132 @@
+// Writes the seed corpora of the fuzz targets into one folder: the test
+// fixtures, and cuts of the real game files when their folder is given
+// (heads of files, whole rooms, strip pictures), never more than a few
+// dozen kilobytes each. Usage: delvorin-fuzz-seeds OUT [SHARED-DATA]
+#include "fixtureBuilders.h"
+#include "fuzzHarness.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+using fixtures::Bytes;
+
+namespace {
+
+constexpr size_t kMaxSeed = 96 * 1024;
+constexpr int kRoomsPerFile = 4;
+
+Bytes readHead(const fs::path &path, size_t most)
+{
+    std::ifstream in(path, std::ios::binary);
+    Bytes bytes(most);
+    in.read(reinterpret_cast<char *>(bytes.data()), std::streamsize(most));
+    bytes.resize(size_t(in.gcount()));
+    return bytes;
+}
+
+void write(const fs::path &folder, const std::string &name, const Bytes &bytes)
+{
+    fixtures::WriteFile((folder / name).string(), bytes);
+}
+
+// A room's strip picture as the strip codec target takes it: height - 1,
+// strips, no transparent colour, then the SMAP block.
+void writeStripSeed(const fs::path &out, const std::string &name, fuzz::TSession &session, const TBlock &room)
+{
+    TBlock header, strips;
+    TBlock copy;
+    copy.CopyFrom(room);
+    TAnalyzer &analyzer = session.Analyzer;
+    if (!analyzer.FindBlock("RMHD", session.FileName, &copy, 0, header, false) ||
+        !analyzer.FindBlock("SMAP", session.FileName, &copy, 0, strips, true) || strips.Size > int32_t(kMaxSeed))
+        return;
+    const int width = analyzer.WordAt(int64_t(header.Offset) + 8), height = analyzer.WordAt(int64_t(header.Offset) + 10);
+    Bytes seed = {uint8_t(std::clamp(height, 1, 256) - 1), uint8_t(std::min(width / 8, 255)), 255};
+    const Bytes smap = analyzer.Files().GetFile(session.FileName)->ReadBytes(strips.Offset, strips.Size);
+    seed.insert(seed.end(), smap.begin(), smap.end());
+    write(out, "strips-" + name, seed);
+}
+
+// Whole rooms and costumes of a resource file, as files of their own.
+void writeRooms(const fs::path &out, const fs::path &file)
+{
+    const Bytes bytes = readHead(file, size_t(64) << 20);
+    fuzz::TSession session("rooms" + file.extension().string(), bytes.data(), bytes.size());
+    int rooms = 0;
+    fuzz::Expecting([&] {
+        session.Analyzer.FindEveryBlock("ROOM", session.FileName, nullptr, [&](const TBlock &room) {
+            if (rooms >= kRoomsPerFile || room.Size > int32_t(kMaxSeed))
+                return;
+            const std::string name = file.stem().string() + "-" + std::to_string(rooms++) + ".001";
+            write(out, "room-" + name, session.Files.GetFile(session.FileName)->ReadBytes(room.Offset, room.Size));
+            writeStripSeed(out, name, session, room);
+        });
+        for (const char *tag : {"COST", "AKOS"}) {
+            int costumes = 0;
+            session.Analyzer.FindEveryBlock(tag, session.FileName, nullptr, [&](const TBlock &costume) {
+                if (costumes >= kRoomsPerFile || costume.Size > int32_t(kMaxSeed))
+                    return;
+                const std::string name = file.stem().string() + "-" + tag + std::to_string(costumes++) + ".001";
+                write(out, "costume-" + name,
+                      session.Files.GetFile(session.FileName)->ReadBytes(costume.Offset, costume.Size));
+            });
+        }
+    });
+}
+
+void writeFixtureSeeds(const fs::path &out)
+{
+    fixtures::WriteSampleFiles(out.string());
+    const fs::path early = out / "early";
+    write(out, "early-directory", fixtures::Concat({Bytes{0}, readHead(early / "00.LFL", kMaxSeed)}));
+    write(out, "early-room", fixtures::Concat({Bytes{1}, readHead(early / "01.LFL", kMaxSeed)}));
+    writeRooms(out, out / "sample.001");
+    // A BM picture of two images, loose (first byte 0) and in a bundle (1),
+    // and its packed stream on its own.
+    const Bytes stream = {0x05, 0x00, 0x11, 0xFF, 0xF0, 0x06};
+    Bytes bm = fixtures::Concat({fixtures::Text("BM  F"), fixtures::Filled(3, 0), fixtures::U32LE(3),
+                                 fixtures::U32LE(0), fixtures::U32LE(1), fixtures::U32LE(5), fixtures::U32LE(7),
+                                 fixtures::Filled(8, 0), fixtures::U32LE(16)});
+    bm.resize(128, 0);
+    bm = fixtures::Concat({bm, fixtures::U32LE(2), fixtures::U32LE(2), fixtures::U32LE(uint32_t(stream.size())), stream});
+    write(out, "bm-loose", fixtures::Concat({Bytes{0}, bm}));
+    write(out, "bm-bundle", fixtures::Concat({Bytes{1}, fixtures::LongNameBundle({{"pic.bm", bm}}, false)}));
+    write(out, "bmstream-run", fixtures::Concat({Bytes{8, 0}, stream}));
+    // The shipped script and a small one.
+    fs::copy_file(fs::path(DELVORIN_SHIPPED_SCRIPT), out / "shipped.sss", fs::copy_options::overwrite_existing);
+    write(out, "small.sss", fixtures::Text("BLOCK RMHD {\n  WORD Width;\n  OUTPUT \"Width\", Width;\n}\n"));
+}
+
+void writeSharedSeeds(const fs::path &out, const fs::path &shared)
+{
+    for (const auto &entry : fs::recursive_directory_iterator(shared)) {
+        const fs::path &path = entry.path();
+        const std::string parent = path.parent_path().filename().string();
+        if (!entry.is_regular_file() || path.filename() == "README.md" || parent == "truth" || parent == "source")
+            continue;
+        write(out, "cut-" + path.filename().string(), readHead(path, kMaxSeed / 2));
+        const std::string extension = path.extension().string();
+        if (extension == ".001" || extension == ".000")
+            writeRooms(out, path);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 2) {
+        std::cerr << "usage: delvorin-fuzz-seeds OUT [SHARED-DATA]\n";
+        return 1;
+    }
+    const fs::path out = argv[1];
+    fs::create_directories(out);
+    writeFixtureSeeds(out);
+    if (argc > 2 && fs::is_directory(argv[2]))
+        writeSharedSeeds(out, argv[2]);
+    return 0;
+}
