@@ -6,6 +6,7 @@
 #include "decoderMMucus.h"
 #include "decoderPalette.h"
 #include "decoderPlainText.h"
+#include "decoderSCUMM.h"
 #include "decoderV1Image.h"
 #include "decoderZPlane.h"
 
@@ -32,7 +33,7 @@ const std::vector<TDecoderRegistration> &DecoderRegistrations()
         // {DV_DECODER(TLuaDecompiler), {btDotLUA}},
         // {DV_DECODER(TLuaDecoder), {btDotLUA}},
         // {DV_DECODER(TSCUMMDecompiler), {btSCRP, btENCD, btEXCD, btLSCR, btV1SCRP, btV1ENCD, btV1EXCD}},
-        // {DV_DECODER(TSCUMMDecoder), {btSCRP, btENCD, btEXCD, btLSCR, btV1SCRP, btV1ENCD, btV1EXCD}},
+        {DV_DECODER(TSCUMMDecoder), {btSCRP, btENCD, btEXCD, btLSCR, btV1SCRP, btV1ENCD, btV1EXCD}},
         // {DV_DECODER(TAKSQDisassembler), {btAKSQ}},
         // {DV_DECODER(TMCMPDecoder), {btMCMP}},
         {DV_DECODER(TBMDecoder), {btDotBM, btBM}},

@@ -11,9 +11,9 @@ const std::vector<TCliCommand> &CliCommands()
         {"tree", "FILE [--depth N] [--json]", "list the file's block tree", RunTreeCommand},
         {"find", "FILE TAG-OR-NAME [--all]", "print the offset of the first (or every) matching block", RunFindCommand},
         {"dump", "FILE BLOCK -o OUT", "write the block's decoded bytes to OUT", RunDumpCommand},
-        {"info", "FILE BLOCK [--json] [--specs SCRIPT]",
+        {"info", "FILE BLOCK [--json] [--specs SCRIPT] [--game-version N]",
          "describe the block: type, place, the described fields and the informer's buttons", RunInfoCommand},
-        {"export", "FILE BLOCK [--decoder NAME] [--image N] -o OUT",
+        {"export", "FILE BLOCK [--decoder NAME] [--image N] [--game-version N] -o OUT",
          "write what a decoder makes of the block: PNG for pictures and palettes, UTF-8 for text",
          RunExportCommand},
     };

@@ -90,7 +90,7 @@ void exportBinary(TBinaryDecoder &decoder, TCliSession &session, TBlock &block, 
 
 int RunExportCommand(const std::vector<std::string> &words, TCliIO &io)
 {
-    TCliArgs args(words, {}, {"-o", "--output", "--decoder", "--image"});
+    TCliArgs args(words, {}, {"-o", "--output", "--decoder", "--image", "--game-version"});
     args.ExpectPositionals(2);
     auto output = args.Value("-o") ? args.Value("-o") : args.Value("--output");
     if (!output || output->empty())
@@ -98,6 +98,7 @@ int RunExportCommand(const std::vector<std::string> &words, TCliIO &io)
     const int32_t image = int32_t(args.Number("--image", 0, INT_MAX).value_or(0));
 
     TCliSession session(args.Positional()[0], io.Err);
+    session.ApplyGameVersion(args);
     TBlock &block = session.ResolveBlock(args.Positional()[1]);
     TDecoderSet decoders(TDecoderContext{session.Files(), session.Analyzer(), session.Log()});
     TDecoder &decoder = chooseDecoder(decoders, session, block, args.Value("--decoder"));

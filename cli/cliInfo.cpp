@@ -31,9 +31,10 @@ struct TInfoRow {
 
 int RunInfoCommand(const std::vector<std::string> &words, TCliIO &io)
 {
-    TCliArgs args(words, {"--json"}, {"--specs"});
+    TCliArgs args(words, {"--json"}, {"--specs", "--game-version"});
     args.ExpectPositionals(2);
     TCliSession session(args.Positional()[0], io.Err);
+    session.ApplyGameVersion(args);
     TBlock &block = session.ResolveBlock(args.Positional()[1]);
 
     TDecoderSet decoders(TDecoderContext{session.Files(), session.Analyzer(), session.Log()});

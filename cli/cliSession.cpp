@@ -22,6 +22,12 @@ TCliSession::TCliSession(const std::string &fileName, std::ostream &log)
     analyzer_.SetFile(fileName);
 }
 
+void TCliSession::ApplyGameVersion(const TCliArgs &args)
+{
+    if (auto version = args.Number("--game-version", 1, 8))
+        File().SetGameVersion(uint8_t(*version));
+}
+
 TAnalyzeResult &TCliSession::TopLevel()
 {
     TBlock *root = analyzer_.RootBlock();

@@ -16,6 +16,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+class TCliArgs;
+
 class TCliSession {
 public:
     // Opens the file; raises ECliInput when it cannot be opened.
@@ -31,6 +33,10 @@ public:
     TAnalyzeResult &TopLevel();
     // A block's children, listed once and kept in the block.
     TAnalyzeResult &ChildrenOf(TBlock &block);
+
+    // --game-version N: the file's game version, set by hand for decoders
+    // that depend on it (scripts).
+    void ApplyGameVersion(const TCliArgs &args);
 
     // A block named by offset ("1234", "0x4D2": the outermost listed block
     // starting there) or by a path of tags or names from the top level, each

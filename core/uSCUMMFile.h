@@ -28,6 +28,10 @@ public:
     void SetXorKey(uint8_t key) { xorKey_ = key; }
     const std::string &FileName() const { return fileName_; }
     int64_t FileSize() const { return size_; }
+    // The game version given by hand for this file; 0 when none was given
+    // and the version comes from the file's name or contents.
+    uint8_t GameVersion() const { return gameVersion_; }
+    void SetGameVersion(uint8_t version) { gameVersion_ = version; }
 
 private:
     std::string fileName_;
@@ -36,6 +40,7 @@ private:
     int64_t size_ = 0;
     int64_t position_ = 0;
     uint8_t xorKey_ = 0;
+    uint8_t gameVersion_ = 0;
 };
 
 // XORs count bytes with key (nothing for key 0).

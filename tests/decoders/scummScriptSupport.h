@@ -1,113 +1,56 @@
 #pragma once
-// Script tests: runs a disassembler and a writer over bytes built in the
-// test, and asks the peer tool descumm (when installed) where it sees the
-// statements of the same bytes.
-#include "decompilerSCUMM6.h"
+// Script bytes run through a disassembler and the listing writer, without a
+// file: the listing lines, the command entries and the warnings.
 #include "decompilerUndumper.h"
-#include "uDisassemblerTable.h"
 #include "fixtureBuilders.h"
+#include "uDisassemblerTable.h"
 #include "uLogger.h"
 
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <memory>
-#include <optional>
-#include <regex>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace scripttest {
 
-using Bytes = std::vector<uint8_t>;
+using fixtures::Bytes;
 
-// What one writer made of a block: its lines and the log.
-struct TScriptText {
+struct TListing {
     std::vector<std::string> Lines;
-    std::vector<std::string> Log;
+    std::vector<std::string> Warnings;
+    TSCUMMCommands Commands;
 };
 
-enum class TWriter { Listing, Source };
-
-// block holds the whole block, header included.
-inline TScriptText WriteScript(const Bytes &block, uint8_t version, uint32_t headerSize, TWriter writer)
+// Lists code as the instructions of a script block of the version, after a
+// header of headerSize bytes.
+inline TListing List(uint8_t version, const Bytes &code, uint32_t headerSize = 8)
 {
-    TScriptText result;
+    const Bytes block = fixtures::Concat({fixtures::Text("SCRP"), fixtures::U32BE(uint32_t(code.size() + headerSize)),
+                                          fixtures::Filled(headerSize - 8, 0), code});
+
+    TListing listing;
     TLogger log;
-    log.SetSink([&](TLogLevel, const std::string &message) { result.Log.push_back(message); });
-    TSCUMMCommands commands;
+    log.SetSink([&](TLogLevel, const std::string &m) { listing.Warnings.push_back(m); });
     auto disassembler = CreateSCUMMDisassembler(version);
-    disassembler->SetWarningSink([&](const std::string &message) { result.Log.push_back(message); });
-    disassembler->Disassemble(block.data(), uint32_t(block.size()), version, headerSize, commands);
-    TScriptWriterInput input{commands, result.Lines, log, block.data(), headerSize, uint32_t(block.size())};
-    std::unique_ptr<TBaseDecompiler> out;
-    if (writer == TWriter::Listing)
-        out = std::make_unique<TSCUMMUndumper>(input);
-    else if (version <= 5)
-        out = std::make_unique<TSCUMM1Decompiler>(input);
-    else
-        out = std::make_unique<TSCUMM6Decompiler>(input);
-    out->Run(version);
-    return result;
+    disassembler->SetWarningSink([&](const std::string &m) { listing.Warnings.push_back(m); });
+    disassembler->Disassemble(block.data(), uint32_t(block.size()), version, headerSize, listing.Commands);
+    TSCUMMUndumper writer(TScriptWriterInput{listing.Commands, listing.Lines, log, block.data(), headerSize,
+                                             uint32_t(block.size())});
+    writer.Run(version);
+    return listing;
 }
 
-// A script block: the tag, the big-endian size and the code.
-inline Bytes ScriptBlock(const Bytes &code, const char *tag = "SCRP")
+// The text after the byte column of a listing line: mnemonic and arguments.
+inline std::string Statement(const std::string &line)
 {
-    const uint32_t size = uint32_t(code.size() + 8);
-    Bytes block(size);
-    for (int i = 0; i < 4; ++i) {
-        block[i] = uint8_t(tag[i]);
-        block[4 + i] = uint8_t(size >> (24 - 8 * i));
-    }
-    std::copy(code.begin(), code.end(), block.begin() + 8);
-    return block;
+    return line.size() > 36 ? line.substr(36) : std::string();
 }
 
-// The statement offsets of a decompiled text (the leading number of each
-// line).
-inline std::vector<uint32_t> LineOffsets(const std::vector<std::string> &lines)
+inline std::vector<std::string> Statements(const TListing &listing)
 {
-    std::vector<uint32_t> offsets;
-    for (const std::string &line : lines)
-        offsets.push_back(uint32_t(std::stoul(line.substr(0, line.find(' ')))));
-    return offsets;
-}
-
-constexpr const char *DescummPath = "/usr/games/descumm";
-
-inline bool HaveDescumm()
-{
-    return std::filesystem::exists(DescummPath);
-}
-
-// The block offsets at which descumm starts its statements, without block
-// structure (ifs and loops written as jumps).
-inline std::vector<uint32_t> DescummOffsets(const std::string &blockFile, uint8_t version,
-                                            uint32_t headerSize)
-{
-    const std::string command = std::string(DescummPath) + " -" + std::to_string(version) +
-                                " -o -i -e -f -w -b \"" + blockFile + "\" 2>&1";
-    std::vector<uint32_t> offsets;
-    FILE *pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return offsets;
-    static const std::regex statement(R"(^\[([0-9A-F]{4})\] )");
-    char buffer[4096];
-    bool afterOverride = false;
-    while (fgets(buffer, sizeof buffer, pipe)) {
-        std::cmatch match;
-        if (!std::regex_search(buffer, match, statement))
-            continue;
-        // descumm writes the jump of an override as a statement of its own;
-        // here it belongs to the override.
-        const bool jumpOfOverride = afterOverride && std::strstr(buffer, "goto");
-        afterOverride = std::strstr(buffer, "beginOverride") != nullptr;
-        if (!jumpOfOverride)
-            offsets.push_back(uint32_t(std::stoul(match[1].str(), nullptr, 16)) + headerSize);
-    }
-    pclose(pipe);
-    return offsets;
+    std::vector<std::string> out;
+    for (const std::string &line : listing.Lines)
+        out.push_back(Statement(line));
+    return out;
 }
 
 } // namespace scripttest

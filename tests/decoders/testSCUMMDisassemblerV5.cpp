@@ -1,4 +1,4 @@
-#include "scummScriptSupport.h"
+#include "scummSourceSupport.h"
 #include "scummV5Fixtures.h"
 
 #include "decoderTestSupport.h"

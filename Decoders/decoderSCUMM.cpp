@@ -1,0 +1,138 @@
+#include "decoderSCUMM.h"
+
+#include "decompilerUndumper.h"
+#include "uAnalyzer.h"
+#include "uBlockTypeIndex.h"
+#include "uDisassemblerTable.h"
+#include "uErrors.h"
+#include "uFileKinds.h"
+#include "uFormat.h"
+#include "uGameVersionGuess.h"
+#include "uLogger.h"
+#include "uSCUMMFile.h"
+
+namespace {
+
+bool isFirstGamesScript(uint8_t type)
+{
+    return type == btV1SCRP || type == btV1ENCD || type == btV1EXCD;
+}
+
+std::string fileNameOnly(const std::string &path)
+{
+    return BaseNameWithoutExtension(path) + ExtensionOf(path);
+}
+
+} // namespace
+
+std::string TSCUMMDecoder::GetDisplayName(TBlock &)
+{
+    return "Undumped Script";
+}
+
+uint8_t TSCUMMDecoder::GetHighlighting(const std::string &, TBlock &)
+{
+    return thSCUMMListing;
+}
+
+uint32_t TSCUMMDecoder::ScriptHeaderSize(uint8_t blockType, uint8_t version)
+{
+    switch (blockType) {
+    case btLSCR:
+        // the chunk header and the local script's number
+        return version == 8 ? 12 : version == 7 ? 10 : 9;
+    case btV1ENCD:
+    case btV1EXCD:
+        return 0;
+    case btV1SCRP:
+        return 4;
+    default:
+        return 8;
+    }
+}
+
+uint8_t TSCUMMDecoder::GetScriptVersion(const std::string &fileName, TBlock &block)
+{
+    if (block.Spec && isFirstGamesScript(block.Spec->Index))
+        return 1;
+    if (const uint8_t byHand = File(fileName).GameVersion())
+        return byHand;
+    if (const uint8_t byName = GetGameVersion(fileName))
+        return byName;
+    auto known = inferred_.find(fileName);
+    if (known == inferred_.end()) {
+        const TGameVersionGuess guess = InferGameVersion(Ctx.Analyzer, fileName);
+        if (guess.Version)
+            Ctx.Log.Warning(Format("Game version %d inferred for \"%s\" (its name is not in the game version "
+                                   "table): %s",
+                                   {guess.Version, fileNameOnly(fileName), guess.Reason}));
+        known = inferred_.emplace(fileName, guess.Version).first;
+        if (!guess.Version)
+            throw EDecoderError(Format("The game version of \"%s\" is not known: its name is not in the game "
+                                       "version table and %s; give it with --game-version",
+                                       {fileNameOnly(fileName), guess.Reason}));
+    }
+    if (!known->second)
+        throw EDecoderError(Format("The game version of \"%s\" is not known; give it with --game-version",
+                                   {fileNameOnly(fileName)}));
+    return known->second;
+}
+
+void TSCUMMDecoder::Decode(const std::string &fileName, TBlock &block, std::vector<std::string> &lines)
+{
+    lines.clear();
+    // Whatever happens, nothing of this decode stays in the decoder.
+    struct TCleanUp {
+        TSCUMMDecoder &Self;
+        ~TCleanUp()
+        {
+            Self.FCommands.Clear();
+            Self.FData.clear();
+            Self.FData.shrink_to_fit();
+            Self.FOutput = nullptr;
+            Self.FBlock = nullptr;
+        }
+    } cleanUp{*this};
+
+    FBlock = &block;
+    FFileName = fileName;
+    FOutput = &lines;
+    FVersion = GetScriptVersion(fileName, block);
+    FHeaderSize = ScriptHeaderSize(block.Spec ? block.Spec->Index : 0, FVersion);
+    FData = ReadBlock(fileName, block);
+    if (FData.size() < size_t(block.Size))
+        warn(Format("the file ends after %d of the block's %d bytes", {unsigned(FData.size()), block.Size}));
+    Disassemble();
+    Undump();
+}
+
+void TSCUMMDecoder::Disassemble()
+{
+    const uint32_t size = uint32_t(FData.size());
+    if (size <= FHeaderSize) {
+        const std::string reason = size < FHeaderSize
+            ? Format("block of %d bytes, shorter than its %d-byte header", {size, FHeaderSize})
+            : std::string("no instructions after the header");
+        warn(reason);
+        FCommands.Add(size, TSCUMMCommandEntry{0, 0, {TSCUMMArg::String(reason)}});
+        return;
+    }
+    std::unique_ptr<TSCUMMDisassembler> disassembler = CreateSCUMMDisassembler(FVersion);
+    if (!disassembler)
+        throw EDecoderError(Format("Scripts of version %d cannot be listed", {FVersion}));
+    disassembler->SetWarningSink([this](const std::string &message) { warn(message); });
+    disassembler->Disassemble(FData.data(), size, FVersion, FHeaderSize, FCommands);
+}
+
+void TSCUMMDecoder::Undump()
+{
+    TSCUMMUndumper undumper(TScriptWriterInput{FCommands, *FOutput, Ctx.Log, FData.data(), FHeaderSize,
+                                               uint32_t(FData.size())});
+    undumper.Run(FVersion);
+}
+
+void TSCUMMDecoder::warn(const std::string &message) const
+{
+    const std::string tag = FBlock && FBlock->Spec ? FBlock->Spec->Tag : std::string("?");
+    Ctx.Log.Warning(Format("%s script at %d: %s", {tag, FBlock ? FBlock->Offset : 0, message}));
+}

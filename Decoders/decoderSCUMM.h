@@ -1,0 +1,48 @@
+#pragma once
+// "Undumped Script": the listing of a SCUMM script block, one line per
+// instruction or sub-operation. Decoding runs two passes over one
+// intermediate form: the version's disassembler fills the command map, then
+// Undump writes it (the decompiler overrides Undump to write source).
+#include "uDecoder.h"
+#include "uSCUMMCommands.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+class TSCUMMDecoder : public TTextDecoder {
+public:
+    using TTextDecoder::TTextDecoder;
+
+    std::string GetDisplayName(TBlock &block) override;
+    uint8_t GetHighlighting(const std::string &fileName, TBlock &block) override;
+    void Decode(const std::string &fileName, TBlock &block, std::vector<std::string> &lines) override;
+
+    // The script version of a block: 1 for the first games' script blocks;
+    // otherwise the version given by hand for the file, else the one its base
+    // name gives, else the one its contents give (logged once per file).
+    // Raises EDecoderError when none of them tells.
+    uint8_t GetScriptVersion(const std::string &fileName, TBlock &block);
+    // Bytes before the first opcode of a block of that type and version.
+    static uint32_t ScriptHeaderSize(uint8_t blockType, uint8_t version);
+
+protected:
+    // The second pass: writes FCommands to FOutput.
+    virtual void Undump();
+    // The first pass: reads FData from FHeaderSize into FCommands.
+    void Disassemble();
+
+    uint8_t FVersion = 0;
+    TBlock *FBlock = nullptr;
+    std::string FFileName;
+    std::vector<std::string> *FOutput = nullptr;
+    std::vector<uint8_t> FData;
+    uint32_t FHeaderSize = 0;
+    TSCUMMCommands FCommands;
+
+private:
+    void warn(const std::string &message) const;
+    // Versions inferred from contents, per file (0 when they did not tell).
+    std::map<std::string, uint8_t> inferred_;
+};
