@@ -61,7 +61,10 @@ void TSCUMM1Decompiler::DecompileStatement()
         DecompileSubOperation();
         NextCommand();
     }
-    WriteLine(FPending);
+    // Values left for a later statement belong to its line, which then
+    // starts at the first of them.
+    if (!FPending.empty() || !ValuesPending())
+        WriteLine(FPending);
     FPending.clear();
 }
 
@@ -89,7 +92,13 @@ void TSCUMM1Decompiler::DecompileControlFlow()
         return;
     }
     DecompileCommand();
-    FPending += " " + target;
+    AppendToStatement(target);
+}
+
+void TSCUMM1Decompiler::AppendToStatement(const std::string &text)
+{
+    FPending.push_back(' ');
+    FPending.append(text);
 }
 
 bool TSCUMM1Decompiler::HasArgument()
@@ -149,7 +158,7 @@ std::string TSCUMM1Decompiler::ArgumentText(TSCUMMType type)
     if (type == satStr && FArgIndex < Args().size() && Args()[FArgIndex].Kind == akList) {
         const std::string shown = ListText(Args()[FArgIndex++]);
         if (!shown.empty())
-            text += " " + shown;
+            text.append(" ").append(shown);
     }
     return text;
 }
@@ -184,7 +193,7 @@ void TSCUMM1Decompiler::DecompileSubOperation()
         DecompileExpressionStep();
         return;
     }
-    FPending += " " + FormatCommand(0);
+    AppendToStatement(FormatCommand(0));
 }
 
 void TSCUMM1Decompiler::DecompilePush()
@@ -253,7 +262,7 @@ void TSCUMM1Decompiler::DecompileExpressionStep()
         return;
     }
     default: // 332, the end
-        FPending += " " + PopExpression().Text;
+        AppendToStatement(PopExpression().Text);
         return;
     }
 }

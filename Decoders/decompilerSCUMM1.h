@@ -43,6 +43,11 @@ protected:
     std::string KindText(const TSCUMMArg &arg, TSCUMMType type);
     // The control-flow statements (conditions, jumps, cut-scene bounds).
     void DecompileControlFlow();
+    // Whether values for a later statement are waiting (on the value stack
+    // of the stack-based versions).
+    virtual bool ValuesPending() const { return false; }
+    // Appends a blank and text to the statement being built.
+    void AppendToStatement(const std::string &text);
     // The absolute target of the current entry's jump.
     int64_t JumpTarget() const;
 

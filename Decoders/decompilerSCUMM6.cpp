@@ -183,11 +183,19 @@ void TSCUMM6Decompiler::DecompileCommand()
 
 void TSCUMM6Decompiler::DecompileSubOperation()
 {
-    FPending += " " + FormatAt(StatementLevel);
+    AppendToStatement(FormatAt(StatementLevel));
 }
 
 void TSCUMM6Decompiler::DecompileFunction()
 {
+    // The quick starts of a script or an object are listed with the
+    // functions but push no value: the interpreter runs them as commands, so
+    // they are statements of their own.
+    const uint16_t token = FCurrent->Token;
+    if (token == 248 || token == 249) {
+        DecompileCommand();
+        return;
+    }
     const int32_t level = OperatorLevel(FCurrent->Token);
     std::string text = FormatAt(level);
     Push(static_cast<TSCUMMArgKind>(level), std::move(text));

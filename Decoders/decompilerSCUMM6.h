@@ -13,6 +13,7 @@ public:
     using TSCUMM1Decompiler::TSCUMM1Decompiler;
 
 protected:
+    bool ValuesPending() const override { return !FStack.empty(); }
     void DecompileFunction() override;
     void DecompilePush() override;
     void DecompileSubOperation() override;

@@ -292,7 +292,9 @@ void TSCUMM3Disassembler::AddSubOperation(uint8_t code, const std::vector<TSubOp
 void TSCUMM3Disassembler::ReadSubOperationsUntilEnd(const std::vector<TSubOperation> &table,
                                                     uint16_t invalidToken, uint16_t endToken)
 {
-    while (FPos < FSize) {
+    // A list without its 0xFF runs into the block's end, which the reader
+    // reports as a cut instruction.
+    for (;;) {
         const uint8_t code = ReadSubOperation();
         if (FOpcode == 0xFF) {
             AddCommand(endToken, {});
@@ -379,7 +381,7 @@ void TSCUMM3Disassembler::DoAssignArray()
     const bool words = (FOpcode & 0x80) != 0;
     int32_t count = ReadByte();
     auto list = TSCUMMArg::List();
-    while (count-- > 0 && FPos < FSize)
+    while (count-- > 0)
         list.Items.push_back(TSCUMMArg::Number(words ? ReadWord() : ReadByte()));
     args.push_back(std::move(list));
     AddCommand(86, std::move(args)); // assign-array
@@ -477,8 +479,12 @@ void TSCUMM3Disassembler::DoExpression()
     TSCUMMArgs args;
     args.push_back(ReadResultVar());
     AddCommand(80, std::move(args)); // expression
-    ++FExpressionDepth;
-    while (FPos < FSize) {
+    struct TDepth {
+        int32_t &Depth;
+        explicit TDepth(int32_t &depth) : Depth(++depth) {}
+        ~TDepth() { --Depth; }
+    } depth(FExpressionDepth);
+    for (;;) {
         const uint8_t code = ReadSubOperation();
         if (FOpcode == 0xFF) {
             AddCommand(332, {}); // expression-end
@@ -489,8 +495,6 @@ void TSCUMM3Disassembler::DoExpression()
             continue;
         }
         AddCommand(331, {}); // expression-execute
-        if (FPos >= FSize)
-            break;
         FOpcode = ReadByte();
         // Nested expressions are real but shallow; a deep chain is damage
         // and is shown as invalid opcodes instead of recursing.
@@ -499,7 +503,6 @@ void TSCUMM3Disassembler::DoExpression()
         else
             FOpcodes[FOpcode]();
     }
-    --FExpressionDepth;
 }
 
 void TSCUMM3Disassembler::DoWait()
@@ -512,12 +515,8 @@ void TSCUMM3Disassembler::DoPseudoRoom()
     TSCUMMArgs args;
     args.push_back(TSCUMMArg::Number(ReadByte()));
     auto list = TSCUMMArg::List();
-    while (FPos < FSize) {
-        const uint8_t value = ReadByte();
-        if (value == 0)
-            break;
+    for (uint8_t value = ReadByte(); value != 0; value = ReadByte())
         list.Items.push_back(TSCUMMArg::Number(value));
-    }
     args.push_back(std::move(list));
     AddCommand(142, std::move(args)); // pseudo-room
 }

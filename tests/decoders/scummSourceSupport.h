@@ -90,16 +90,27 @@ inline std::vector<uint32_t> DescummOffsets(const std::string &blockFile, uint8_
     static const std::regex statement(R"(^\[([0-9A-F]{4})\] )");
     char buffer[4096];
     bool afterOverride = false;
+    int64_t duplicateAt = -1;
     while (fgets(buffer, sizeof buffer, pipe)) {
         std::cmatch match;
         if (!std::regex_search(buffer, match, statement))
             continue;
-        // descumm writes the jump of an override as a statement of its own;
-        // here it belongs to the override.
-        const bool jumpOfOverride = afterOverride && std::strstr(buffer, "goto");
+        const uint32_t offset = uint32_t(std::stoul(match[1].str(), nullptr, 16)) + headerSize;
+        // descumm writes the jump of an override as a statement of its own
+        // and names a duplicated value in one; here the jump belongs to the
+        // override and the duplicate to the statement that uses it.
+        const bool jumpOfOverride =
+            afterOverride && (std::strstr(buffer, "goto") || std::strstr(buffer, "jump"));
         afterOverride = std::strstr(buffer, "beginOverride") != nullptr;
-        if (!jumpOfOverride)
-            offsets.push_back(uint32_t(std::stoul(match[1].str(), nullptr, 16)) + headerSize);
+        if (jumpOfOverride)
+            continue;
+        if (std::strstr(buffer, ") dup[")) {
+            if (duplicateAt < 0)
+                duplicateAt = offset;
+            continue;
+        }
+        offsets.push_back(duplicateAt < 0 ? offset : uint32_t(duplicateAt));
+        duplicateAt = -1;
     }
     pclose(pipe);
     return offsets;
