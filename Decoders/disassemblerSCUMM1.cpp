@@ -83,7 +83,7 @@ const std::vector<TSCUMM3Disassembler::TSimpleOpcode> &TSCUMM1Disassembler::Simp
         {182, "w8", {0x67, 0xE7}},                                           // state-clr-2
         {245, "Rb8", {0x68, 0xE8}},                                          // f-script-running
         {38, "Rw8", {0x6A, 0xEA}},                                           // [%s] -=
-        {253, "w8", {0x6C, 0xEC}},                                           // f-verb-of
+        {253, "Rw8", {0x6C, 0xEC}},                                          // f-verb-of
         {64, "w8J", {0x6F, 0xEF}},                                           // if-not-state-2
         {124, "b8YY", {0x70, 0xF0}},                                         // lights
         {205, "Rb8", {0x71, 0xF1}},                                          // f-actor-costume

@@ -9,7 +9,7 @@
 // sub-operation's own parameter bits. Operands rotate through the forms of a
 // variable reference (global, local, bit, indexed by a constant, indexed by a
 // variable).
-#include "disassemblerSCUMM3.h"
+#include "disassemblerSCUMM1.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -20,7 +20,13 @@ namespace scripttest {
 
 class TV5Assembler {
 public:
+    // Versions 1-2 name a variable by one byte and write messages in 7 bits.
+    explicit TV5Assembler(bool oneByteVariables = false) : oneByte_(oneByteVariables) {}
+
     std::vector<uint8_t> Code;
+    // Where each instruction starts (for scripts that mark them).
+    std::vector<uint32_t> Starts;
+    void Begin() { Starts.push_back(uint32_t(Code.size())); }
 
     void Byte(uint8_t value) { Code.push_back(value); }
     void Word(uint16_t value)
@@ -30,6 +36,10 @@ public:
     }
     void Variable()
     {
+        if (oneByte_) {
+            Byte(uint8_t(0x11 + next_++ % 3));
+            return;
+        }
         switch (next_++ % 5) {
         case 0: Word(0x0011); break;               // var17
         case 1: Word(0x4003); break;               // locvar3
@@ -40,6 +50,12 @@ public:
     }
     void Message()
     {
+        if (oneByte_) {
+            Byte('H'), Byte('i' | 0x80);  // "Hi "
+            Byte(0x04), Variable();        // a variable shown in the message
+            Byte(0x01), Byte(0);           // a new line
+            return;
+        }
         for (char c : std::string("Hi "))
             Byte(uint8_t(c));
         Byte(0xFF), Byte(0x04), Variable(); // a variable shown in the message
@@ -79,6 +95,7 @@ public:
     }
 
 private:
+    bool oneByte_;
     int next_ = 0;
 };
 
@@ -217,6 +234,57 @@ inline std::vector<uint8_t> V5EveryOpcodeScript(const std::vector<uint8_t> &skip
     a.Byte(0xCC), a.Byte(5), a.Byte(6), a.Byte(7), a.Byte(0);
     a.Byte(0x00);
     return a.Code;
+}
+
+} // namespace scripttest
+
+namespace scripttest {
+
+// The version 1-2 test script: every simple opcode of the table, then the
+// compound ones with each of their sub-operations.
+inline TV5Assembler V2EveryOpcodeScript()
+{
+    TV5Assembler a(true);
+    for (const auto &row : TSCUMM1Disassembler::SimpleOpcodeTable())
+        for (uint8_t opcode : row.Opcodes) {
+            a.Begin(), a.Byte(opcode);
+            a.Operands(row.Operands, opcode);
+        }
+    for (uint8_t opcode : {0x0C, 0x8C})
+        for (uint8_t sub : {0x20, 0x21, 0x22, 0x23, 0x30, 0x31, 0x32, 0x33, 0x50, 0x51, 0x52, 0x53, 0x60, 0x61,
+                            0x62, 0x63})
+            a.Begin(), a.Byte(opcode), a.Operands("b8", opcode), a.Byte(sub);
+    for (uint8_t opcode : {0x13, 0x53, 0x93, 0xD3})
+        for (uint8_t sub : {0x01, 0x02, 0x03, 0x04, 0x05}) {
+            a.Begin(), a.Byte(opcode), a.Operands("b8b4", opcode), a.Byte(sub);
+            if (sub == 0x03)
+                a.Message();
+        }
+    for (uint8_t opcode : {0x14, 0x94})
+        for (uint8_t actor : {0x01, 0xFC, 0xFF}) {
+            a.Begin(), a.Byte(opcode);
+            (opcode & 0x80) ? a.Variable() : a.Byte(actor);
+            a.Message();
+        }
+    for (uint8_t opcode : {0x26, 0xA6}) {
+        a.Begin(), a.Byte(opcode), a.Variable(), a.Byte(2);
+        for (int i = 0; i < 2; ++i)
+            (opcode & 0x80) ? a.Word(uint16_t(i + 500)) : a.Byte(uint8_t(i + 5));
+    }
+    a.Begin(), a.Byte(0x2E), a.Byte(0xFF), a.Byte(0xFF), a.Byte(0xFF);
+    for (uint8_t opcode : {0x33, 0x73, 0xB3, 0xF3})
+        for (uint8_t sub : {0x01, 0x02})
+            a.Begin(), a.Byte(opcode), a.Operands("b8b4", opcode), a.Byte(sub);
+    a.Begin(), a.Byte(0x58), a.Byte(0x18), a.Word(0);
+    for (uint8_t opcode : {0x7A, 0xFA}) {
+        a.Begin(), a.Byte(opcode), a.Byte(0x00), a.Operands("b8", opcode);   // delete
+        a.Begin(), a.Byte(opcode), a.Byte(0xFF), a.Byte(0x05), a.Byte(0x01); // on
+        a.Begin(), a.Byte(opcode), a.Byte(0x05), a.Byte(10), a.Byte(20);     // new verb 5
+        a.Operands("b8", opcode), a.Byte(0x00), a.Message();
+    }
+    a.Begin(), a.Byte(0xCC), a.Byte(5), a.Byte(6), a.Byte(0);
+    a.Begin(), a.Byte(0x00);
+    return a;
 }
 
 } // namespace scripttest

@@ -33,3 +33,21 @@ TEST(SCUMMDisassemblerV5, StatementsStartWhereDescummSeesThem)
     for (const std::string &line : ours.Lines)
         EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
 }
+
+// Versions 1-2: every opcode of the table and every sub-operation, in a
+// v1_SCRP block (a four-byte header): one statement per instruction, each at
+// the offset where the script builder put it.
+TEST(SCUMMDisassemblerV2, EveryOpcodeIsOneStatementAtItsOffset)
+{
+    const TV5Assembler script = V2EveryOpcodeScript();
+    Bytes block = {0, 0, 0, 0};
+    block.insert(block.end(), script.Code.begin(), script.Code.end());
+    const TScriptText ours = WriteScript(block, 2, 4, TWriter::Source);
+    std::vector<uint32_t> expected;
+    for (uint32_t start : script.Starts)
+        expected.push_back(start + 4);
+    EXPECT_EQ(LineOffsets(ours.Lines), expected);
+    for (const std::string &line : ours.Lines)
+        EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
+    EXPECT_TRUE(ours.Log.empty()) << ours.Log.front();
+}
