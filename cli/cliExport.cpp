@@ -1,6 +1,8 @@
 // delvorin-cli export: what a decoder makes of a block, written to a file.
 #include "cliArgs.h"
 #include "cliCommands.h"
+#include "cliDecoderChoice.h"
+#include "cliImageSource.h"
 #include "cliSession.h"
 #include "uDecodedImage.h"
 #include "uDecoderTable.h"
@@ -10,6 +12,7 @@
 #include "uStreams.h"
 
 #include <climits>
+#include <filesystem>
 
 namespace {
 
@@ -29,28 +32,6 @@ std::string latin1ToUtf8(const std::string &text)
     return out;
 }
 
-TDecoder &chooseDecoder(TDecoderSet &decoders, TCliSession &session, TBlock &block,
-                        const std::optional<std::string> &name)
-{
-    std::vector<std::string> offered;
-    for (int32_t number : decoders.Manager().DecodersFor(block)) {
-        TDecoder &decoder = *decoders.Manager().GetDecoder(number);
-        if (!decoder.CanDecode(session.FileName(), block))
-            continue;
-        std::string display = decoder.GetDisplayName(block);
-        if (!name || *name == display)
-            return decoder;
-        offered.push_back(display);
-    }
-    if (!name)
-        throw ECliInput(Format("no decoder can decode the %s block at %d", {block.Spec->Tag, block.Offset}));
-    std::string list;
-    for (const std::string &o : offered)
-        list += (list.empty() ? "" : ", ") + ("\"" + o + "\"");
-    throw ECliInput(Format("no decoder \"%s\" for the %s block at %d%s",
-                           {*name, block.Spec->Tag, block.Offset, list.empty() ? "" : " (offered: " + list + ")"}));
-}
-
 void exportText(TTextDecoder &decoder, TCliSession &session, TBlock &block, const std::string &output)
 {
     std::vector<std::string> lines;
@@ -61,13 +42,22 @@ void exportText(TTextDecoder &decoder, TCliSession &session, TBlock &block, cons
     WriteWholeFile(output, text.data(), text.size());
 }
 
-void exportImage(TImageDecoder &decoder, TCliSession &session, TBlock &block, int32_t image,
-                 const std::string &output)
+// One picture, or every picture into a folder as 0000.png, 0001.png, ...
+void exportPictures(TCliImageSource &source, std::optional<int32_t> image, const std::string &output)
 {
-    int32_t count = decoder.GetImageCount(session.FileName(), block);
-    if (image >= count)
-        throw ECliInput(Format("the block has %d images; there is no image %d", {count, image}));
-    WriteImagePng(output, DecodeImage(decoder, session.FileName(), block, image));
+    const int32_t count = source.Count();
+    if (image) {
+        if (*image >= count)
+            throw ECliInput(Format("the block has %d %s; there is no number %d", {count, source.Noun(), *image}));
+        WriteImagePng(output, source.Image(*image));
+        return;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(output, error);
+    if (error || !std::filesystem::is_directory(output))
+        throw ECliInput(Format("cannot make the folder \"%s\": %s", {output, error ? error.message() : "a file is in the way"}));
+    for (int32_t n = 0; n < count; ++n)
+        WriteImagePng((std::filesystem::path(output) / Format("%.4d.png", {n})).string(), source.Image(n));
 }
 
 void exportPalette(TPaletteDecoder &decoder, TCliSession &session, TBlock &block, int32_t palette,
@@ -90,27 +80,34 @@ void exportBinary(TBinaryDecoder &decoder, TCliSession &session, TBlock &block, 
 
 int RunExportCommand(const std::vector<std::string> &words, TCliIO &io)
 {
-    TCliArgs args(words, {}, {"-o", "--output", "--decoder", "--image", "--game-version"});
+    TCliArgs args(words, {"--all"}, {"-o", "--output", "--decoder", "--image", "--game-version"});
     args.ExpectPositionals(2);
     auto output = args.Value("-o") ? args.Value("-o") : args.Value("--output");
     if (!output || output->empty())
         throw ECliUsage("missing -o OUT");
+    const bool all = args.Has("--all");
+    if (all && args.Has("--image"))
+        throw ECliUsage("--all and --image exclude each other");
     const int32_t image = int32_t(args.Number("--image", 0, INT_MAX).value_or(0));
 
     TCliSession session(args.Positional()[0], io.Err);
     session.ApplyGameVersion(args);
     TBlock &block = session.ResolveBlock(args.Positional()[1]);
     TDecoderSet decoders(TDecoderContext{session.Files(), session.Analyzer(), session.Log()});
-    TDecoder &decoder = chooseDecoder(decoders, session, block, args.Value("--decoder"));
+    TDecoder &decoder = ChooseDecoder(decoders, session, block, args.Value("--decoder"));
+
+    std::unique_ptr<TCliImageSource> pictures = MakeImageSource(decoder, session.FileName(), block);
+    if (all && !pictures)
+        throw ECliInput(Format("\"%s\" makes no numbered pictures for --all", {decoder.GetDisplayName(block)}));
 
     if (auto *text = dynamic_cast<TTextDecoder *>(&decoder))
         exportText(*text, session, block, *output);
-    else if (auto *picture = dynamic_cast<TImageDecoder *>(&decoder))
-        exportImage(*picture, session, block, image, *output);
     else if (auto *palette = dynamic_cast<TPaletteDecoder *>(&decoder))
         exportPalette(*palette, session, block, image, *output);
     else if (auto *binary = dynamic_cast<TBinaryDecoder *>(&decoder))
         exportBinary(*binary, session, block, *output);
+    else if (pictures)
+        exportPictures(*pictures, all ? std::nullopt : std::optional<int32_t>(image), *output);
     else
         throw ECliInput(Format("\"%s\" makes nothing that export can write yet", {decoder.GetDisplayName(block)}));
     return 0;
