@@ -23,6 +23,8 @@ void TSCUMMDecompiler::Undump()
         writer = std::make_unique<TSCUMM1Decompiler>(input);
     else if (FVersion >= 6 && FVersion <= 8)
         writer = std::make_unique<TSCUMM6Decompiler>(input);
-    if (writer)
-        writer->Run(FVersion);
+    if (!writer)
+        return;
+    writer->SetStructured(FStructured);
+    writer->Run(FVersion);
 }

@@ -11,6 +11,14 @@ public:
     std::string GetDisplayName(TBlock &block) override;
     uint8_t GetHighlighting(const std::string &fileName, TBlock &block) override;
 
+    // Whether later decodes write structured source (if / else and while
+    // blocks) instead of plain jumps; off by default.
+    void SetStructured(bool structured) { FStructured = structured; }
+    bool Structured() const { return FStructured; }
+
 protected:
     void Undump() override;
+
+private:
+    bool FStructured = false;
 };

@@ -38,14 +38,36 @@ void TSCUMM1Decompiler::Run(uint8_t version)
 {
     FVersion = version;
     FPending.clear();
+    FSourceLines.clear();
+    const size_t firstLine = FOutput.size();
     StartWalk();
     FLineOffset = FCurrentOffset;
     while (FCurrent)
         DecompileStatement();
+    if (FStructured) {
+        FOutput.resize(firstLine);
+        for (std::string &line : StructuredSource(FSourceLines, FBlockSize))
+            FOutput.push_back(std::move(line));
+    }
+}
+
+void TSCUMM1Decompiler::FinishStatement()
+{
+    // Values left for a later statement belong to its line, which then
+    // starts at the first of them.
+    if (FPending.empty() && ValuesPending())
+        return;
+    if (FStructured && !FPending.empty()) {
+        FStatement.Offset = FLineOffset;
+        FStatement.Text = FPending;
+        FSourceLines.push_back(FStatement);
+    }
+    WriteLine(FPending);
 }
 
 void TSCUMM1Decompiler::DecompileStatement()
 {
+    FStatement = TSourceLine{};
     switch (ResultType(FCurrent->Token)) {
     case satNum: DecompileFunction(); break;
     case satInt: DecompileSubOperation(); break;
@@ -61,10 +83,7 @@ void TSCUMM1Decompiler::DecompileStatement()
         DecompileSubOperation();
         NextCommand();
     }
-    // Values left for a later statement belong to its line, which then
-    // starts at the first of them.
-    if (!FPending.empty() || !ValuesPending())
-        WriteLine(FPending);
+    FinishStatement();
     FPending.clear();
 }
 
@@ -84,14 +103,19 @@ void TSCUMM1Decompiler::DecompileControlFlow()
     std::string target = "<ERROR>";
     if (Args().empty() || Args().back().Kind != akNumber)
         LogError("Too few arguments (need at least 1)");
-    else
+    else {
         target = std::to_string(JumpTarget());
+        if (token != 129) // an override's jump is no part of the flow here
+            FStatement.Kind = token == 73 ? TSourceLine::slJump : TSourceLine::slCondition;
+        FStatement.Target = JumpTarget();
+    }
     if (token == 73 || token == 129) {
         FPending = SCUMMTokenFormat(token);
         ReplaceFirstPlaceholder(FPending, target);
         return;
     }
     DecompileCommand();
+    FStatement.Condition = FPending;
     AppendToStatement(target);
 }
 

@@ -4,6 +4,7 @@
 // statement. The entries carry all their operands; only the expression
 // instruction needs a small stack to rebuild its infix text.
 #include "decompilerBase.h"
+#include "decompilerStructure.h"
 #include "uSCUMMTokens.h"
 
 #include <string>
@@ -14,6 +15,9 @@ public:
     using TBaseDecompiler::TBaseDecompiler;
 
     void Run(uint8_t version) override;
+    // Writes conditional jumps over blocks as if / else and while blocks
+    // instead of the plain jump statements (off by default).
+    void SetStructured(bool structured) { FStructured = structured; }
 
 protected:
     // One statement from the current entry on (the entry, then its
@@ -55,8 +59,16 @@ protected:
 
     size_t FArgIndex = 0;
     std::string FPending;
+    // What the statement being built jumps to, for the structured form.
+    TSourceLine FStatement;
 
 private:
+    // Writes the statement built and remembers it for the structured form.
+    void FinishStatement();
+
+    bool FStructured = false;
+    std::vector<TSourceLine> FSourceLines;
+
     // The expression instruction of versions 3-5.
     void DecompileExpressionStep();
     struct TExprItem {
