@@ -121,22 +121,19 @@ const std::vector<TSCUMM3Disassembler::TSubOperation> ActorOperations1 = {
 
 TSCUMM1Disassembler::TSCUMM1Disassembler()
 {
-    using D = TSCUMM1Disassembler;
     std::vector<TOpcodeHandler> handlers(256);
-    auto set = [&](std::initializer_list<uint8_t> opcodes, void (D::*handler)()) {
-        for (uint8_t opcode : opcodes)
-            handlers[opcode] = [this, handler] { (this->*handler)(); };
-    };
-    set({0x0C, 0x8C}, &D::DoResource1);
-    set({0x13, 0x53, 0x93, 0xD3}, &D::DoActor1);
-    set({0x14, 0x94}, &D::DoPrint1);
-    set({0x26, 0xA6}, &D::DoAssignArray);
-    set({0x2E}, &D::DoSleep1);
-    set({0x33, 0x73, 0xB3, 0xF3}, &D::DoRoom1);
-    set({0x58}, &D::DoOverride1);
-    set({0x7A, 0xFA}, &D::DoVerb1);
-    set({0xAC}, &D::DoNoOperation);
-    set({0xCC}, &D::DoPseudoRoom);
+    Route(handlers, {0x0C, 0x8C}, [this] { DoResource1(); });
+    Route(handlers, {0x13, 0x53, 0x93, 0xD3}, [this] { DoActor1(); });
+    Route(handlers, {0x14, 0x94}, [this] { DoPrint1(); });
+    Route(handlers, {0x26, 0xA6}, [this] { DoAssignArray(); });
+    // the delay is stored as its complement
+    Route(handlers, {0x2E}, [this] { DoSleep(0xFFFFFF - ReadTriple()); });
+    Route(handlers, {0x33, 0x73, 0xB3, 0xF3}, [this] { DoRoom1(); });
+    Route(handlers, {0x58}, [this] { DoOverride1(); });
+    Route(handlers, {0x7A, 0xFA}, [this] { DoVerb1(); });
+    // a byte of no effect: it makes no entry and is shown with the next one
+    Route(handlers, {0xAC}, [] {});
+    Route(handlers, {0xCC}, [this] { DoPseudoRoom(); });
     SetOpcodeTable(handlers);
     FSimple.fill(nullptr);
     InstallSimpleOpcodes(SimpleOpcodeTable());
@@ -228,16 +225,6 @@ void TSCUMM1Disassembler::DoPrint1()
     DecodeString(token, std::move(args));
 }
 
-void TSCUMM1Disassembler::DoSleep1()
-{
-    const int32_t b0 = ReadByte();
-    const int32_t b1 = ReadByte();
-    const int32_t b2 = ReadByte();
-    TSCUMMArgs args;
-    args.push_back(TSCUMMArg::Number(0xFFFFFF - (b0 + 256 * b1 + 65536 * b2)));
-    AddCommand(163, std::move(args)); // sleep-jiffies
-}
-
 void TSCUMM1Disassembler::DoRoom1()
 {
     TSCUMMArgs args;
@@ -285,7 +272,3 @@ void TSCUMM1Disassembler::DoVerb1()
     DecodeString(436, std::move(args)); // verb-new
 }
 
-void TSCUMM1Disassembler::DoNoOperation()
-{
-    // The byte makes no entry; it is shown with the next one.
-}

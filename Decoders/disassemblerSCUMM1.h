@@ -19,9 +19,7 @@ private:
     void DoResource1();
     void DoActor1();
     void DoPrint1();
-    void DoSleep1();
     void DoRoom1();
     void DoOverride1();
     void DoVerb1();
-    void DoNoOperation();
 };

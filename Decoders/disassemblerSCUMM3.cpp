@@ -180,33 +180,45 @@ constexpr int32_t MaxExpressionDepth = 16;
 
 TSCUMM3Disassembler::TSCUMM3Disassembler()
 {
-    using D = TSCUMM3Disassembler;
     std::vector<TOpcodeHandler> handlers(256);
-    auto set = [&](std::initializer_list<uint8_t> opcodes, void (D::*handler)()) {
-        for (uint8_t opcode : opcodes)
-            handlers[opcode] = [this, handler] { (this->*handler)(); };
-    };
-    set({0x05, 0x45, 0x85, 0xC5}, &D::DoDrawObject);
-    set({0x0C, 0x8C}, &D::DoResource);
-    set({0x13, 0x53, 0x93, 0xD3}, &D::DoActor);
-    set({0x14, 0x94}, &D::DoPrint);
-    set({0xD8}, &D::DoPrintDefault);
-    set({0x26, 0xA6}, &D::DoAssignArray);
-    set({0x27}, &D::DoString);
-    set({0x2C}, &D::DoCursor);
-    set({0x2E}, &D::DoSleep);
-    set({0x30, 0xB0}, &D::DoBox);
-    set({0x33, 0x73, 0xB3, 0xF3}, &D::DoRoom);
-    set({0x58}, &D::DoOverride);
-    set({0x5C, 0xDC}, &D::DoRoomFade);
-    set({0x7A, 0xFA}, &D::DoVerb);
-    set({0x98}, &D::DoSystem);
-    set({0xAB}, &D::DoVerbSets);
-    set({0xAC}, &D::DoExpression);
-    set({0xAE}, &D::DoWait);
-    set({0xCC}, &D::DoPseudoRoom);
+    Route(handlers, {0x05, 0x45, 0x85, 0xC5}, [this] { DoDrawObject(); });
+    Route(handlers, {0x0C, 0x8C}, [this] { DoResource(); });
+    Route(handlers, {0x13, 0x53, 0x93, 0xD3}, [this] { DoActor(); });
+    Route(handlers, {0x14, 0x94}, [this] { DoPrint(); });
+    Route(handlers, {0xD8}, [this] { DecodePrintOps(157, {}); }); // say-line-default
+    Route(handlers, {0x26, 0xA6}, [this] { DoAssignArray(); });
+    Route(handlers, {0x2E}, [this] { DoSleep(ReadTriple()); });
+    Route(handlers, {0x58}, [this] { DoOverride(); });
+    Route(handlers, {0x5C, 0xDC}, [this] { DoRoomFade(); });
+    Route(handlers, {0x7A, 0xFA}, [this] { DoVerb(); });
+    Route(handlers, {0x98}, [this] { AddSubOperation(ReadByte(), SystemOperations, 13); });
+    Route(handlers, {0xAB}, [this] { DoVerbSets(); });
+    Route(handlers, {0xAC}, [this] { DoExpression(); });
+    Route(handlers, {0xCC}, [this] { DoPseudoRoom(); });
+    // One sub-operation byte whose low five bits choose the operation.
+    const struct {
+        std::vector<uint8_t> Opcodes;
+        const std::vector<TSubOperation> &Table;
+        uint16_t InvalidToken;
+    } singles[] = {{{0x27}, StringOperations, 12},
+                   {{0x2C}, CursorOperations, 14},
+                   {{0x30, 0xB0}, BoxOperations, 5},
+                   {{0x33, 0x73, 0xB3, 0xF3}, RoomOperations, 11},
+                   {{0xAE}, WaitOperations, 17}};
+    for (const auto &single : singles)
+        for (uint8_t opcode : single.Opcodes)
+            handlers[opcode] = [this, &table = single.Table, invalid = single.InvalidToken] {
+                AddSubOperation(ReadSubOperation(), table, invalid);
+            };
     SetOpcodeTable(handlers);
     InstallSimpleOpcodes(SimpleOpcodeTable());
+}
+
+void TSCUMM3Disassembler::Route(std::vector<TOpcodeHandler> &handlers, std::initializer_list<uint8_t> opcodes,
+                                const TOpcodeHandler &handler)
+{
+    for (uint8_t opcode : opcodes)
+        handlers[opcode] = handler;
 }
 
 void TSCUMM3Disassembler::InstallSimpleOpcodes(const std::vector<TSimpleOpcode> &rows)
@@ -369,11 +381,6 @@ void TSCUMM3Disassembler::DoPrint()
     DecodePrintOps(token, std::move(args));
 }
 
-void TSCUMM3Disassembler::DoPrintDefault()
-{
-    DecodePrintOps(157, {}); // say-line-default
-}
-
 void TSCUMM3Disassembler::DoAssignArray()
 {
     TSCUMMArgs args;
@@ -387,34 +394,19 @@ void TSCUMM3Disassembler::DoAssignArray()
     AddCommand(86, std::move(args)); // assign-array
 }
 
-void TSCUMM3Disassembler::DoString()
-{
-    AddSubOperation(ReadSubOperation(), StringOperations, 12);
-}
-
-void TSCUMM3Disassembler::DoCursor()
-{
-    AddSubOperation(ReadSubOperation(), CursorOperations, 14);
-}
-
-void TSCUMM3Disassembler::DoSleep()
+int32_t TSCUMM3Disassembler::ReadTriple()
 {
     const int32_t b0 = ReadByte();
     const int32_t b1 = ReadByte();
     const int32_t b2 = ReadByte();
+    return b0 + 256 * b1 + 65536 * b2;
+}
+
+void TSCUMM3Disassembler::DoSleep(int32_t jiffies)
+{
     TSCUMMArgs args;
-    args.push_back(TSCUMMArg::Number(b0 + 256 * b1 + 65536 * b2));
+    args.push_back(TSCUMMArg::Number(jiffies));
     AddCommand(163, std::move(args)); // sleep-jiffies
-}
-
-void TSCUMM3Disassembler::DoBox()
-{
-    AddSubOperation(ReadSubOperation(), BoxOperations, 5);
-}
-
-void TSCUMM3Disassembler::DoRoom()
-{
-    AddSubOperation(ReadSubOperation(), RoomOperations, 11);
 }
 
 void TSCUMM3Disassembler::DoOverride()
@@ -455,11 +447,6 @@ void TSCUMM3Disassembler::DoVerb()
     ReadOperands("b8", args);
     AddCommand(425, std::move(args)); // verb-init
     ReadSubOperationsUntilEnd(VerbOperations, 16, 445);
-}
-
-void TSCUMM3Disassembler::DoSystem()
-{
-    AddSubOperation(ReadByte(), SystemOperations, 13);
 }
 
 void TSCUMM3Disassembler::DoVerbSets()
@@ -503,11 +490,6 @@ void TSCUMM3Disassembler::DoExpression()
         else
             FOpcodes[FOpcode]();
     }
-}
-
-void TSCUMM3Disassembler::DoWait()
-{
-    AddSubOperation(ReadSubOperation(), WaitOperations, 17);
 }
 
 void TSCUMM3Disassembler::DoPseudoRoom()

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -60,29 +61,28 @@ protected:
     // checked against the script's bounds.
     void EmitCommand(uint16_t token, const char *format, TSCUMMArgs args);
 
+    // Points the handler slots of opcodes at handler.
+    static void Route(std::vector<TOpcodeHandler> &handlers, std::initializer_list<uint8_t> opcodes,
+                      const TOpcodeHandler &handler);
+
     // Handlers shared with the version 1-2 table.
     void DoSimple();
     void DoAssignArray();
     void DoPseudoRoom();
+    void DoSleep(int32_t jiffies);
+    // Three bytes, least significant first.
+    int32_t ReadTriple();
 
 private:
     void DoDrawObject();
     void DoResource();
     void DoActor();
     void DoPrint();
-    void DoPrintDefault();
-    void DoString();
-    void DoCursor();
-    void DoSleep();
-    void DoBox();
-    void DoRoom();
     void DoOverride();
     void DoRoomFade();
     void DoVerb();
-    void DoSystem();
     void DoVerbSets();
     void DoExpression();
-    void DoWait();
 
     // Reads one sub-operation byte into FOpcode and returns its low five bits.
     uint8_t ReadSubOperation();

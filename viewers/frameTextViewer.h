@@ -3,6 +3,7 @@
 // when the decoder asks for it.
 #include "frameBaseViewer.h"
 
+class QAction;
 class QsciScintilla;
 class TSCUMMHighlighter;
 
@@ -23,13 +24,23 @@ public:
     // The editor's font: Courier New, 13 pixels.
     static QFont EditorFont();
 
+    // The context-menu item "Structured Source": offered for decompiled SCUMM
+    // scripts, it writes their jumps over blocks as if / else and while
+    // blocks and shows the block again.
+    QAction *StructuredSourceItem() const { return itemStructuredSource; }
+    // Whether the shown decoder writes structured source at all.
+    bool OffersStructuredSource() const;
+
 signals:
     // The caret moved or the selection changed.
     void CaretChanged();
 
 private:
     void setupBookmarkKeys();
+    void showContextMenu(const QPoint &position);
+    void setStructuredSource(bool structured);
 
     QsciScintilla *memoTextView = nullptr;
     TSCUMMHighlighter *synSCUMM = nullptr;
+    QAction *itemStructuredSource = nullptr;
 };

@@ -16,6 +16,15 @@
 
 namespace scripttest {
 
+// The tokens of a listing's entries, in order.
+inline std::vector<uint16_t> TokensOf(const TListing &listing)
+{
+    std::vector<uint16_t> tokens;
+    for (const auto &[offset, entry] : listing.Commands)
+        tokens.push_back(entry.Token);
+    return tokens;
+}
+
 // What one writer made of a block: its lines and the log.
 struct TScriptText {
     std::vector<std::string> Lines;

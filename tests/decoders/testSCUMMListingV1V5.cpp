@@ -1,23 +1,11 @@
 // The listing of version 1-5 scripts: parameter bits, the delays of the two
 // families, compound instructions and their sub-operation entries.
-#include "scummScriptSupport.h"
+#include "scummSourceSupport.h"
 
 #include <gtest/gtest.h>
 
 using namespace scripttest;
 using fixtures::Bytes;
-
-namespace {
-
-std::vector<uint16_t> TokensOf(const TListing &listing)
-{
-    std::vector<uint16_t> tokens;
-    for (const auto &[offset, entry] : listing.Commands)
-        tokens.push_back(entry.Token);
-    return tokens;
-}
-
-} // namespace
 
 TEST(SCUMMListingV1V5, ParameterBitsChooseConstantOrVariable)
 {
