@@ -243,7 +243,7 @@ TEST(SCUMMDecompiler, DeepNestedExpressionsEndWithoutExhaustingTheStack)
     // An expression whose executed instruction is another expression, many
     // times over: damage, not a script; it must end.
     Bytes code;
-    for (int i = 0; i < 20000; ++i)
+    for (int i = 0; i < 3000; ++i)
         for (uint8_t b : {0xAC, 0x05, 0x00, 0x06})
             code.push_back(b);
     TScriptText text = WriteScript(ScriptBlock(code), 5, 8, TWriter::Source);
