@@ -8,6 +8,7 @@
 #include "uFileKinds.h"
 #include "uFormat.h"
 #include "uGameVersionGuess.h"
+#include "uJson.h"
 #include "uLogger.h"
 #include "uSCUMMFile.h"
 
@@ -24,6 +25,10 @@ std::string fileNameOnly(const std::string &path)
 }
 
 } // namespace
+
+TSCUMMDecoder::TSCUMMDecoder(const TDecoderContext &context) : TTextDecoder(context) {}
+
+TSCUMMDecoder::~TSCUMMDecoder() = default;
 
 std::string TSCUMMDecoder::GetDisplayName(TBlock &)
 {
@@ -49,6 +54,22 @@ uint32_t TSCUMMDecoder::ScriptHeaderSize(uint8_t blockType, uint8_t version)
     default:
         return 8;
     }
+}
+
+uint32_t TSCUMMDecoder::VerbTableEnd(const uint8_t *block, uint32_t size, uint8_t version)
+{
+    const uint32_t entrySize = version == 8 ? 8 : 3;
+    const uint32_t endSize = version == 8 ? 4 : 1;
+    uint32_t pos = 8;
+    while (pos + endSize <= size) {
+        bool end = true;
+        for (uint32_t i = 0; i < endSize; ++i)
+            end = end && block[pos + i] == 0;
+        if (end)
+            return pos + endSize;
+        pos += entrySize;
+    }
+    return pos + endSize;
 }
 
 uint8_t TSCUMMDecoder::GetScriptVersion(const std::string &fileName, TBlock &block)
@@ -98,17 +119,35 @@ void TSCUMMDecoder::Decode(const std::string &fileName, TBlock &block, std::vect
     FFileName = fileName;
     FOutput = &lines;
     FVersion = GetScriptVersion(fileName, block);
-    FHeaderSize = ScriptHeaderSize(block.Spec ? block.Spec->Index : 0, FVersion);
     FData = ReadBlock(fileName, block);
+    const uint8_t type = block.Spec ? block.Spec->Index : 0;
+    FHeaderSize = type == btVERB ? VerbTableEnd(FData.data(), uint32_t(FData.size()), FVersion)
+                                 : ScriptHeaderSize(type, FVersion);
     if (FData.size() < size_t(block.Size))
         warn(Format("the file ends after %d of the block's %d bytes", {unsigned(FData.size()), block.Size}));
     Disassemble();
     Undump();
 }
 
+void TSCUMMDecoder::Describe(const std::string &fileName, TBlock &block, TJson &out)
+{
+    std::vector<std::string> lines;
+    Decode(fileName, block, lines);
+    const uint32_t header = FHeaderSize;
+    out["decoder"] = GetDisplayName(block);
+    out["version"] = int32_t(FVersion);
+    out["instructions"] = int64_t(FInstructionCount);
+    out["length"] = int64_t(block.Size > int32_t(header) ? block.Size - int32_t(header) : 0);
+}
+
 void TSCUMMDecoder::Disassemble()
 {
     const uint32_t size = uint32_t(FData.size());
+    FInstructionCount = 0;
+    // An object without verbs has a verb block of the table's end alone.
+    const bool verbs = FBlock && FBlock->Spec && FBlock->Spec->Index == btVERB;
+    if (verbs && size == FHeaderSize)
+        return;
     if (size <= FHeaderSize) {
         const std::string reason = size < FHeaderSize
             ? Format("block of %d bytes, shorter than its %d-byte header", {size, FHeaderSize})
@@ -117,11 +156,14 @@ void TSCUMMDecoder::Disassemble()
         FCommands.Add(size, TSCUMMCommandEntry{0, 0, {TSCUMMArg::String(reason)}});
         return;
     }
-    std::unique_ptr<TSCUMMDisassembler> disassembler = CreateSCUMMDisassembler(FVersion);
+    std::unique_ptr<TSCUMMDisassembler> &disassembler = disassemblers_[FVersion];
+    if (!disassembler)
+        disassembler = CreateSCUMMDisassembler(FVersion);
     if (!disassembler)
         throw EDecoderError(Format("Scripts of version %d cannot be listed", {FVersion}));
     disassembler->SetWarningSink([this](const std::string &message) { warn(message); });
     disassembler->Disassemble(FData.data(), size, FVersion, FHeaderSize, FCommands);
+    FInstructionCount = disassembler->InstructionCount();
 }
 
 void TSCUMMDecoder::Undump()

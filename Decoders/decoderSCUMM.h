@@ -8,24 +8,37 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+class TSCUMMDisassembler;
+
 class TSCUMMDecoder : public TTextDecoder {
 public:
-    using TTextDecoder::TTextDecoder;
+    explicit TSCUMMDecoder(const TDecoderContext &context);
+    ~TSCUMMDecoder() override;
 
     std::string GetDisplayName(TBlock &block) override;
     uint8_t GetHighlighting(const std::string &fileName, TBlock &block) override;
     void Decode(const std::string &fileName, TBlock &block, std::vector<std::string> &lines) override;
+    // {"decoder", "version", "instructions": opcodes read, "length": bytes
+    // of code after the header}.
+    void Describe(const std::string &fileName, TBlock &block, TJson &out) override;
 
     // The script version of a block: 1 for the first games' script blocks;
     // otherwise the version given by hand for the file, else the one its base
     // name gives, else the one its contents give (logged once per file).
     // Raises EDecoderError when none of them tells.
     uint8_t GetScriptVersion(const std::string &fileName, TBlock &block);
-    // Bytes before the first opcode of a block of that type and version.
+    // Bytes before the first opcode of a block of that type and version
+    // (for "VERB" blocks: the chunk header only; see VerbTableEnd).
     static uint32_t ScriptHeaderSize(uint8_t blockType, uint8_t version);
+    // The end of a "VERB" block's table of entry points, where its scripts
+    // begin: after 3-byte entries (verb, 16-bit offset) and a 0 byte, or in
+    // version 8 after 8-byte entries and a 32-bit 0. Past size when the
+    // table does not end inside the block.
+    static uint32_t VerbTableEnd(const uint8_t *block, uint32_t size, uint8_t version);
 
 protected:
     // The second pass: writes FCommands to FOutput.
@@ -40,9 +53,13 @@ protected:
     std::vector<uint8_t> FData;
     uint32_t FHeaderSize = 0;
     TSCUMMCommands FCommands;
+    uint32_t FInstructionCount = 0;  // opcodes read by the last decode
 
 private:
     void warn(const std::string &message) const;
     // Versions inferred from contents, per file (0 when they did not tell).
     std::map<std::string, uint8_t> inferred_;
+    // One disassembler per version, made on first use: setting up the
+    // opcode table costs more than listing a short script.
+    std::map<uint8_t, std::unique_ptr<TSCUMMDisassembler>> disassemblers_;
 };

@@ -50,15 +50,18 @@ std::string TSCUMMUndumper::ListingLine(uint32_t offset, const TSCUMMCommandEntr
         line.append(kByteColumnWidth - (line.size() - columnStart), ' ');
     line += ' ';
 
-    std::string mnemonic = SCUMMTokenMnemonic(entry.Token);
+    const char *mnemonic = SCUMMTokenMnemonic(entry.Token);
     size_t first = 0;
     if (namesFirstVariable(entry.Token) && !entry.Args.empty() && entry.Args[0].Kind == akVar) {
-        const size_t at = mnemonic.find("%s");
+        std::string named = mnemonic;
+        const size_t at = named.find("%s");
         if (at != std::string::npos)
-            mnemonic.replace(at, 2, VariableText(entry.Args[0]));
+            named.replace(at, 2, VariableText(entry.Args[0]));
+        line += named;
         first = 1;
+    } else {
+        line += mnemonic;
     }
-    line += mnemonic;
     for (size_t i = first; i < entry.Args.size(); ++i) {
         const TSCUMMArg &arg = entry.Args[i];
         switch (arg.Kind) {

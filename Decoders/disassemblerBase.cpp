@@ -39,8 +39,13 @@ void TSCUMMDisassembler::Disassemble(const uint8_t *data, uint32_t size, uint8_t
     FVersion = version;
     FCommands = &commands;
     FPos = FStart = FCodeStart = start;
+    if (size > start)
+        commands.Reserve(commands.Count() + (size - start) / 2);  // entries average over two bytes
+    FInstructionCount = 0;
+    FUnknownOpcodes = 0;
     while (FPos < FSize) {
         FOpcode = FData[FPos++];
+        ++FInstructionCount;
         try {
             FOpcodes[FOpcode]();
         } catch (const EScriptCut &) {
@@ -48,6 +53,8 @@ void TSCUMMDisassembler::Disassemble(const uint8_t *data, uint32_t size, uint8_t
             AddError(Format("instruction cut by the end of the block at %d", {FSize}));
         }
     }
+    if (FUnknownOpcodes > 1)
+        Warn(Format("%d unknown opcodes in all", {FUnknownOpcodes}));
 }
 
 void TSCUMMDisassembler::need(uint32_t count) const
@@ -211,6 +218,9 @@ void TSCUMMDisassembler::DecodePrintOps(uint16_t token, TSCUMMArgs args)
 
 void TSCUMMDisassembler::InvalidOpcode()
 {
+    // One warning per script: a block of garbage would flood the log.
+    if (FUnknownOpcodes++ == 0)
+        Warn(Format("offset %d: unknown opcode %.2x", {FStart, unsigned(FOpcode)}));
     AddCommand(0);
 }
 

@@ -33,6 +33,8 @@ public:
                              TSCUMMCommands &commands);
     // Where warnings about damaged scripts go (offsets are block offsets).
     void SetWarningSink(TWarningSink sink) { FWarn = std::move(sink); }
+    // Opcodes read by the last Disassemble (a compound instruction is one).
+    uint32_t InstructionCount() const { return FInstructionCount; }
 
 protected:
     // Installs the version's handlers; exactly 256, one per opcode byte.
@@ -83,6 +85,8 @@ protected:
     uint8_t FVersion = 0;
 
 private:
+    uint32_t FInstructionCount = 0;
+    uint32_t FUnknownOpcodes = 0;
     // Raises the cut-instruction signal unless count more bytes remain.
     void need(uint32_t count) const;
     TWarningSink FWarn;

@@ -8,13 +8,8 @@ using TSub = TSCUMM6Disassembler::TSubOperation;
 using TCompound = TSCUMM6Disassembler::TCompound;
 using D6 = TSCUMM6Disassembler;
 
-struct TPlainOpcode {
-    uint8_t Opcode;
-    uint16_t Token;
-};
-
 // Opcodes whose entry has no arguments.
-const TPlainOpcode kPlain[] = {
+const D6::TPlainOpcode kPlain[] = {
     {0x0C, 51}, {0x0D, 33}, {0x0E, 27}, {0x0F, 32}, {0x10, 29}, {0x11, 31}, {0x12, 30}, {0x13, 28},
     {0x14, 18}, {0x15, 19}, {0x16, 20}, {0x17, 21}, {0x18, 23}, {0x19, 24}, {0x1A, 50}, {0x5E, 171},
     {0x5F, 172}, {0x60, 168}, {0x61, 126}, {0x62, 127}, {0x63, 87}, {0x64, 88}, {0x65, 119}, {0x66, 119},
@@ -31,13 +26,7 @@ const TPlainOpcode kPlain[] = {
     {0xDD, 222}, {0xE1, 238}, {0xE2, 84}, {0xE4, 198}, {0xEC, 206}, {0xED, 208},
 };
 
-struct TOperandOpcode {
-    uint8_t Opcode;
-    uint16_t Token;
-    D6::TOperand Operand;
-};
-
-const TOperandOpcode kWithOperand[] = {
+const D6::TOperandOpcode kWithOperand[] = {
     {0x00, 46, D6::opByte},    {0x01, 46, D6::opInt},     {0x02, 47, D6::opByteVar}, {0x03, 47, D6::opVar},
     {0x06, 48, D6::opByteVar}, {0x07, 48, D6::opVar},     {0x0A, 49, D6::opByteVar}, {0x0B, 49, D6::opVar},
     {0x42, 36, D6::opByteVar}, {0x43, 36, D6::opVar},     {0x46, 44, D6::opByteVar}, {0x47, 44, D6::opVar},
@@ -55,13 +44,7 @@ const TSub kVersioned[] = {
     {0x84, 133, D6::opNone, 132}, {0x85, 102, D6::opNone, 103},
 };
 
-// Print opcodes: token, whether they speak for an actor.
-struct TPrintOpcode {
-    uint8_t Opcode;
-    uint16_t Token;
-    bool Actor;
-};
-const TPrintOpcode kPrint[] = {
+const D6::TPrintOpcode kPrint[] = {
     {0xB4, 136, false}, {0xB5, 134, false}, {0xB6, 135, false},
     {0xB7, 137, false}, {0xB8, 156, true},  {0xB9, 157, false},
 };
@@ -111,6 +94,12 @@ const TCompound kDimArray{0, true, 2, {{0xC7, 302}, {0xC8, 304}, {0xC9, 305}, {0
 const TCompound kDimArray2{0, true, 3, {{0xC7, 308}, {0xC8, 310}, {0xC9, 311}, {0xCA, 312}, {0xCB, 309},
                                        {0xCC, 313}}};
 
+const D6::TCompoundOpcode kCompounds[] = {
+    {0x6B, &kCursor}, {0x9B, &kResources}, {0x9C, &kRoom},   {0x9D, &kActor},     {0x9E, &kVerb},
+    {0xA4, &kArrayAssign}, {0xA5, &kVerbSets}, {0xA9, &kWait}, {0xAE, &kSystem}, {0xBC, &kDimArray},
+    {0xC0, &kDimArray2},
+};
+
 const TSub *findCode(const std::vector<TSub> &codes, uint8_t code)
 {
     for (const TSub &sub : codes)
@@ -128,27 +117,24 @@ TSCUMM6Disassembler::TSCUMM6Disassembler()
 
 std::vector<TSCUMMDisassembler::TOpcodeHandler> TSCUMM6Disassembler::opcodeTable()
 {
-    std::vector<TOpcodeHandler> table(256);
-    for (const TPlainOpcode &op : kPlain)
-        table[op.Opcode] = Simple(op.Token);
-    for (const TOperandOpcode &op : kWithOperand)
-        table[op.Opcode] = Simple(op.Token, op.Operand);
+    std::vector<TOpcodeHandler> table = BuildOpcodeTable({kPlain, kWithOperand, kPrint, kCompounds, 0x95, 0x73});
     for (const TSub &op : kVersioned)
         table[op.Code] = Versioned(op.Token, op.Token7);
-    for (const TPrintOpcode &op : kPrint)
+    return table;
+}
+
+std::vector<TSCUMMDisassembler::TOpcodeHandler> TSCUMM6Disassembler::BuildOpcodeTable(const TOpcodeTables &tables)
+{
+    std::vector<TOpcodeHandler> table(256);
+    for (const TPlainOpcode &op : tables.Plain)
+        table[op.Opcode] = Simple(op.Token);
+    for (const TOperandOpcode &op : tables.WithOperand)
+        table[op.Opcode] = Simple(op.Token, op.Operand);
+    for (const TPrintOpcode &op : tables.Print)
         table[op.Opcode] = Print(op.Token, op.Actor);
-    table[0x95] = Override(0x73);
-    table[0x6B] = Compound(kCursor);
-    table[0x9B] = Compound(kResources);
-    table[0x9C] = Compound(kRoom);
-    table[0x9D] = Compound(kActor);
-    table[0x9E] = Compound(kVerb);
-    table[0xA4] = Compound(kArrayAssign);
-    table[0xA5] = Compound(kVerbSets);
-    table[0xA9] = Compound(kWait);
-    table[0xAE] = Compound(kSystem);
-    table[0xBC] = Compound(kDimArray);
-    table[0xC0] = Compound(kDimArray2);
+    for (const TCompoundOpcode &op : tables.Compound)
+        table[op.Opcode] = Compound(*op.Compound);
+    table[tables.OverrideOpcode] = Override(tables.JumpOpcode);
     return table;
 }
 

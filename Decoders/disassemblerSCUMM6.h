@@ -5,6 +5,7 @@
 // sub-operation codes); the decompiler rebuilds the rest from the stack.
 #include "disassemblerBase.h"
 
+#include <span>
 #include <vector>
 
 class TSCUMM6Disassembler : public TSCUMMDisassembler {
@@ -37,10 +38,40 @@ public:
         std::vector<TSubOperation> Codes;
     };
 
+    // A version's opcodes, as data.
+    struct TPlainOpcode {  // an entry without arguments
+        uint8_t Opcode;
+        uint16_t Token;
+    };
+    struct TOperandOpcode {
+        uint8_t Opcode;
+        uint16_t Token;
+        TOperand Operand;
+    };
+    struct TPrintOpcode {
+        uint8_t Opcode;
+        uint16_t Token;
+        bool Actor;  // speaks for an actor: its begin code names one
+    };
+    struct TCompoundOpcode {
+        uint8_t Opcode;
+        const TCompound *Compound;
+    };
+    struct TOpcodeTables {
+        std::span<const TPlainOpcode> Plain;
+        std::span<const TOperandOpcode> WithOperand;
+        std::span<const TPrintOpcode> Print;
+        std::span<const TCompoundOpcode> Compound;
+        uint8_t OverrideOpcode;  // followed by the jump opcode and an offset
+        uint8_t JumpOpcode;
+    };
+
 protected:
     // One sub-operation after a print opcode (versions 6-7 codes).
     void DecodePrintOps(uint16_t token, TSCUMMArgs args) override;
 
+    // The 256 handlers of the tables; opcodes not in them are invalid.
+    std::vector<TOpcodeHandler> BuildOpcodeTable(const TOpcodeTables &tables);
     // Handler makers shared with version 8.
     TOpcodeHandler Simple(uint16_t token, TOperand operand = opNone);
     TOpcodeHandler Versioned(uint16_t token6, uint16_t token7);

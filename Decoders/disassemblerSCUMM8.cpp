@@ -6,13 +6,8 @@ using TSub = TSCUMM6Disassembler::TSubOperation;
 using TCompound = TSCUMM6Disassembler::TCompound;
 using D6 = TSCUMM6Disassembler;
 
-struct TPlainOpcode {
-    uint8_t Opcode;
-    uint16_t Token;
-};
-
 // Opcodes whose entry has no arguments.
-const TPlainOpcode kPlain[] = {
+const D6::TPlainOpcode kPlain[] = {
     {0x05, 51}, {0x06, 50}, {0x07, 33}, {0x08, 27}, {0x09, 32}, {0x0A, 29}, {0x0B, 31}, {0x0C, 30},
     {0x0D, 28}, {0x0E, 18}, {0x0F, 19}, {0x10, 20}, {0x11, 21}, {0x12, 23}, {0x13, 24}, {0x14, 25},
     {0x15, 26}, {0x16, 22}, {0x67, 90}, {0x68, 91}, {0x6A, 163}, {0x6B, 164}, {0x6C, 165}, {0x78, 84},
@@ -30,13 +25,7 @@ const TPlainOpcode kPlain[] = {
     {0xF7, 216},
 };
 
-struct TOperandOpcode {
-    uint8_t Opcode;
-    uint16_t Token;
-    D6::TOperand Operand;
-};
-
-const TOperandOpcode kWithOperand[] = {
+const D6::TOperandOpcode kWithOperand[] = {
     {0x01, 46, D6::opInt},      {0x02, 47, D6::opVar},      {0x03, 48, D6::opVar},     {0x04, 49, D6::opVar},
     {0x64, 52, D6::opJump},     {0x65, 53, D6::opJump},     {0x66, 73, D6::opJump},    {0x6D, 36, D6::opVar},
     {0x6E, 34, D6::opVar},      {0x6F, 35, D6::opVar},      {0x71, 44, D6::opVar},     {0x72, 42, D6::opVar},
@@ -45,12 +34,7 @@ const TOperandOpcode kWithOperand[] = {
     {0xCC, 237, D6::opVar},     {0xF6, 251, D6::opMessage},
 };
 
-struct TPrintOpcode {
-    uint8_t Opcode;
-    uint16_t Token;
-    bool Actor;
-};
-const TPrintOpcode kPrint[] = {
+const D6::TPrintOpcode kPrint[] = {
     {0x8F, 156, true},   {0x90, 157, false}, {0x93, 136, false},
     {0x94, 134, false},  {0x95, 135, false}, {0x96, 137, false}, {0x97, 89, false},
 };
@@ -92,6 +76,12 @@ const TCompound kVerb{192, false, 16,
 const TCompound kSystem{0, false, 13, {{0x28, 401}, {0x29, 403}}};
 const TCompound kVerbSets{0, false, 15, {{0xB4, 422}, {0xB5, 423}, {0xB6, 424}}};
 
+const D6::TCompoundOpcode kCompounds[] = {
+    {0x69, &kWait},      {0x70, &kDimArray}, {0x74, &kDimArray2}, {0x76, &kArrayAssign}, {0x9C, &kCursor},
+    {0xAA, &kResources}, {0xAB, &kRoom},     {0xAC, &kActor},     {0xAD, &kCamera},      {0xAE, &kVerb},
+    {0xB3, &kSystem},    {0xB4, &kVerbSets},
+};
+
 } // namespace
 
 TSCUMM8Disassembler::TSCUMM8Disassembler()
@@ -101,27 +91,7 @@ TSCUMM8Disassembler::TSCUMM8Disassembler()
 
 std::vector<TSCUMMDisassembler::TOpcodeHandler> TSCUMM8Disassembler::opcodeTable()
 {
-    std::vector<TOpcodeHandler> table(256);
-    for (const TPlainOpcode &op : kPlain)
-        table[op.Opcode] = Simple(op.Token);
-    for (const TOperandOpcode &op : kWithOperand)
-        table[op.Opcode] = Simple(op.Token, op.Operand);
-    for (const TPrintOpcode &op : kPrint)
-        table[op.Opcode] = Print(op.Token, op.Actor);
-    table[0x84] = Override(0x66);
-    table[0x69] = Compound(kWait);
-    table[0x70] = Compound(kDimArray);
-    table[0x74] = Compound(kDimArray2);
-    table[0x76] = Compound(kArrayAssign);
-    table[0x9C] = Compound(kCursor);
-    table[0xAA] = Compound(kResources);
-    table[0xAB] = Compound(kRoom);
-    table[0xAC] = Compound(kActor);
-    table[0xAD] = Compound(kCamera);
-    table[0xAE] = Compound(kVerb);
-    table[0xB3] = Compound(kSystem);
-    table[0xB4] = Compound(kVerbSets);
-    return table;
+    return BuildOpcodeTable({kPlain, kWithOperand, kPrint, kCompounds, 0x84, 0x66});
 }
 
 TSCUMMArg TSCUMM8Disassembler::ReadInt()

@@ -70,6 +70,7 @@ public:
 
     void Add(uint32_t offset, TSCUMMCommandEntry entry);
     void Clear() { items_.clear(); }
+    void Reserve(size_t count) { items_.reserve(count); }
     size_t Count() const { return items_.size(); }
     bool Empty() const { return items_.empty(); }
     const_iterator begin() const { return items_.begin(); }

@@ -1,120 +1,149 @@
-// Script decoding speed on a large generated version 6 resource: every script
-// block disassembled and written as the listing, against disassembled and
-// decompiled to source. Counted in instructions (command entries) per second.
-#include "decompilerSCUMM6.h"
-#include "decompilerUndumper.h"
+// Listing speed of version 6 scripts: every script of a large generated
+// resource file through the "Undumped Script" decoder, in instructions per
+// second. The set-up also writes the same code as one script block, alone
+// in a file and as a bare block, so that whole-process runs of the command
+// line program and of descumm can be compared on identical bytes.
+#include "decoderSCUMM.h"
+#include "fixtureBuilders.h"
+#include "uAnalyzer.h"
 #include "uDisassemblerTable.h"
-#include "uLogger.h"
+#include "uFileHandler.h"
 
 #include <benchmark/benchmark.h>
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <vector>
+#include <filesystem>
+
+using namespace fixtures;
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+constexpr int kScripts = 4000;
+constexpr size_t kScriptSize = 600;  // about; each ends at an instruction
+// Scripts joined into the one block of the comparison files; descumm stops
+// early on blocks of a few hundred kilobytes.
+constexpr int kJoinedScripts = 150;
 
-constexpr int kScripts = 2000;
-constexpr int kStatementsPerScript = 120;
+// Instructions as the games use them, chosen in turn by a fixed sequence.
+const std::vector<Bytes> kSnippets = {
+    {0x00, 0x05},                          // push-number (byte)
+    {0x01, 0x2C, 0x01},                    // push-number (word)
+    {0x03, 0x05, 0x00},                    // push-variable var5
+    {0x03, 0x02, 0x40},                    // push-variable locvar2
+    {0x43, 0x07, 0x01},                    // var263 =
+    {0x14},                                // +
+    {0x5D, 0x00, 0x00},                    // if-not, to the next instruction
+    {0x73, 0x00, 0x00},                    // jump, to the next instruction
+    {0x01, 0x17, 0x00, 0x00, 0x00, 0x5F},  // start-script-quick
+    {0x9D, 0xC5},                          // actor-stuff, actor-init
+    {0x9D, 0x4C},                          // actor-stuff, actor-costume
+    {0xB4, 0x4B, 'H', 'e', 'l', 'l', 'o', ' ', 't', 'h', 'e', 'r', 'e', ',', ' ', 'm', 'o', 'r', 't', 'a', 'l', '.', 0},
+    {0xB4, 0xFE},                          // print-line, print-baseop
+    {0xB4, 0xFF},                          // print-line, print-end
+    {0xBA, 'W', 'h', 'a', 't', 0xFF, 0x04, 0x05, 0x00, '?', 0},  // say-line-simple with a variable
+    {0x47, 0x03, 0x20, 0x02, 0x60},        // array3[locvar2] =
+    {0xA9, 0xA9},                          // wait-for-message
+    {0x9C, 0xAF},                          // room-palette
+    {0x87},                                // f-random
+};
 
-void Word(Bytes &code, int value)
+Bytes scriptCode(uint32_t &seed)
 {
-    code.push_back(uint8_t(value));
-    code.push_back(uint8_t(value >> 8));
-}
-
-// One script of typical statements: assignments of expressions, function
-// calls, conditions with jumps, messages, actor set-up and a kludge call.
-Bytes GeneratedScript(int seed)
-{
-    Bytes code = {'S', 'C', 'R', 'P', 0, 0, 0, 0};
-    for (int i = 0; i < kStatementsPerScript; ++i) {
-        const int n = (seed + i) % 6;
-        switch (n) {
-        case 0: // var = (var + 5) * locvar
-            code.insert(code.end(), {0x02, uint8_t(i), 0x00, 0x05, 0x14, 0x03});
-            Word(code, 0x4000 | (i % 16));
-            code.insert(code.end(), {0x16, 0x42, uint8_t(i + 1)});
-            break;
-        case 1: // if (var < 8) skip the next push-and-pop
-            code.insert(code.end(), {0x02, uint8_t(i), 0x00, 0x08, 0x11, 0x5D});
-            Word(code, 4);
-            code.insert(code.end(), {0x00, 0x01, 0x87, 0x1A});
-            break;
-        case 2: // walk actor to x, y
-            code.insert(code.end(), {0x00, 0x01, 0x01});
-            Word(code, 160 + i);
-            code.insert(code.end(), {0x00, 0x78, 0x7E});
-            break;
-        case 3: // print-line with a message
-            code.insert(code.end(), {0xB4, 0xFE, 0xB4, 0x4B, 'H', 'e', 'l', 'l', 'o', 0x00, 0xB4, 0xFF});
-            break;
-        case 4: // actor costume
-            code.insert(code.end(), {0x00, 0x02, 0x9D, 0xC5, 0x00, 0x07, 0x9D, 0x4C});
-            break;
-        default: // kludge 108 with its five parameters
-            for (int value : {108, 1, 2, 3, 4, 5})
-                code.insert(code.end(), {0x00, uint8_t(value)});
-            code.insert(code.end(), {0x00, 0x06, 0xC9});
-            break;
-        }
+    Bytes code;
+    while (code.size() < kScriptSize) {
+        seed = seed * 1103515245u + 12345u;
+        const Bytes &snippet = kSnippets[(seed >> 16) % kSnippets.size()];
+        code.insert(code.end(), snippet.begin(), snippet.end());
     }
-    code.push_back(0x65); // end-script
-    const uint32_t size = uint32_t(code.size());
-    for (int i = 0; i < 4; ++i)
-        code[4 + i] = uint8_t(size >> (24 - 8 * i));
+    code.push_back(0x66);  // end-script
     return code;
 }
 
-const std::vector<Bytes> &Scripts()
-{
-    static const std::vector<Bytes> scripts = [] {
-        std::vector<Bytes> all;
-        for (int i = 0; i < kScripts; ++i)
-            all.push_back(GeneratedScript(i));
-        return all;
-    }();
-    return scripts;
-}
+struct ScriptFile {
+    std::string Folder, Path;
+    std::vector<TBlock> Scripts;
+    uint64_t Instructions = 0;
 
-template <class TWriterClass>
-void WriteAll(benchmark::State &state)
-{
-    TLogger log;
-    int warnings = 0;
-    log.SetSink([&](TLogLevel, const std::string &) { ++warnings; });
-    int64_t instructions = 0;
-    for (auto _ : state) {
-        for (const Bytes &block : Scripts()) {
+    ScriptFile()
+    {
+        Folder = (std::filesystem::temp_directory_path() / "delvorin-bench-scripts").string();
+        std::filesystem::create_directories(Folder);
+        Path = Folder + "/tentacle.001";  // the name gives version 6
+        uint32_t seed = 7;
+        Bytes rooms, allCode;
+        for (int room = 0; room < kScripts / 20; ++room) {
+            Bytes scripts;
+            for (int s = 0; s < 20; ++s) {
+                const Bytes code = scriptCode(seed);
+                const Bytes chunk = Chunk("SCRP", code);
+                scripts.insert(scripts.end(), chunk.begin(), chunk.end());
+                if (room * 20 + s < kJoinedScripts)
+                    allCode.insert(allCode.end(), code.begin(), code.end());
+            }
+            const Bytes lflf = Chunk("LFLF", scripts);
+            rooms.insert(rooms.end(), lflf.begin(), lflf.end());
+        }
+        WriteFile(Path, Xored(Chunk("LECF", rooms), 0x69));
+        WriteFile(Folder + "/one-script.001", Chunk("LECF", Chunk("LFLF", Chunk("SCRP", allCode))));
+        WriteFile(Folder + "/one-script.scrp", Chunk("SCRP", allCode));
+
+        TLogger log;
+        TSCUMMFileHandler files;
+        files.OpenFile(Path);
+        TAnalyzer analyzer(files, log);
+        analyzer.SetFile(Path);
+        TBlock *root = analyzer.RootBlock();
+        analyzer.Analyze(root, root->Children);
+        TBlock *lecf = root->Children[0];
+        analyzer.Analyze(lecf, lecf->Children);
+        for (const auto &lflf : lecf->Children.Blocks) {
+            analyzer.Analyze(lflf.get(), lflf->Children);
+            for (const auto &script : lflf->Children.Blocks) {
+                Scripts.push_back(TBlock());
+                Scripts.back().CopyFrom(*script);
+            }
+        }
+        for (const TBlock &script : Scripts) {
+            const std::vector<uint8_t> bytes = files.GetFile(Path)->ReadBytes(script.Offset, script.Size);
             TSCUMMCommands commands;
-            std::vector<std::string> lines;
-            CreateSCUMMDisassembler(6)->Disassemble(block.data(), uint32_t(block.size()), 6, 8, commands);
-            TWriterClass writer(TScriptWriterInput{commands, lines, log, block.data(), 8, uint32_t(block.size())});
-            writer.Run(6);
-            instructions += int64_t(commands.Count());
-            benchmark::DoNotOptimize(lines.data());
+            auto disassembler = CreateSCUMMDisassembler(6);
+            disassembler->Disassemble(bytes.data(), uint32_t(bytes.size()), 6, 8, commands);
+            Instructions += disassembler->InstructionCount();
         }
     }
-    if (warnings)
-        state.SkipWithError("the generated scripts do not decompile cleanly");
-    state.counters["instructions"] = benchmark::Counter(double(instructions), benchmark::Counter::kIsRate);
+};
+
+const ScriptFile &scriptFile()
+{
+    static const ScriptFile file;
+    return file;
 }
 
-void BM_ScriptListing(benchmark::State &state)
+void BM_ListEveryScript(benchmark::State &state)
 {
-    WriteAll<TSCUMMUndumper>(state);
-}
-
-void BM_ScriptDecompiled(benchmark::State &state)
-{
-    WriteAll<TSCUMM6Decompiler>(state);
+    const ScriptFile &file = scriptFile();
+    TLogger log;
+    TSCUMMFileHandler files;
+    files.OpenFile(file.Path);
+    TAnalyzer analyzer(files, log);
+    analyzer.SetFile(file.Path);
+    files.GetFile(file.Path)->SetXorKey(0x69);
+    TSCUMMDecoder decoder(TDecoderContext{files, analyzer, log});
+    std::vector<std::string> lines;
+    size_t lineCount = 0;
+    for (auto _ : state) {
+        for (const TBlock &script : file.Scripts) {
+            TBlock block;
+            block.CopyFrom(script);
+            decoder.Decode(file.Path, block, lines);
+            lineCount += lines.size();
+        }
+    }
+    benchmark::DoNotOptimize(lineCount);
+    state.counters["scripts"] = double(file.Scripts.size());
+    state.counters["instructions"] =
+        benchmark::Counter(double(file.Instructions), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 } // namespace
 
-BENCHMARK(BM_ScriptListing)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ScriptDecompiled)->Unit(benchmark::kMillisecond);
-
+BENCHMARK(BM_ListEveryScript)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

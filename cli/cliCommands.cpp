@@ -18,7 +18,7 @@ const std::vector<TCliCommand> &CliCommands()
          "      --all writes every picture into the folder OUT as 0000.png, 0001.png, ...;\n"
          "      --structured writes decompiled SCUMM scripts with if / else and while blocks",
          RunExportCommand},
-        {"inspect", "FILE BLOCK [--decoder NAME] [--json]",
+        {"inspect", "FILE BLOCK [--decoder NAME] [--json] [--game-version N]",
          "what the decoder reads of the block, as label: value lines or as JSON", RunInspectCommand},
     };
     return commands;

@@ -56,9 +56,10 @@ void printLines(std::ostream &out, const TJson &object, const std::string &inden
 
 int RunInspectCommand(const std::vector<std::string> &words, TCliIO &io)
 {
-    TCliArgs args(words, {"--json"}, {"--decoder"});
+    TCliArgs args(words, {"--json"}, {"--decoder", "--game-version"});
     args.ExpectPositionals(2);
     TCliSession session(args.Positional()[0], io.Err);
+    session.ApplyGameVersion(args);
     TBlock &block = session.ResolveBlock(args.Positional()[1]);
     TDecoderSet decoders(TDecoderContext{session.Files(), session.Analyzer(), session.Log()});
     TDecoder &decoder = ChooseDecoder(decoders, session, block, args.Value("--decoder"));

@@ -312,6 +312,30 @@ TEST_F(CliTest, ExportAllWritesEveryPictureIntoAFolder)
     EXPECT_EQ(2, RunCliProgram({"export", file, rmim, "--decoder", "ZPlane", "--all", "-o", scratch.File("taken")}).Status);
 }
 
+TEST_F(CliTest, ScriptListingNeedsAGameVersionWhenNothingTellsIt)
+{
+    const std::string listing = scratch.File("listing.txt");
+    CliResult r = RunCliProgram({"export", resource, "LECF/LFLF[1]/SCRP", "--decoder", "Undumped Script", "-o", listing});
+    EXPECT_EQ(2, r.Status);
+    EXPECT_NE(std::string::npos, r.Err.find("give it with --game-version")) << r.Err;
+    EXPECT_FALSE(std::filesystem::exists(listing));
+
+    r = RunCliProgram({"export", resource, "LECF/LFLF[1]/SCRP", "--decoder", "Undumped Script", "--game-version", "6",
+                       "-o", listing});
+    ASSERT_EQ(0, r.Status) << r.Err;
+    EXPECT_EQ(Text("000008  66                          end-script\n"
+                   "000009  65                          end-script\n"),
+              readFile(listing));
+
+    r = RunCliProgram({"inspect", resource, "LECF/LFLF/ROOM/LSCR", "--game-version", "6", "--json"});
+    ASSERT_EQ(0, r.Status) << r.Err;
+    EXPECT_EQ("{\"decoder\":\"Undumped Script\",\"version\":6,\"instructions\":1,\"length\":1}\n", r.Out);
+    r = RunCliProgram({"info", resource, "LECF/LFLF/ROOM/LSCR", "--game-version", "7", "--json"});
+    ASSERT_EQ(0, r.Status) << r.Err;
+    EXPECT_NE(std::string::npos, r.Out.find("View Undumped Script")) << r.Out;
+    EXPECT_EQ(1, RunCliProgram({"inspect", resource, "LECF/LFLF/ROOM/LSCR", "--game-version", "12"}).Status);
+}
+
 TEST_F(CliTest, ExportsADecompiledRealScript)
 {
     std::string data = SharedDataFolder(DELVORIN_SHARED_DATA);
