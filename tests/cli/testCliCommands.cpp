@@ -327,7 +327,8 @@ TEST_F(CliTest, ScriptListingNeedsAGameVersionWhenNothingTellsIt)
                    "000009  65                          end-script\n"),
               readFile(listing));
 
-    r = RunCliProgram({"inspect", resource, "LECF/LFLF/ROOM/LSCR", "--game-version", "6", "--json"});
+    r = RunCliProgram({"inspect", resource, "LECF/LFLF/ROOM/LSCR", "--decoder", "Undumped Script", "--game-version", "6",
+                        "--json"});
     ASSERT_EQ(0, r.Status) << r.Err;
     EXPECT_EQ("{\"decoder\":\"Undumped Script\",\"version\":6,\"instructions\":1,\"length\":1}\n", r.Out);
     r = RunCliProgram({"info", resource, "LECF/LFLF/ROOM/LSCR", "--game-version", "7", "--json"});
