@@ -3,6 +3,7 @@
 #include "uErrors.h"
 #include "uFileHandler.h"
 #include "uFormat.h"
+#include "uRoomDescription.h"
 #include "uSCUMMFile.h"
 
 #include <algorithm>
@@ -153,6 +154,27 @@ void TVideoDecoder::GetFrameInfo(TDecoderHandle, int32_t, TFrameInfo &info)
     info = TFrameInfo{1, 0, 0};
 }
 
+void TVideoDecoder::Describe(const std::string &fileName, TBlock &block, TJson &out)
+{
+    TDecoder::Describe(fileName, block, out);
+    const TDecoderHandle handle = Open(fileName, block);
+    try {
+        TVideoInfo info;
+        GetVideoInfo(handle, info);
+        TFrameInfo frame;
+        if (info.FrameCount > 0)
+            GetFrameInfo(handle, 0, frame);
+        out["frames"] = info.FrameCount;
+        out["width"] = frame.Width;
+        out["height"] = frame.Height;
+        out["rate"] = info.FramesPerSecond;
+    } catch (...) {
+        Close(handle);
+        throw;
+    }
+    Close(handle);
+}
+
 std::string TBoxDecoder::GetDisplayName(TBlock &)
 {
     return "Boxes";
@@ -161,6 +183,12 @@ std::string TBoxDecoder::GetDisplayName(TBlock &)
 void TBoxDecoder::DecodeBox(const std::string &, TBlock &, TBoxRecord &, int32_t) {}
 
 void TBoxDecoder::GetBoxInfo(const std::string &, TBlock &, TBoxInfo &) {}
+
+void TBoxDecoder::Describe(const std::string &fileName, TBlock &block, TJson &out)
+{
+    TDecoder::Describe(fileName, block, out);
+    DescribeBoxes(*this, fileName, block, out);
+}
 
 std::string TRoomDecoder::GetDisplayName(TBlock &)
 {
@@ -186,6 +214,12 @@ void TRoomDecoder::DrawObjectImage(TDecoderHandle, int32_t, TPixelBuffer, int32_
 void TRoomDecoder::DrawZPlane(TDecoderHandle, int32_t, TPixelBuffer) {}
 void TRoomDecoder::DecodePalette(TDecoderHandle, int32_t, TPaletteBuffer &) {}
 void TRoomDecoder::DecodeBox(TDecoderHandle, int32_t, TBoxRecord &) {}
+
+void TRoomDecoder::Describe(const std::string &fileName, TBlock &block, TJson &out)
+{
+    TDecoder::Describe(fileName, block, out);
+    DescribeRoom(*this, fileName, block, out);
+}
 
 bool TCostumeDecoder::CanDecode(const std::string &, TBlock &)
 {
@@ -218,6 +252,41 @@ void TCostumeDecoder::GetCelInfo(TDecoderHandle, int32_t, TCelInfo &info)
 
 void TCostumeDecoder::DecodeCel(TDecoderHandle, int32_t, TPixelBuffer) {}
 void TCostumeDecoder::GetAnimationChannels(TDecoderHandle, int32_t, TAnimationChannels &) {}
+
+int32_t TCostumeDecoder::GetTransparentColour(TDecoderHandle)
+{
+    return 0;
+}
+
+void TCostumeDecoder::DescribeCostume(TDecoderHandle, TJson &) {}
+
+void TCostumeDecoder::Describe(const std::string &fileName, TBlock &block, TJson &out)
+{
+    TDecoder::Describe(fileName, block, out);
+    const TDecoderHandle handle = Open(fileName, block);
+    // Closed whatever happens while reading.
+    struct TCloser {
+        TCostumeDecoder &Decoder;
+        TDecoderHandle Handle;
+        ~TCloser() { Decoder.Close(Handle); }
+    } closer{*this, handle};
+    TCostumeInfo info;
+    GetCostumeInfo(handle, info);
+    out["animations"] = info.AnimationCount;
+    out["cels"] = info.CelCount;
+    out["palette_size"] = info.PaletteSize;
+    DescribeCostume(handle, out);
+    TJson &cels = out["cel_info"] = TJson::Array();
+    for (int32_t n = 0; n < info.CelCount; ++n) {
+        TCelInfo cel;
+        GetCelInfo(handle, n, cel);
+        TJson &entry = cels.Push(TJson::Object());
+        entry["width"] = cel.Width;
+        entry["height"] = cel.Height;
+        entry["x"] = cel.X;
+        entry["y"] = cel.Y;
+    }
+}
 
 std::string TPaletteDecoder::GetDisplayName(TBlock &)
 {

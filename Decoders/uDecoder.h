@@ -121,6 +121,8 @@ public:
     virtual void GetVideoInfo(TDecoderHandle handle, TVideoInfo &info);
     // Default: 1, 0, 0.
     virtual void GetFrameInfo(TDecoderHandle handle, int32_t frameNumber, TFrameInfo &info);
+    // Adds "frames", "width", "height" (of the first frame) and "rate".
+    void Describe(const std::string &fileName, TBlock &block, TJson &out) override;
 };
 
 // Kind 9: walk boxes.
@@ -132,6 +134,9 @@ public:
 
     virtual void DecodeBox(const std::string &fileName, TBlock &block, TBoxRecord &box, int32_t boxNumber);
     virtual void GetBoxInfo(const std::string &fileName, TBlock &block, TBoxInfo &info);
+    // Adds "layout" and "boxes": [{"points", "zplane", "flags", "scale",
+    // "scale_slot", "unknown"}].
+    void Describe(const std::string &fileName, TBlock &block, TJson &out) override;
 };
 
 // Kind 10: rooms (background, objects, z-planes, palettes, boxes together).
@@ -155,6 +160,9 @@ public:
     virtual void DrawZPlane(TDecoderHandle handle, int32_t zPlaneNumber, TPixelBuffer bits);
     virtual void DecodePalette(TDecoderHandle handle, int32_t paletteNumber, TPaletteBuffer &palette);
     virtual void DecodeBox(TDecoderHandle handle, int32_t boxNumber, TBoxRecord &box);
+    // Adds "room" (sizes and counts) and "objects": the rectangles of the
+    // object images that the composed room shows.
+    void Describe(const std::string &fileName, TBlock &block, TJson &out) override;
 };
 
 // Kind 11: costumes. Not offered unless the decoder overrides CanDecode.
@@ -176,6 +184,17 @@ public:
     virtual void DecodeCel(TDecoderHandle handle, int32_t celNumber, TPixelBuffer pixels);
     virtual void GetAnimationChannels(TDecoderHandle handle, int32_t animationNumber,
                                       TAnimationChannels &channels);
+    // The colour number drawn see-through (default 0).
+    virtual int32_t GetTransparentColour(TDecoderHandle handle);
+
+    // Adds "animations", "cels", "palette_size", what DescribeCostume adds,
+    // and "cel_info": [{"width", "height", "x", "y"}], from a handle opened
+    // and closed here.
+    void Describe(const std::string &fileName, TBlock &block, TJson &out) override;
+
+protected:
+    // The decoder's own facts of an opened costume (default none).
+    virtual void DescribeCostume(TDecoderHandle handle, TJson &out);
 };
 
 // Kind 5: one or more palettes per block.

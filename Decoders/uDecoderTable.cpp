@@ -2,14 +2,20 @@
 
 #include "uBlockTypeIndex.h"
 
+#include "decoderAKOS.h"
 #include "decoderBM.h"
+#include "decoderBoxes.h"
+#include "decoderClassicCostume.h"
 #include "decoderMMucus.h"
 #include "decoderPalette.h"
 #include "decoderPlainText.h"
+#include "decoderRoom.h"
 #include "decoderSCUMM.h"
-#include "decompilerSCUMM.h"
+#include "decoderSMUSH.h"
 #include "decoderV1Image.h"
 #include "decoderZPlane.h"
+#include "decompilerSCUMM.h"
+#include "disassemblerAKSQ.h"
 
 namespace {
 
@@ -35,7 +41,7 @@ const std::vector<TDecoderRegistration> &DecoderRegistrations()
         // {DV_DECODER(TLuaDecoder), {btDotLUA}},
         {DV_DECODER(TSCUMMDecompiler), {btSCRP, btENCD, btEXCD, btLSCR, btV1SCRP, btV1ENCD, btV1EXCD}},
         {DV_DECODER(TSCUMMDecoder), {btSCRP, btENCD, btEXCD, btLSCR, btVERB, btV1SCRP, btV1ENCD, btV1EXCD}},
-        // {DV_DECODER(TAKSQDisassembler), {btAKSQ}},
+        {DV_DECODER(TAKSQDisassembler), {btAKSQ}},
         // {DV_DECODER(TMCMPDecoder), {btMCMP}},
         {DV_DECODER(TBMDecoder), {btDotBM, btBM}},
         {DV_DECODER(TMMucusDecoder), {btIMAG, btRMIM}},
@@ -43,14 +49,16 @@ const std::vector<TDecoderRegistration> &DecoderRegistrations()
         {DV_DECODER(TMMucusObjectDecoder), {btOBIM}},
         {DV_DECODER(TMMucusZPlaneDecoder), {btIMAG, btRMIM, btOBIM}},
         {DV_DECODER(TV1ImageDecoder), {btV1RMIM}},
-        // {DV_DECODER(TSCUMMRoomDecoder), {btROOM}},
-        // {DV_DECODER(TV1RoomDecoder), {btV1ROOM}},
-        // {DV_DECODER(TNewBoxDecoder), {btBOXD}},
-        // {DV_DECODER(TV1BoxDecoder), {btV1BOXD}},
-        // {DV_DECODER(TSMUSH_CMIDecoder), {btANIM}},
-        // {DV_DECODER(TAKOSCostumeDecoder), {btAKOS}},
+        {DV_DECODER(TSCUMMRoomDecoder), {btROOM}},
+        {DV_DECODER(TV1RoomDecoder), {btV1ROOM}},
+        {DV_DECODER(TNewBoxDecoder), {btBOXD}},
+        {DV_DECODER(TV1BoxDecoder), {btV1BOXD}},
+        {DV_DECODER(TSMUSH_CMIDecoder), {btANIM}},
+        {DV_DECODER(TAKOSCostumeDecoder), {btAKOS}},
         {DV_DECODER(TSimplePaletteDecoder), {btCLUT, btAPAL, btPALS, btRGBS, btNPAL, btAHDR, btOldPA}},
         // {DV_DECODER(TGZipDecoder), {btDotSNM, btDotTIL, btDotTGA}},
+        // Beyond the numbered rows above, so that their numbers stay.
+        {DV_DECODER(TClassicCostumeDecoder), {btCOST}},
         {DV_DECODER(TPalette16Decoder), {}, false},
     };
     return table;

@@ -123,6 +123,17 @@ void WriteImagePng(const std::string &fileName, const TDecodedImage &image)
     }
 }
 
+void WriteArgbPng(const std::string &fileName, const TArgbImage &image)
+{
+    if (image.Width <= 0 || image.Height <= 0)
+        throw EDecoderError("The picture is empty");
+    std::vector<uint8_t> rgb;
+    rgb.reserve(image.Pixels.size() * 3);
+    for (TArgb c : image.Pixels)
+        rgb.insert(rgb.end(), {RedOf(c), GreenOf(c), BlueOf(c)});
+    writePng(fileName, image.Width, image.Height, 8, pngRgb, rgb, size_t(image.Width) * 3, {});
+}
+
 TPaletteSquares DrawPaletteSquares(const TDecodedPalette &palette)
 {
     TPaletteSquares squares;

@@ -1,6 +1,7 @@
 #pragma once
 // Writes PNG files: decoded pictures and palettes as the command line and
 // batch export save them.
+#include "uArgbImage.h"
 #include "uDecodedImage.h"
 
 #include <string>
@@ -10,6 +11,10 @@
 // (5-6-5), 24-bit and 32-bit (blue, green, red order) pictures as RGB.
 // Nothing is left behind on failure.
 void WriteImagePng(const std::string &fileName, const TDecodedImage &image);
+
+// Writes a composed picture (a room, walk boxes) as RGB; its alpha is
+// dropped, as these pictures are opaque.
+void WriteArgbPng(const std::string &fileName, const TArgbImage &image);
 
 // Writes a palette as rows of colour squares, 16 to a row, on black.
 void WritePalettePng(const std::string &fileName, const TDecodedPalette &palette);

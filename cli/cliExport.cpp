@@ -9,6 +9,7 @@
 #include "uDecoderTable.h"
 #include "uFormat.h"
 #include "uPngWriter.h"
+#include "uRoomPicture.h"
 #include "uSafeFileWriter.h"
 #include "uStreams.h"
 
@@ -70,6 +71,13 @@ void exportPalette(TPaletteDecoder &decoder, TCliSession &session, TBlock &block
     WritePalettePng(output, DecodePalette(decoder, session.FileName(), block, palette));
 }
 
+// The room composed as the room viewer composes it.
+void exportRoom(TRoomDecoder &decoder, TCliSession &session, TBlock &block, const std::string &output)
+{
+    TOpenedRoom room(decoder, session.FileName(), block);
+    WriteArgbPng(output, ComposeRoom(decoder, room.Handle()));
+}
+
 void exportBinary(TBinaryDecoder &decoder, TCliSession &session, TBlock &block, const std::string &output)
 {
     TMemoryStream bytes;
@@ -113,6 +121,10 @@ int RunExportCommand(const std::vector<std::string> &words, TCliIO &io)
         exportPalette(*palette, session, block, image, *output);
     else if (auto *binary = dynamic_cast<TBinaryDecoder *>(&decoder))
         exportBinary(*binary, session, block, *output);
+    else if (auto *boxes = dynamic_cast<TBoxDecoder *>(&decoder))
+        WriteArgbPng(*output, DrawBoxBlock(*boxes, session.FileName(), block));
+    else if (auto *room = dynamic_cast<TRoomDecoder *>(&decoder); room && !all && !args.Has("--image"))
+        exportRoom(*room, session, block, *output);
     else if (pictures)
         exportPictures(*pictures, all ? std::nullopt : std::optional<int32_t>(image), *output);
     else

@@ -1,7 +1,8 @@
 #pragma once
 // The numbered pictures that a decoder makes of one block, as export writes
 // them: the pictures of an image decoder, and each further kind's own (the
-// cels of a costume, the frames of a video).
+// background, object images and z-planes of a room, the cels of a costume,
+// the frames of a video).
 #include "uDecodedImage.h"
 
 #include <memory>

@@ -1,8 +1,12 @@
 #include "uViewerTable.h"
 
+#include "formBoxViewer.h"
+#include "formCostumeViewer.h"
 #include "formImageViewer.h"
 #include "formPaletteViewer.h"
+#include "formRoomViewer.h"
 #include "formTextViewer.h"
+#include "formVideoViewer.h"
 #include "uBinarySaver.h"
 #include "uDecoderRecords.h"
 #include "uHandlerTable.h"
@@ -23,8 +27,16 @@ std::optional<TViewerClass> windowClassFor(const THandlerInfo &row)
         return ViewerClassOf<TfrmTextViewer>();
     if (name == TfrmImageViewer::ViewerName())
         return ViewerClassOf<TfrmImageViewer>();
+    if (name == TfrmBoxViewer::ViewerName())
+        return ViewerClassOf<TfrmBoxViewer>();
+    if (name == TfrmRoomViewer::ViewerName())
+        return ViewerClassOf<TfrmRoomViewer>();
     if (name == TfrmPaletteViewer::ViewerName())
         return ViewerClassOf<TfrmPaletteViewer>();
+    if (name == TfrmCostumeViewer::ViewerName())
+        return ViewerClassOf<TfrmCostumeViewer>();
+    if (name == TfrmVideoViewer::ViewerName())
+        return ViewerClassOf<TfrmVideoViewer>();
     return std::nullopt;
 }
 

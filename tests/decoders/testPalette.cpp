@@ -16,9 +16,9 @@ namespace {
 // plus a base.
 Bytes colours(int count, uint8_t base = 0)
 {
-    Bytes out;
-    for (int i = 0; i < count; ++i)
-        out.insert(out.end(), {uint8_t(base + i), uint8_t(base + i + 1), uint8_t(base + i + 2)});
+    Bytes out(size_t(count) * 3);
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = uint8_t(base + i / 3 + i % 3);
     return out;
 }
 

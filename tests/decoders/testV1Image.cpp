@@ -3,6 +3,7 @@
 #include "decoderPalette.h"
 #include "decoderTestSupport.h"
 #include "decoderV1Image.h"
+#include "v1RoomFixture.h"
 #include "uDecodedImage.h"
 #include "uDecoderTable.h"
 #include "uErrors.h"
@@ -74,38 +75,10 @@ TEST(CharacterMap, ShortTablesAndBuffersAreSafe)
     EXPECT_EQ(pixels, Bytes(10, 1));
 }
 
-// ---- a first-release room file -------------------------------------------------
-
-// Room 1 of 2 x 1 cells: the header, no objects, no boxes, then the packed
-// character set, cell map, colour map and (empty) z-plane data.
-Bytes roomFile()
-{
-    const Bytes characters = [] {
-        Bytes packed = {0x00, 0xE4, 0xFF, 0x1B, 0x07};
-        packed.insert(packed.end(), 8, 0xE4);
-        packed = Concat({packed, Bytes{0x07, 0x00, 0x55, 0xAA, 0xFF, 0x1B, 0, 0, 0}});
-        packed.insert(packed.end(), 64, 0x9F);  // the rest zero, 32 at a time
-        return packed;
-    }();
-    const Bytes cells = {0, 0, 0, 0, 0x01, 0, 1};
-    const Bytes colours = {0, 0, 0, 0, 0x01, 0x0D, 0x03};
-    const Bytes planes = {0, 0, 0, 0};
-    const uint16_t charData = 29;
-    const uint16_t image = uint16_t(charData + characters.size());
-    const uint16_t colourTable = uint16_t(image + cells.size());
-    const uint16_t planeData = uint16_t(colourTable + colours.size());
-    const uint16_t planeChars = uint16_t(planeData + planes.size());
-    const uint16_t size = uint16_t(planeChars + planes.size());
-    const Bytes header = Concat({U16LE(size), Bytes{0, 0, 2, 1, 7, 8, 9, 0}, U16LE(charData), U16LE(image),
-                                 U16LE(colourTable), U16LE(planeData), U16LE(planeChars),
-                                 Bytes{0, 0, 0, 0}, U16LE(0), U16LE(0), Bytes{0}});
-    return Xored(Concat({header, characters, cells, colours, planes, planes}), 0xFF);
-}
-
 TEST(V1ImageDecoder, DrawsTheRoomsCharacterMap)
 {
     WriteFile(ScratchFolder() + "/00.LFL", EarlyDirectoryFile(EarlyLayout::FirstReleaseA));
-    TOpenFile file("01.LFL", roomFile());
+    TOpenFile file("01.LFL", V1RoomFile());
     TDecoderSet set(file.Context());
     TBlock *image = file.Find("v1_RMIM");
     ASSERT_NE(image, nullptr);
@@ -138,7 +111,7 @@ TEST(V1ImageDecoder, DrawsTheRoomsCharacterMap)
 TEST(V1ImageDecoder, APictureWithoutItsRoomFails)
 {
     WriteFile(ScratchFolder() + "/00.LFL", EarlyDirectoryFile(EarlyLayout::FirstReleaseA));
-    TOpenFile file("01.LFL", roomFile());
+    TOpenFile file("01.LFL", V1RoomFile());
     TV1ImageDecoder decoder(file.Context());
     TBlock loose;
     loose.CopyFrom(*file.Find("v1_RMIM"));

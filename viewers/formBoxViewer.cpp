@@ -1,0 +1,118 @@
+#include "formBoxViewer.h"
+
+#include "compCollPanel.h"
+#include "compDVInspector.h"
+#include "compDelegatingAction.h"
+#include "frameBoxViewer.h"
+#include "uBoxPainter.h"
+#include "uDecoderRecords.h"
+#include "uFormat.h"
+
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kPanelWidth = 176;
+constexpr int kBoxListHeight = 240;
+constexpr int kInspectorDivider = 70;
+
+} // namespace
+
+int TfrmBoxViewer::KindNumber()
+{
+    return dkBoxes;
+}
+
+TfrmBoxViewer::TfrmBoxViewer(const TViewerEnvironment &environment, QWidget *parent)
+    : TfrmBaseViewer(environment, ViewerName(), parent)
+{
+    setObjectName(QStringLiteral("frmBoxViewer"));
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("pnlBoxes"));
+    panel->setFixedWidth(kPanelWidth);
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+
+    auto *cpBoxes = new TCollPanel(QStringLiteral("Boxes"), panel);
+    cpBoxes->setObjectName(QStringLiteral("cpBoxes"));
+    listBoxes = new QListWidget(cpBoxes);
+    listBoxes->setObjectName(QStringLiteral("listBoxes"));
+    listBoxes->setFixedHeight(kBoxListHeight);
+    listBoxes->setSelectionMode(QAbstractItemView::SingleSelection);
+    listBoxes->setSelectionBehavior(QAbstractItemView::SelectRows);
+    listBoxes->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    cpBoxes->ContentLayout()->addWidget(listBoxes);
+    column->addWidget(cpBoxes);
+
+    auto *cpBoxInfo = new TCollPanel(QStringLiteral("Box Info"), panel);
+    cpBoxInfo->setObjectName(QStringLiteral("cpBoxInfo"));
+    inspectorBox = new TDVInspector(cpBoxInfo);
+    inspectorBox->setObjectName(QStringLiteral("inspectorBox"));
+    inspectorBox->SetRowHeight(16);
+    inspectorBox->SetDivider(kInspectorDivider);
+    cpBoxInfo->ContentLayout()->addWidget(inspectorBox);
+    column->addWidget(cpBoxInfo);
+    column->addStretch(1);
+
+    PagesRow()->addWidget(panel);
+    connect(listBoxes, &QListWidget::currentRowChanged, this, &TfrmBoxViewer::boxChosen);
+}
+
+TfrmeBaseViewer *TfrmBoxViewer::CreateFrame(QWidget *page)
+{
+    return new TfrmeBoxViewer(page);
+}
+
+TfrmeBoxViewer *TfrmBoxViewer::ActiveFrame() const
+{
+    const TViewerPaneInfo *pane = GetActivePane();
+    return pane ? static_cast<TfrmeBoxViewer *>(pane->Frame) : nullptr;
+}
+
+void TfrmBoxViewer::UpdateCaption()
+{
+    TfrmBaseViewer::UpdateCaption();
+    const QSignalBlocker quiet(listBoxes);
+    listBoxes->clear();
+    inspectorBox->Clear();
+    const TfrmeBoxViewer *frame = ActiveFrame();
+    const int count = frame ? int(frame->Boxes().size()) : 0;
+    for (int i = 0; i < count; ++i)
+        listBoxes->addItem(QString::fromStdString(Format("Box %d", {i})));
+    if (count > 0) {
+        listBoxes->setCurrentRow(0);
+        boxChosen(0);
+    }
+}
+
+void TfrmBoxViewer::boxChosen(int row)
+{
+    TfrmeBoxViewer *frame = ActiveFrame();
+    if (!frame || row < 0 || row >= int(frame->Boxes().size()))
+        return;
+    ShowBoxRows(*inspectorBox, frame->Boxes()[size_t(row)], frame->BoxInfo().Layout);
+    frame->SetSelectedBox(row);
+}
+
+bool TfrmBoxViewer::IsActionEnabled(int actionId) const
+{
+    const TfrmeBoxViewer *frame = ActiveFrame();
+    if (!frame)
+        return false;
+    switch (actionId) {
+    case ActionID::ViewZoomIn: return frame->Zoom() < TfrmeBoxViewer::MaxZoom;
+    case ActionID::ViewZoomOut: return frame->Zoom() >= TfrmeBoxViewer::MinZoom + 1;
+    default: return false;
+    }
+}
+
+void TfrmBoxViewer::ExecuteAction(int actionId)
+{
+    TfrmeBoxViewer *frame = ActiveFrame();
+    if (!frame || !IsActionEnabled(actionId))
+        return;
+    frame->SetZoom(frame->Zoom() + (actionId == ActionID::ViewZoomIn ? 1 : -1));
+}
