@@ -13,9 +13,10 @@ const std::vector<TCliCommand> &CliCommands()
         {"dump", "FILE BLOCK -o OUT", "write the block's decoded bytes to OUT", RunDumpCommand},
         {"info", "FILE BLOCK [--json] [--specs SCRIPT] [--game-version N]",
          "describe the block: type, place, the described fields and the informer's buttons", RunInfoCommand},
-        {"export", "FILE BLOCK [--decoder NAME] [--image N | --all] [--game-version N] -o OUT",
+        {"export", "FILE BLOCK [--decoder NAME] [--image N | --all] [--game-version N] [--structured] -o OUT",
          "write what a decoder makes of the block: PNG for pictures and palettes, UTF-8 for text;\n"
-         "      --all writes every picture into the folder OUT as 0000.png, 0001.png, ...",
+         "      --all writes every picture into the folder OUT as 0000.png, 0001.png, ...;\n"
+         "      --structured writes decompiled SCUMM scripts with if / else and while blocks",
          RunExportCommand},
         {"inspect", "FILE BLOCK [--decoder NAME] [--json] [--game-version N]",
          "what the decoder reads of the block, as label: value lines or as JSON", RunInspectCommand},

@@ -4,6 +4,7 @@
 #include "cliDecoderChoice.h"
 #include "cliImageSource.h"
 #include "cliSession.h"
+#include "decompilerSCUMM.h"
 #include "uDecodedImage.h"
 #include "uDecoderTable.h"
 #include "uFormat.h"
@@ -88,7 +89,7 @@ void exportBinary(TBinaryDecoder &decoder, TCliSession &session, TBlock &block, 
 
 int RunExportCommand(const std::vector<std::string> &words, TCliIO &io)
 {
-    TCliArgs args(words, {"--all"}, {"-o", "--output", "--decoder", "--image", "--game-version"});
+    TCliArgs args(words, {"--all", "--structured"}, {"-o", "--output", "--decoder", "--image", "--game-version"});
     args.ExpectPositionals(2);
     auto output = args.Value("-o") ? args.Value("-o") : args.Value("--output");
     if (!output || output->empty())
@@ -107,6 +108,12 @@ int RunExportCommand(const std::vector<std::string> &words, TCliIO &io)
     std::unique_ptr<TCliImageSource> pictures = MakeImageSource(decoder, session.FileName(), block);
     if (all && !pictures)
         throw ECliInput(Format("\"%s\" makes no numbered pictures for --all", {decoder.GetDisplayName(block)}));
+
+    auto *source = dynamic_cast<TSCUMMDecompiler *>(&decoder);
+    if (args.Has("--structured") && !source)
+        throw ECliInput(Format("\"%s\" writes no structured source", {decoder.GetDisplayName(block)}));
+    if (source)
+        source->SetStructured(args.Has("--structured"));
 
     if (auto *text = dynamic_cast<TTextDecoder *>(&decoder))
         exportText(*text, session, block, *output);

@@ -1,6 +1,7 @@
 #include "uLogger.h"
 #include "frameTextViewer.h"
 
+#include "decompilerSCUMM.h"
 #include "uDecoder.h"
 #include "uErrors.h"
 #include "uFormat.h"
@@ -10,7 +11,10 @@
 #include <Qsci/qscilexerlua.h>
 #include <Qsci/qsciscintilla.h>
 
+#include <QAction>
+#include <QMenu>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -37,6 +41,13 @@ TfrmeTextViewer::TfrmeTextViewer(QWidget *parent) : TfrmeBaseViewer(parent)
     synLua->setObjectName(QStringLiteral("synLua"));
     synLua->setDefaultFont(EditorFont());
     synLua->setFont(EditorFont());
+
+    itemStructuredSource = new QAction(tr("Structured Source"), this);
+    itemStructuredSource->setObjectName(QStringLiteral("itemStructuredSource"));
+    itemStructuredSource->setCheckable(true);
+    connect(itemStructuredSource, &QAction::toggled, this, &TfrmeTextViewer::setStructuredSource);
+    memoTextView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(memoTextView, &QWidget::customContextMenuRequested, this, &TfrmeTextViewer::showContextMenu);
 
     connect(memoTextView, &QsciScintilla::cursorPositionChanged, this, &TfrmeTextViewer::CaretChanged);
     connect(memoTextView, &QsciScintilla::selectionChanged, this, &TfrmeTextViewer::CaretChanged);
@@ -85,6 +96,10 @@ bool TfrmeTextViewer::Load(const QString &fileName, TBlock &block, TDecoder *dec
     auto *text = dynamic_cast<TTextDecoder *>(decoder);
     if (!text)
         return false;
+    if (auto *decompiler = dynamic_cast<TSCUMMDecompiler *>(decoder)) {
+        const QSignalBlocker quiet(itemStructuredSource);
+        itemStructuredSource->setChecked(decompiler->Structured());
+    }
     memoTextView->setUpdatesEnabled(false);
     try {
         memoTextView->clear();
@@ -128,6 +143,33 @@ bool TfrmeTextViewer::Load(const QString &fileName, TBlock &block, TDecoder *dec
     memoTextView->setUpdatesEnabled(true);
     emit CaretChanged();
     return true;
+}
+
+bool TfrmeTextViewer::OffersStructuredSource() const
+{
+    return dynamic_cast<TSCUMMDecompiler *>(Decoder()) != nullptr;
+}
+
+void TfrmeTextViewer::showContextMenu(const QPoint &position)
+{
+    QMenu *menu = memoTextView->createStandardContextMenu();
+    if (!menu)
+        return;
+    if (OffersStructuredSource()) {
+        menu->addSeparator();
+        menu->addAction(itemStructuredSource);
+    }
+    menu->exec(memoTextView->mapToGlobal(position));
+    delete menu;
+}
+
+void TfrmeTextViewer::setStructuredSource(bool structured)
+{
+    auto *decompiler = dynamic_cast<TSCUMMDecompiler *>(Decoder());
+    if (!decompiler || !Block() || decompiler->Structured() == structured)
+        return;
+    decompiler->SetStructured(structured);
+    Load(FileName(), *Block(), decompiler);
 }
 
 QString TfrmeTextViewer::CaretText() const

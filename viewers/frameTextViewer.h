@@ -4,6 +4,7 @@
 #include "frameBaseViewer.h"
 
 class QsciLexerLua;
+class QAction;
 class QsciScintilla;
 class TSCUMMHighlighter;
 
@@ -26,14 +27,24 @@ public:
     // The editor's font: Courier New, 13 pixels.
     static QFont EditorFont();
 
+    // The context-menu item "Structured Source": offered for decompiled SCUMM
+    // scripts, it writes their jumps over blocks as if / else and while
+    // blocks and shows the block again.
+    QAction *StructuredSourceItem() const { return itemStructuredSource; }
+    // Whether the shown decoder writes structured source at all.
+    bool OffersStructuredSource() const;
+
 signals:
     // The caret moved or the selection changed.
     void CaretChanged();
 
 private:
     void setupBookmarkKeys();
+    void showContextMenu(const QPoint &position);
+    void setStructuredSource(bool structured);
 
     QsciScintilla *memoTextView = nullptr;
     TSCUMMHighlighter *synSCUMM = nullptr;
     QsciLexerLua *synLua = nullptr;
+    QAction *itemStructuredSource = nullptr;
 };

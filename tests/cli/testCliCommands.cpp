@@ -402,11 +402,29 @@ TEST_F(CliTest, ScriptListingNeedsAGameVersionWhenNothingTellsIt)
                    "000009  65                          end-script\n"),
               readFile(listing));
 
-    r = RunCliProgram({"inspect", resource, "LECF/LFLF/ROOM/LSCR", "--game-version", "6", "--json"});
+    r = RunCliProgram({"inspect", resource, "LECF/LFLF/ROOM/LSCR", "--decoder", "Undumped Script", "--game-version", "6",
+                        "--json"});
     ASSERT_EQ(0, r.Status) << r.Err;
     EXPECT_EQ("{\"decoder\":\"Undumped Script\",\"version\":6,\"instructions\":1,\"length\":1}\n", r.Out);
     r = RunCliProgram({"info", resource, "LECF/LFLF/ROOM/LSCR", "--game-version", "7", "--json"});
     ASSERT_EQ(0, r.Status) << r.Err;
     EXPECT_NE(std::string::npos, r.Out.find("View Undumped Script")) << r.Out;
     EXPECT_EQ(1, RunCliProgram({"inspect", resource, "LECF/LFLF/ROOM/LSCR", "--game-version", "12"}).Status);
+}
+
+TEST_F(CliTest, ExportsADecompiledRealScript)
+{
+    std::string data = SharedDataFolder(DELVORIN_SHARED_DATA);
+    if (data.empty())
+        GTEST_SKIP() << "real game files not found at " DELVORIN_SHARED_DATA;
+    std::string out = scratch.File("script.txt");
+    // The road game's first global script opens by setting the main-menu key
+    // (variable 50) to 319, as the peer tool descumm reads it too.
+    CliResult r = RunCliProgram({"export", data + "/scumm6-road/tentacle.001", "LECF/LFLF[1]/SCRP", "--decoder",
+                                 "Decompiled Script (SCUMM)", "-o", out});
+    ASSERT_EQ(0, r.Status) << r.Err;
+    const Bytes text = readFile(out);
+    const std::string source(text.begin(), text.end());
+    EXPECT_EQ(0u, source.find("00000008 var50 = 319\n"));
+    EXPECT_EQ(std::string::npos, source.find("ERROR"));
 }

@@ -5,6 +5,7 @@
 
 #include "compSearchTextDialog.h"
 #include "decoderPlainText.h"
+#include "decompilerSCUMM.h"
 #include "formFindTextDialog.h"
 #include "formReplaceTextDialog.h"
 #include "formTextViewer.h"
@@ -522,6 +523,37 @@ TEST(LuaViewer, ADamagedChunkShowsTheReasonInThePaneAndTheLog)
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("Bad signature in Lua file."), std::string::npos);
     man.FileClosed(QString("/g/scripts.lab"));
+}
+
+TEST(StructuredSource, TheContextItemRewritesDecompiledScriptsAsBlocks)
+{
+    App();
+    const std::string path = std::string(DELVORIN_SHARED_DATA) + "/scumm6-road/tentacle.001";
+    if (!std::filesystem::exists(path))
+        GTEST_SKIP() << "real game files missing: " << path;
+    TDecoderWorld world;
+    ASSERT_TRUE(world.Context().Files.OpenFile(path));
+    world.Context().Analyzer.SetFile(path);
+    // the global script that loops over the inventory
+    TBlock script;
+    ASSERT_TRUE(world.Context().Analyzer.FindBlockAt(86520, path, nullptr, script, true));
+    TSCUMMDecompiler decompiler(world.Context());
+    TfrmeTextViewer frame;
+    ASSERT_TRUE(frame.Load(QString::fromStdString(path), script, &decompiler));
+    EXPECT_TRUE(frame.OffersStructuredSource());
+    EXPECT_FALSE(frame.StructuredSourceItem()->isChecked());
+    EXPECT_FALSE(frame.Editor()->text().contains("while ("));
+
+    frame.StructuredSourceItem()->setChecked(true);
+    EXPECT_TRUE(frame.Editor()->text().contains("while (locvar1 < 8) {"));
+    frame.StructuredSourceItem()->setChecked(false);
+    EXPECT_FALSE(frame.Editor()->text().contains("while ("));
+    EXPECT_TRUE(frame.Editor()->text().contains("jump 38"));
+
+    TFakeTextDecoder other(world.Context());
+    TBlock plain;
+    frame.Load(QString::fromStdString(path), plain, &other);
+    EXPECT_FALSE(frame.OffersStructuredSource());
 }
 
 } // namespace
