@@ -3,6 +3,8 @@
 #include "uBlockTypeIndex.h"
 
 #include "decoderBM.h"
+#include "decoderGZip.h"
+#include "decoderMCMP.h"
 #include "decoderMMucus.h"
 #include "decoderPalette.h"
 #include "decoderPlainText.h"
@@ -34,7 +36,7 @@ const std::vector<TDecoderRegistration> &DecoderRegistrations()
         // {DV_DECODER(TSCUMMDecompiler), {btSCRP, btENCD, btEXCD, btLSCR, btV1SCRP, btV1ENCD, btV1EXCD}},
         // {DV_DECODER(TSCUMMDecoder), {btSCRP, btENCD, btEXCD, btLSCR, btV1SCRP, btV1ENCD, btV1EXCD}},
         // {DV_DECODER(TAKSQDisassembler), {btAKSQ}},
-        // {DV_DECODER(TMCMPDecoder), {btMCMP}},
+        {DV_DECODER(TMCMPDecoder), {btMCMP}},
         {DV_DECODER(TBMDecoder), {btDotBM, btBM}},
         {DV_DECODER(TMMucusDecoder), {btIMAG, btRMIM}},
         {DV_DECODER(TMMucusOldDecoder), {btOldBM}},
@@ -48,7 +50,7 @@ const std::vector<TDecoderRegistration> &DecoderRegistrations()
         // {DV_DECODER(TSMUSH_CMIDecoder), {btANIM}},
         // {DV_DECODER(TAKOSCostumeDecoder), {btAKOS}},
         {DV_DECODER(TSimplePaletteDecoder), {btCLUT, btAPAL, btPALS, btRGBS, btNPAL, btAHDR, btOldPA}},
-        // {DV_DECODER(TGZipDecoder), {btDotSNM, btDotTIL, btDotTGA}},
+        {DV_DECODER(TGZipDecoder), {btDotSNM, btDotTIL, btDotTGA}},
         {DV_DECODER(TPalette16Decoder), {}, false},
     };
     return table;

@@ -1,0 +1,12 @@
+#pragma once
+// The compression map of a compressed iMUSE sound file, listed as text: one
+// line per compressed piece with its codec and both sizes.
+#include "uDecoder.h"
+
+class TMCMPDecoder : public TTextDecoder {
+public:
+    using TTextDecoder::TTextDecoder;
+    std::string GetDisplayName(TBlock &block) override;
+    // Appends the listing; what lies beyond the file's end reads as zeros.
+    void Decode(const std::string &fileName, TBlock &block, std::vector<std::string> &lines) override;
+};
