@@ -22,7 +22,8 @@ const AVOutputFormat &aviFormat()
 bool takenByAVI(const AVCodec &codec)
 {
     return av_codec_is_encoder(&codec) && avformat_query_codec(&aviFormat(), codec.id, FF_COMPLIANCE_NORMAL) == 1 &&
-           !(codec.capabilities & (AV_CODEC_CAP_EXPERIMENTAL | AV_CODEC_CAP_HARDWARE));
+           !(codec.capabilities & (AV_CODEC_CAP_EXPERIMENTAL | AV_CODEC_CAP_HARDWARE)) &&
+           !avcodec_get_hw_config(&codec, 0);  // needs a device the export does not set up
 }
 
 uint32_t aviTag(AVCodecID id)

@@ -13,9 +13,14 @@ const std::vector<TCliCommand> &CliCommands()
         {"dump", "FILE BLOCK -o OUT", "write the block's decoded bytes to OUT", RunDumpCommand},
         {"info", "FILE BLOCK [--json] [--specs SCRIPT]",
          "describe the block: type, place, the described fields and the informer's buttons", RunInfoCommand},
-        {"export", "FILE BLOCK [--decoder NAME] [--image N] -o OUT",
-         "write what a decoder makes of the block: PNG for pictures and palettes, UTF-8 for text",
+        {"export",
+         "FILE BLOCK [--decoder NAME] [--image N] -o OUT [--codec NAME] [--quality Q] [--keyframes N]\n"
+         "      [--data-rate KB] [--audio-codec NAME] [--audio-format N]",
+         "write what a decoder makes of the block: PNG for pictures and palettes, UTF-8 for text,\n"
+         "      bytes for unpacked entries, AVI for videos (OUT.avi; long videos in OUT.00.avi, OUT.01.avi, ...)",
          RunExportCommand},
+        {"codecs", "[--json] [--rate HZ] [--channels N]",
+         "list the video compressors and audio formats an AVI export can use", RunCodecsCommand},
     };
     return commands;
 }

@@ -1,6 +1,7 @@
 // delvorin-cli export: what a decoder makes of a block, written to a file.
 #include "cliArgs.h"
 #include "cliCommands.h"
+#include "cliExportAVI.h"
 #include "cliSession.h"
 #include "uDecodedImage.h"
 #include "uDecoderTable.h"
@@ -90,7 +91,9 @@ void exportBinary(TBinaryDecoder &decoder, TCliSession &session, TBlock &block, 
 
 int RunExportCommand(const std::vector<std::string> &words, TCliIO &io)
 {
-    TCliArgs args(words, {}, {"-o", "--output", "--decoder", "--image"});
+    std::set<std::string> valued = {"-o", "--output", "--decoder", "--image"};
+    valued.insert(kAVIExportOptions.begin(), kAVIExportOptions.end());
+    TCliArgs args(words, {}, valued);
     args.ExpectPositionals(2);
     auto output = args.Value("-o") ? args.Value("-o") : args.Value("--output");
     if (!output || output->empty())
@@ -110,6 +113,10 @@ int RunExportCommand(const std::vector<std::string> &words, TCliIO &io)
         exportPalette(*palette, session, block, image, *output);
     else if (auto *binary = dynamic_cast<TBinaryDecoder *>(&decoder))
         exportBinary(*binary, session, block, *output);
+    else if (auto *video = dynamic_cast<TVideoDecoder *>(&decoder); video && IsAVIOutput(*output))
+        ExportVideoAVI(*video, session, block, args, *output, io);
+    else if (video)
+        throw ECliInput("videos are exported as AVI files: name the output NAME.avi");
     else
         throw ECliInput(Format("\"%s\" makes nothing that export can write yet", {decoder.GetDisplayName(block)}));
     return 0;

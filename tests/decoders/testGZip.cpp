@@ -2,48 +2,14 @@
 // the reader is checked against an encoder that is not ours.
 #include "decoderGZip.h"
 #include "decoderTestSupport.h"
+#include "gzipMember.h"
 #include "uDecoderTable.h"
 #include "uGZipStream.h"
-
-#include <zlib.h>
 
 using namespace dectest;
 using namespace fixtures;
 
 namespace {
-
-struct TMemberHeader {
-    std::string Name;     // empty: no FNAME
-    std::string Comment;  // empty: no FCOMMENT
-    std::string Extra;    // empty: no FEXTRA
-    bool HeaderCrc = false;
-    int Level = Z_DEFAULT_COMPRESSION;
-};
-
-// One gzip member written by zlib (window bits 31: the gzip wrapper).
-Bytes GZipMember(const Bytes &data, const TMemberHeader &header = {})
-{
-    z_stream z{};
-    EXPECT_EQ(deflateInit2(&z, header.Level, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY), Z_OK);
-    gz_header h{};
-    std::string name = header.Name, comment = header.Comment, extra = header.Extra;
-    h.name = header.Name.empty() ? Z_NULL : reinterpret_cast<Bytef *>(name.data());
-    h.comment = header.Comment.empty() ? Z_NULL : reinterpret_cast<Bytef *>(comment.data());
-    h.extra = header.Extra.empty() ? Z_NULL : reinterpret_cast<Bytef *>(extra.data());
-    h.extra_len = uInt(extra.size());
-    h.hcrc = header.HeaderCrc;
-    h.os = 3;
-    EXPECT_EQ(deflateSetHeader(&z, &h), Z_OK);
-    Bytes out(deflateBound(&z, uLong(data.size())) + 64 + name.size() + comment.size() + extra.size());
-    z.next_in = const_cast<Bytef *>(data.data());
-    z.avail_in = uInt(data.size());
-    z.next_out = out.data();
-    z.avail_out = uInt(out.size());
-    EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return out;
-}
 
 // Bytes that compress somewhat but not to nothing.
 Bytes Sample(size_t size)
@@ -79,7 +45,7 @@ TEST(GZip, MembersWithAndWithoutOptionalHeaderFieldsInflateExactly)
     struct {
         const char *What;
         size_t Size;
-        TMemberHeader Header;
+        GZipHeader Header;
     } cases[] = {
         {"plain", 3000, {}},
         {"empty", 0, {}},
