@@ -16,6 +16,8 @@ struct TDecodedImage {
     std::vector<uint8_t> Pixels;  // top row first
     bool HasPalette = false;      // only 4- and 8-bit pictures have one
     TPaletteBuffer Palette{};
+    int32_t PaletteEntries = 0;     // colours in use; 0: all that the depth allows
+    int32_t TransparentIndex = -1;  // a palette index shown see-through; -1: none
 };
 
 // Asks the decoder for image n's information, its palette (4 and 8 bits per

@@ -34,6 +34,11 @@ std::string TDecoder::GetDisplayName(TBlock &)
     return "null";
 }
 
+void TDecoder::Describe(const std::string &, TBlock &block, TJson &out)
+{
+    out["decoder"] = GetDisplayName(block);
+}
+
 TSCUMMFile &TDecoder::File(const std::string &fileName) const
 {
     TSCUMMFile *file = Ctx.Files.GetFile(fileName);
@@ -70,6 +75,14 @@ uint8_t TTextDecoder::GetHighlighting(const std::string &, TBlock &)
 
 void TTextDecoder::Decode(const std::string &, TBlock &, std::vector<std::string> &) {}
 
+void TTextDecoder::Describe(const std::string &fileName, TBlock &block, TJson &out)
+{
+    TDecoder::Describe(fileName, block, out);
+    std::vector<std::string> lines;
+    Decode(fileName, block, lines);
+    out["lines"] = int64_t(lines.size());
+}
+
 std::string TImageDecoder::GetDisplayName(TBlock &)
 {
     return "Image";
@@ -87,6 +100,23 @@ int32_t TImageDecoder::GetImageCount(const std::string &, TBlock &)
 void TImageDecoder::GetImageInfo(const std::string &, TBlock &, TImageInfo &info, int32_t)
 {
     info = TImageInfo{};
+}
+
+void TImageDecoder::Describe(const std::string &fileName, TBlock &block, TJson &out)
+{
+    TDecoder::Describe(fileName, block, out);
+    TJson &images = out["images"] = TJson::Array();
+    const int32_t count = GetImageCount(fileName, block);
+    for (int32_t n = 0; n < count; ++n) {
+        TImageInfo info;
+        GetImageInfo(fileName, block, info, n);
+        TJson &image = images.Push(TJson::Object());
+        image["width"] = info.Width;
+        image["height"] = info.Height;
+        image["x"] = info.X;
+        image["y"] = info.Y;
+        image["bits"] = info.BitsPerPixel;
+    }
 }
 
 std::string TBinaryDecoder::GetDisplayName(TBlock &)
@@ -210,3 +240,15 @@ std::string TPaletteDecoder::GetPaletteName(const std::string &, TBlock &, int32
 }
 
 void TPaletteDecoder::DecodePalette(const std::string &, TBlock &, TPaletteBuffer &, int32_t) {}
+
+void TPaletteDecoder::Describe(const std::string &fileName, TBlock &block, TJson &out)
+{
+    TDecoder::Describe(fileName, block, out);
+    TJson &palettes = out["palettes"] = TJson::Array();
+    const int32_t count = GetPaletteCount(fileName, block);
+    for (int32_t n = 0; n < count; ++n) {
+        TJson &palette = palettes.Push(TJson::Object());
+        palette["name"] = GetPaletteName(fileName, block, n);
+        palette["colours"] = GetColourCount(fileName, block, n);
+    }
+}

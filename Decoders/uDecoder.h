@@ -14,6 +14,7 @@
 #include "uDecoderContext.h"
 #include "uDecoderRecords.h"
 #include "uDVTypes.h"
+#include "uJson.h"
 
 #include <cstdint>
 #include <string>
@@ -35,6 +36,10 @@ public:
     virtual std::string GetDisplayName(TBlock &block);
     // The kind number (TDecoderKind; default -1, no kind).
     virtual int32_t GetKindNumber() const { return dkNone; }
+    // What the decoder reads of the block, as the command line's inspect
+    // shows it: {"decoder": display name} here; kinds and decoders add what
+    // they know (sizes, counts, codecs).
+    virtual void Describe(const std::string &fileName, TBlock &block, TJson &out);
 
     const TDecoderContext &Context() const { return Ctx; }
 
@@ -61,6 +66,8 @@ public:
     virtual void Decode(const std::string &fileName, TBlock &block, std::vector<std::string> &lines);
     // A TTextHighlighting code (default plain text).
     virtual uint8_t GetHighlighting(const std::string &fileName, TBlock &block);
+    // Adds "lines": the number of lines decoded.
+    void Describe(const std::string &fileName, TBlock &block, TJson &out) override;
 };
 
 // Kind 1: indexed (or true-colour) pictures, one or more per block.
@@ -81,6 +88,8 @@ public:
     // Default: all fields 0.
     virtual void GetImageInfo(const std::string &fileName, TBlock &block, TImageInfo &info,
                               int32_t imageNumber);
+    // Adds "images": [{"width", "height", "x", "y", "bits"}].
+    void Describe(const std::string &fileName, TBlock &block, TJson &out) override;
 };
 
 // Kind 8: a plain byte stream, written by the binary saver.
@@ -185,4 +194,6 @@ public:
     // Default: writes nothing.
     virtual void DecodePalette(const std::string &fileName, TBlock &block, TPaletteBuffer &palette,
                                int32_t paletteNumber);
+    // Adds "palettes": [{"name", "colours"}].
+    void Describe(const std::string &fileName, TBlock &block, TJson &out) override;
 };

@@ -27,8 +27,11 @@ void appendChunk(std::vector<uint8_t> &out, const char *type, const std::vector<
 }
 
 // rows: each row's bytes as PNG wants them, without the filter byte.
+// palette: RGB triples of an indexed picture; alpha: its see-through
+// entries (tRNS), empty when every colour is opaque.
 void writePng(const std::string &fileName, int32_t width, int32_t height, uint8_t bitDepth, uint8_t colourType,
-              const std::vector<uint8_t> &rows, size_t rowBytes, const std::vector<uint8_t> &palette)
+              const std::vector<uint8_t> &rows, size_t rowBytes, const std::vector<uint8_t> &palette,
+              const std::vector<uint8_t> &alpha = {})
 {
     std::vector<uint8_t> raw;
     raw.reserve((rowBytes + 1) * size_t(height));
@@ -50,6 +53,8 @@ void writePng(const std::string &fileName, int32_t width, int32_t height, uint8_
     appendChunk(png, "IHDR", header);
     if (colourType == pngIndexed)
         appendChunk(png, "PLTE", palette);
+    if (colourType == pngIndexed && !alpha.empty())
+        appendChunk(png, "tRNS", alpha);
     appendChunk(png, "IDAT", packed);
     appendChunk(png, "IEND", {});
     WriteWholeFile(fileName, png.data(), png.size());
@@ -95,10 +100,17 @@ void WriteImagePng(const std::string &fileName, const TDecodedImage &image)
     }
     case 4:
     case 8: {
-        int entries = info.BitsPerPixel == 4 ? 16 : 256;
+        const int32_t depthEntries = info.BitsPerPixel == 4 ? 16 : 256;
+        const int32_t entries = image.PaletteEntries > 0 ? std::min(image.PaletteEntries, depthEntries) : depthEntries;
         std::vector<uint8_t> palette(image.Palette.begin(), image.Palette.begin() + 3 * entries);
+        // tRNS lists alpha up to the last see-through entry; the rest are opaque.
+        std::vector<uint8_t> alpha;
+        if (image.TransparentIndex >= 0 && image.TransparentIndex < entries) {
+            alpha.assign(size_t(image.TransparentIndex) + 1, 255);
+            alpha.back() = 0;
+        }
         writePng(fileName, info.Width, info.Height, uint8_t(info.BitsPerPixel), pngIndexed, image.Pixels,
-                 size_t(image.RowBytes), palette);
+                 size_t(image.RowBytes), palette, alpha);
         return;
     }
     case 16:

@@ -14,11 +14,17 @@ const std::vector<TCliCommand> &CliCommands()
         {"info", "FILE BLOCK [--json] [--specs SCRIPT]",
          "describe the block: type, place, the described fields and the informer's buttons", RunInfoCommand},
         {"export",
-         "FILE BLOCK [--decoder NAME] [--image N] -o OUT [--codec NAME] [--quality Q] [--keyframes N]\n"
-         "      [--data-rate KB] [--audio-codec NAME] [--audio-format N]",
-         "write what a decoder makes of the block: PNG for pictures and palettes, UTF-8 for text,\n"
-         "      bytes for unpacked entries, AVI for videos (OUT.avi; long videos in OUT.00.avi, OUT.01.avi, ...)",
+         "FILE BLOCK [--decoder NAME] [--image N | --all] -o OUT [--codec NAME] [--quality Q]
+"
+         "      [--keyframes N] [--data-rate KB] [--audio-codec NAME] [--audio-format N]",
+         "write what a decoder makes of the block: PNG for pictures and palettes, UTF-8 for text,
+"
+         "      bytes for unpacked entries, AVI for videos (OUT.avi; long videos in OUT.00.avi, OUT.01.avi, ...);
+"
+         "      --all writes every picture into the folder OUT as 0000.png, 0001.png, ...",
          RunExportCommand},
+        {"inspect", "FILE BLOCK [--decoder NAME] [--json]",
+         "what the decoder reads of the block, as label: value lines or as JSON", RunInspectCommand},
         {"codecs", "[--json] [--rate HZ] [--channels N]",
          "list the video compressors and audio formats an AVI export can use", RunCodecsCommand},
     };

@@ -2,6 +2,8 @@
 #include "cliArgs.h"
 #include "cliCommands.h"
 #include "cliExportAVI.h"
+#include "cliDecoderChoice.h"
+#include "cliImageSource.h"
 #include "cliSession.h"
 #include "uDecodedImage.h"
 #include "uDecoderTable.h"
@@ -11,6 +13,7 @@
 #include "uStreams.h"
 
 #include <climits>
+#include <filesystem>
 
 namespace {
 
@@ -30,28 +33,6 @@ std::string latin1ToUtf8(const std::string &text)
     return out;
 }
 
-TDecoder &chooseDecoder(TDecoderSet &decoders, TCliSession &session, TBlock &block,
-                        const std::optional<std::string> &name)
-{
-    std::vector<std::string> offered;
-    for (int32_t number : decoders.Manager().DecodersFor(block)) {
-        TDecoder &decoder = *decoders.Manager().GetDecoder(number);
-        if (!decoder.CanDecode(session.FileName(), block))
-            continue;
-        std::string display = decoder.GetDisplayName(block);
-        if (!name || *name == display)
-            return decoder;
-        offered.push_back(display);
-    }
-    if (!name)
-        throw ECliInput(Format("no decoder can decode the %s block at %d", {block.Spec->Tag, block.Offset}));
-    std::string list;
-    for (const std::string &o : offered)
-        list += (list.empty() ? "" : ", ") + ("\"" + o + "\"");
-    throw ECliInput(Format("no decoder \"%s\" for the %s block at %d%s",
-                           {*name, block.Spec->Tag, block.Offset, list.empty() ? "" : " (offered: " + list + ")"}));
-}
-
 void exportText(TTextDecoder &decoder, TCliSession &session, TBlock &block, const std::string &output)
 {
     std::vector<std::string> lines;
@@ -62,13 +43,22 @@ void exportText(TTextDecoder &decoder, TCliSession &session, TBlock &block, cons
     WriteWholeFile(output, text.data(), text.size());
 }
 
-void exportImage(TImageDecoder &decoder, TCliSession &session, TBlock &block, int32_t image,
-                 const std::string &output)
+// One picture, or every picture into a folder as 0000.png, 0001.png, ...
+void exportPictures(TCliImageSource &source, std::optional<int32_t> image, const std::string &output)
 {
-    int32_t count = decoder.GetImageCount(session.FileName(), block);
-    if (image >= count)
-        throw ECliInput(Format("the block has %d images; there is no image %d", {count, image}));
-    WriteImagePng(output, DecodeImage(decoder, session.FileName(), block, image));
+    const int32_t count = source.Count();
+    if (image) {
+        if (*image >= count)
+            throw ECliInput(Format("the block has %d %s; there is no number %d", {count, source.Noun(), *image}));
+        WriteImagePng(output, source.Image(*image));
+        return;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(output, error);
+    if (error || !std::filesystem::is_directory(output))
+        throw ECliInput(Format("cannot make the folder \"%s\": %s", {output, error ? error.message() : "a file is in the way"}));
+    for (int32_t n = 0; n < count; ++n)
+        WriteImagePng((std::filesystem::path(output) / Format("%.4d.png", {n})).string(), source.Image(n));
 }
 
 void exportPalette(TPaletteDecoder &decoder, TCliSession &session, TBlock &block, int32_t palette,
@@ -93,29 +83,36 @@ int RunExportCommand(const std::vector<std::string> &words, TCliIO &io)
 {
     std::set<std::string> valued = {"-o", "--output", "--decoder", "--image"};
     valued.insert(kAVIExportOptions.begin(), kAVIExportOptions.end());
-    TCliArgs args(words, {}, valued);
+    TCliArgs args(words, {"--all"}, valued);
     args.ExpectPositionals(2);
     auto output = args.Value("-o") ? args.Value("-o") : args.Value("--output");
     if (!output || output->empty())
         throw ECliUsage("missing -o OUT");
+    const bool all = args.Has("--all");
+    if (all && args.Has("--image"))
+        throw ECliUsage("--all and --image exclude each other");
     const int32_t image = int32_t(args.Number("--image", 0, INT_MAX).value_or(0));
 
     TCliSession session(args.Positional()[0], io.Err);
     TBlock &block = session.ResolveBlock(args.Positional()[1]);
     TDecoderSet decoders(TDecoderContext{session.Files(), session.Analyzer(), session.Log()});
-    TDecoder &decoder = chooseDecoder(decoders, session, block, args.Value("--decoder"));
+    TDecoder &decoder = ChooseDecoder(decoders, session, block, args.Value("--decoder"));
+
+    std::unique_ptr<TCliImageSource> pictures = MakeImageSource(decoder, session.FileName(), block);
+    if (all && !pictures)
+        throw ECliInput(Format("\"%s\" makes no numbered pictures for --all", {decoder.GetDisplayName(block)}));
 
     if (auto *text = dynamic_cast<TTextDecoder *>(&decoder))
         exportText(*text, session, block, *output);
-    else if (auto *picture = dynamic_cast<TImageDecoder *>(&decoder))
-        exportImage(*picture, session, block, image, *output);
     else if (auto *palette = dynamic_cast<TPaletteDecoder *>(&decoder))
         exportPalette(*palette, session, block, image, *output);
     else if (auto *binary = dynamic_cast<TBinaryDecoder *>(&decoder))
         exportBinary(*binary, session, block, *output);
-    else if (auto *video = dynamic_cast<TVideoDecoder *>(&decoder); video && IsAVIOutput(*output))
+    else if (auto *video = dynamic_cast<TVideoDecoder *>(&decoder); video && !all && IsAVIOutput(*output))
         ExportVideoAVI(*video, session, block, args, *output, io);
-    else if (video)
+    else if (pictures)
+        exportPictures(*pictures, all ? std::nullopt : std::optional<int32_t>(image), *output);
+    else if (dynamic_cast<TVideoDecoder *>(&decoder))
         throw ECliInput("videos are exported as AVI files: name the output NAME.avi");
     else
         throw ECliInput(Format("\"%s\" makes nothing that export can write yet", {decoder.GetDisplayName(block)}));

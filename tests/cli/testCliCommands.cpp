@@ -2,6 +2,7 @@
 #include "fixtureBuilders.h"
 #include "scratchFolder.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -258,4 +259,55 @@ TEST_F(CliTest, InfoDescribesTheRealRoadRoom)
     CliResult r = RunCliProgram({"info", data + "/scumm6-road/keyff.001", "LECF/LFLF/ROOM/RMHD"});
     ASSERT_EQ(0, r.Status) << r.Err;
     EXPECT_NE(std::string::npos, r.Out.find("  Width: 488\n  Height: 144\n"));
+}
+
+TEST_F(CliTest, InspectDescribesWhatTheDecoderReads)
+{
+    const std::string apal = "LECF/LFLF/ROOM/PALS/WRAP/APAL";
+    CliResult r = RunCliProgram({"inspect", resource, apal, "--json"});
+    ASSERT_EQ(0, r.Status) << r.Err;
+    EXPECT_EQ("{\"decoder\":\"Palette\",\"palettes\":[{\"name\":\"Palette 0\",\"colours\":256}]}\n", r.Out);
+
+    r = RunCliProgram({"inspect", resource, apal});
+    ASSERT_EQ(0, r.Status) << r.Err;
+    EXPECT_EQ("decoder: Palette\npalettes:\n  [0]\n    name: Palette 0\n    colours: 256\n", r.Out);
+
+    EXPECT_EQ(2, RunCliProgram({"inspect", resource, apal, "--decoder", "Nonsense"}).Status);
+    EXPECT_EQ(2, RunCliProgram({"inspect", resource, "LECF/LOFF"}).Status);
+    EXPECT_EQ(1, RunCliProgram({"inspect", resource}).Status);
+}
+
+TEST_F(CliTest, ExportAllWritesEveryPictureIntoAFolder)
+{
+    std::string data = SharedDataFolder(DELVORIN_SHARED_DATA);
+    if (data.empty())
+        GTEST_SKIP() << "real game files not found at " DELVORIN_SHARED_DATA;
+    const std::string file = data + "/scumm6-road/scummc6.001", rmim = "LECF/LFLF/ROOM/RMIM";
+    CliResult inspect = RunCliProgram({"inspect", file, rmim, "--decoder", "ZPlane", "--json"});
+    ASSERT_EQ(0, inspect.Status) << inspect.Err;
+    // The road room has two z-planes (truth/road_mask1.bmp and road_mask2.bmp), 488 x 144 each.
+    const std::string plane = "{\"width\":488,\"height\":144,\"x\":0,\"y\":0,\"bits\":1}";
+    EXPECT_NE(std::string::npos, inspect.Out.find("\"images\":[" + plane + "," + plane)) << inspect.Out;
+
+    const std::string folder = scratch.File("planes");
+    CliResult r = RunCliProgram({"export", file, rmim, "--decoder", "ZPlane", "--all", "-o", folder});
+    ASSERT_EQ(0, r.Status) << r.Err;
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_GE(names.size(), 2u);
+    EXPECT_EQ("0000.png", names[0]);
+    EXPECT_EQ("0001.png", names[1]);
+    const size_t imageCount = size_t(std::count(inspect.Out.begin(), inspect.Out.end(), '{')) - 1;
+    EXPECT_EQ(imageCount, names.size());
+
+    const std::string single = scratch.File("one.png");
+    ASSERT_EQ(0, RunCliProgram({"export", file, rmim, "--decoder", "ZPlane", "--image", "1", "-o", single}).Status);
+    EXPECT_EQ(readFile(single), readFile(folder + "/0001.png"));
+
+    EXPECT_EQ(1, RunCliProgram({"export", file, rmim, "--all", "--image", "1", "-o", folder}).Status);
+    EXPECT_EQ(2, RunCliProgram({"export", file, "LECF/LFLF/ROOM/PALS/WRAP/APAL", "--all", "-o", folder}).Status);
+    WriteFile(scratch.File("taken"), Text("a file"));
+    EXPECT_EQ(2, RunCliProgram({"export", file, rmim, "--decoder", "ZPlane", "--all", "-o", scratch.File("taken")}).Status);
 }
