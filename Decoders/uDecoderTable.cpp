@@ -8,6 +8,7 @@
 #include "decoderMMucus.h"
 #include "decoderPalette.h"
 #include "decoderPlainText.h"
+#include "decoderSMUSH.h"
 #include "decoderV1Image.h"
 #include "decoderZPlane.h"
 
@@ -47,7 +48,7 @@ const std::vector<TDecoderRegistration> &DecoderRegistrations()
         // {DV_DECODER(TV1RoomDecoder), {btV1ROOM}},
         // {DV_DECODER(TNewBoxDecoder), {btBOXD}},
         // {DV_DECODER(TV1BoxDecoder), {btV1BOXD}},
-        // {DV_DECODER(TSMUSH_CMIDecoder), {btANIM}},
+        {DV_DECODER(TSMUSH_CMIDecoder), {btANIM}},
         // {DV_DECODER(TAKOSCostumeDecoder), {btAKOS}},
         {DV_DECODER(TSimplePaletteDecoder), {btCLUT, btAPAL, btPALS, btRGBS, btNPAL, btAHDR, btOldPA}},
         {DV_DECODER(TGZipDecoder), {btDotSNM, btDotTIL, btDotTGA}},

@@ -1,0 +1,252 @@
+#include "decoderSMUSH.h"
+
+#include "uAnalyzer.h"
+#include "uErrors.h"
+#include "uFormat.h"
+#include "uLogger.h"
+#include "uSMUSHChunks.h"
+#include "uSMUSHCodec1.h"
+#include "uSMUSHReader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+constexpr int32_t kFramesPerSecond = 12;
+constexpr int32_t kHeaderPaletteSize = 794;  // AHDR: version, frame count, a word, palette, more
+constexpr int32_t kFadeSize = 6;
+constexpr int32_t kFullFadeSize = 2308;      // XPAL: a word pair, 768 deltas, a palette
+constexpr size_t kFrameObjectHeader = 14;
+constexpr size_t kSoundHeader = 18;
+constexpr uint16_t kSoundFlags = 46;
+
+uint32_t bigEndian32(const uint8_t *p)
+{
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+} // namespace
+
+TSMUSH_CMIDecoder::TSMUSH_CMIDecoder(const TDecoderContext &context) : TVideoDecoder(context) {}
+
+TSMUSH_CMIDecoder::~TSMUSH_CMIDecoder() = default;
+
+std::string TSMUSH_CMIDecoder::GetDisplayName(TBlock &)
+{
+    return "SMUSH Video";
+}
+
+TSMUSHData &TSMUSH_CMIDecoder::video(TDecoderHandle handle)
+{
+    if (handle < 0 || size_t(handle) >= videos_.size() || !videos_[size_t(handle)])
+        throw EDecoderError(Format("Invalid video handle: %d", {handle}));
+    return *videos_[size_t(handle)];
+}
+
+TDecoderHandle TSMUSH_CMIDecoder::Open(const std::string &fileName, TBlock &block)
+{
+    auto data = std::make_unique<TSMUSHData>();
+    data->FileName = fileName;
+    data->Animation.CopyFrom(block);
+    File(fileName);  // raises when the file is not open
+    Ctx.Analyzer.AnalyzeIn(fileName, &data->Animation, data->Children);
+    for (const auto &child : data->Children.Blocks)
+        if (child->Spec && child->Spec->Tag == "FRME")
+            data->Frames.push_back(child.get());
+
+    videos_.push_back(std::move(data));
+    const TDecoderHandle handle = TDecoderHandle(videos_.size() - 1);
+    try {
+        TVideoInfo info;
+        GetVideoInfo(handle, info);
+        videos_.back()->FrameCount = info.FrameCount;
+    } catch (...) {
+        videos_.pop_back();
+        throw;
+    }
+    // Every open starts from fresh glyphs, whatever earlier videos did.
+    codec47Tables_.BuildGlyphs();
+    return handle;
+}
+
+void TSMUSH_CMIDecoder::Close(TDecoderHandle handle)
+{
+    if (handle >= 0 && size_t(handle) < videos_.size())
+        videos_[size_t(handle)].reset();
+}
+
+void TSMUSH_CMIDecoder::GetVideoInfo(TDecoderHandle handle, TVideoInfo &info)
+{
+    TSMUSHData &v = video(handle);
+    const auto header = std::find_if(v.Children.Blocks.begin(), v.Children.Blocks.end(),
+                                     [](const auto &child) { return child->Spec && child->Spec->Tag == "AHDR"; });
+    if (header == v.Children.Blocks.end())
+        throw EDecoderError(Format("Block \"%s\" not found", {"AHDR"}));
+    const std::vector<uint8_t> count = ReadBytes(v.FileName, int64_t((*header)->Offset) + 10, 2);
+    info = TVideoInfo{};
+    info.FrameCount = count.size() == 2 ? SMUSHWordLE(count.data()) : 0;
+    info.FramesPerSecond = kFramesPerSecond;
+    info.BitsPerPixel = 8;
+    info.AudioChannels = 2;
+    info.AudioSampleRate = 22050;
+    info.AudioBitsPerSample = 16;
+}
+
+const TBlock &TSMUSH_CMIDecoder::frameBlock(TSMUSHData &v, int32_t frameNumber, TIndexMessage message)
+{
+    if (frameNumber < 0 || frameNumber >= v.FrameCount || size_t(frameNumber) >= v.Frames.size()) {
+        if (message == TIndexMessage::Frame)
+            throw EDecoderError(Format("Invalid frame index: %d (Max: %d)", {frameNumber, v.FrameCount}));
+        throw EDecoderError(Format("Invalid index: %d", {frameNumber}));
+    }
+    return *v.Frames[size_t(frameNumber)];
+}
+
+std::vector<uint8_t> TSMUSH_CMIDecoder::frameBytes(const TSMUSHData &v, const TBlock &frame)
+{
+    const std::vector<uint8_t> size = ReadBytes(v.FileName, int64_t(frame.Offset) + 4, 4);
+    if (size.size() < 4)
+        return {};
+    return ReadBytes(v.FileName, int64_t(frame.Offset) + 8, int64_t(bigEndian32(size.data())));
+}
+
+void TSMUSH_CMIDecoder::GetFrameInfo(TDecoderHandle handle, int32_t frameNumber, TFrameInfo &info)
+{
+    TSMUSHData &v = video(handle);
+    const TBlock &frame = frameBlock(v, frameNumber, TIndexMessage::Index);
+    const std::vector<uint8_t> bytes = frameBytes(v, frame);
+    info.Width = v.Width;
+    info.Height = v.Height;
+    for (const TSMUSHChunk &chunk : SMUSHChunks(bytes, frame.Offset))
+        if (chunk.Tag == "FOBJ" && chunk.Data.size() >= 10) {
+            info.Width = SMUSHWordLE(&chunk.Data[6]);
+            info.Height = SMUSHWordLE(&chunk.Data[8]);
+        }
+}
+
+bool TSMUSH_CMIDecoder::readHeaderPalette(TSMUSHData &v, TPaletteBuffer &palette)
+{
+    const std::vector<uint8_t> header = ReadBytes(v.FileName, int64_t(v.Animation.Offset) + 8, 8);
+    if (header.size() < 8 || std::memcmp(header.data(), "AHDR", 4) != 0) {
+        Ctx.Log.Warning("AHDR Palette not found");
+        return false;
+    }
+    if (bigEndian32(&header[4]) != uint32_t(kHeaderPaletteSize)) {
+        Ctx.Log.Warning("Unknown AHDR");
+        return false;
+    }
+    const std::vector<uint8_t> colours = ReadBytes(v.FileName, int64_t(v.Animation.Offset) + 16 + 6, kPaletteBufferSize);
+    std::copy(colours.begin(), colours.end(), palette.begin());
+    return true;
+}
+
+void TSMUSH_CMIDecoder::fadePalette(TSMUSHData &v, const TSMUSHChunk &chunk, TPaletteBuffer &palette)
+{
+    const size_t size = chunk.Data.size();
+    if (size == size_t(kFullFadeSize)) {
+        const uint8_t *p = chunk.Data.data() + 4;
+        for (size_t i = 0; i < v.PaletteDeltas.size(); ++i, p += 2)
+            v.PaletteDeltas[i] = int16_t(SMUSHWordLE(p));
+        std::copy_n(p, kPaletteBufferSize, palette.begin());
+    } else if (size == size_t(kFadeSize)) {
+        for (size_t i = 0; i < palette.size(); ++i) {
+            const int32_t t = palette[i] * 129 + v.PaletteDeltas[i];
+            palette[i] = uint8_t(t < 0 ? 0 : std::min(t / 128, 255));
+        }
+    }
+}
+
+void TSMUSH_CMIDecoder::decodeFrameObject(TSMUSHData &v, const TSMUSHChunk &chunk, TPixelBuffer pixels)
+{
+    if (chunk.Data.size() < kFrameObjectHeader) {
+        Ctx.Log.Warning(Format("The SMUSH frame object at %d is too short", {chunk.Offset}));
+        return;
+    }
+    const uint8_t *h = chunk.Data.data();
+    const int32_t codec = SMUSHWordLE(h), w = SMUSHWordLE(h + 6), height = SMUSHWordLE(h + 8);
+    const bool otherSize = v.Width > 0 && v.Height > 0 && (w != v.Width || height != v.Height);
+    if (otherSize || w < 320 || height < 200 || int64_t(w) * height > kMaxPicturePixels) {
+        Ctx.Log.Warning(Format("Skipping frame with weird width/height (w: %d, h: %d)", {w, height}));
+        return;
+    }
+    v.Width = w;
+    v.Height = height;
+    if (!v.BuffersMade) {
+        v.Codec37.Allocate(w, height);
+        v.Codec47.Allocate(w, height);
+        v.BuffersMade = true;
+    }
+    const std::span<const uint8_t> data = chunk.Data.subspan(kFrameObjectHeader);
+    bool complete = true;
+    switch (codec) {
+    case 1:
+    case 3: complete = DecodeSMUSHCodec1(data, height, pixels.first(std::min(pixels.size(), size_t(w) * height))); break;
+    case 37: complete = v.Codec37.Decode(data, w, height, pixels); break;
+    case 47: complete = v.Codec47.Decode(data, w, height, codec47Tables_, pixels); break;
+    default: throw EDecoderError(Format("Unknown SMUSH Codec %d", {codec}));
+    }
+    if (!complete || chunk.CutShort)
+        Ctx.Log.Warning(Format("The SMUSH frame object at %d (codec %d) ends before its picture is complete",
+                               {chunk.Offset, codec}));
+    if (v.StorePending) {
+        v.StoredFrame.resize(size_t(w) * height);
+        std::copy_n(pixels.begin(), std::min(pixels.size(), v.StoredFrame.size()), v.StoredFrame.begin());
+        v.StorePending = false;
+    }
+}
+
+void TSMUSH_CMIDecoder::DecodeFrame(TDecoderHandle handle, int32_t frameNumber, bool &paletteChanged,
+                                    TPaletteBuffer &palette, TPixelBuffer pixels)
+{
+    TSMUSHData &v = video(handle);
+    const TBlock &frame = frameBlock(v, frameNumber, TIndexMessage::Frame);
+    paletteChanged = false;
+    if (frameNumber == 0)
+        paletteChanged = readHeaderPalette(v, palette);
+    const std::vector<uint8_t> bytes = frameBytes(v, frame);
+    for (const TSMUSHChunk &chunk : SMUSHChunks(bytes, frame.Offset)) {
+        if (chunk.Tag == "NPAL") {
+            std::copy_n(chunk.Data.begin(), std::min(chunk.Data.size(), palette.size()), palette.begin());
+            paletteChanged = true;
+        } else if (chunk.Tag == "XPAL") {
+            fadePalette(v, chunk, palette);
+            paletteChanged = true;
+        } else if (chunk.Tag == "FOBJ") {
+            decodeFrameObject(v, chunk, pixels);
+        } else if (chunk.Tag == "STOR") {
+            v.StorePending = true;
+        } else if (chunk.Tag == "FTCH" && !v.StoredFrame.empty()) {
+            std::copy_n(v.StoredFrame.begin(), std::min(pixels.size(), v.StoredFrame.size()), pixels.begin());
+        }
+    }
+}
+
+void TSMUSH_CMIDecoder::GetFrameAudio(TDecoderHandle handle, int32_t frameNumber, const TAudioSink &sink)
+{
+    TSMUSHData &v = video(handle);
+    const TBlock &frame = frameBlock(v, frameNumber, TIndexMessage::Frame);
+    const std::vector<uint8_t> bytes = frameBytes(v, frame);
+    for (const TSMUSHChunk &chunk : SMUSHChunks(bytes, frame.Offset)) {
+        if (chunk.Tag != "IACT" || chunk.Data.size() < kSoundHeader)
+            continue;
+        const uint16_t flags = SMUSHWordLE(&chunk.Data[2]);
+        if (flags != kSoundFlags)
+            throw EDecoderError(Format("Unknown IACT flags: %d", {flags}));
+        v.Sound.Feed(chunk.Data.subspan(kSoundHeader), sink);
+    }
+}
+
+std::vector<int32_t> TSMUSH_CMIDecoder::FrameObjectCodecs(TDecoderHandle handle)
+{
+    TSMUSHData &v = video(handle);
+    std::vector<int32_t> codecs;
+    for (const TBlock *frame : v.Frames) {
+        const std::vector<uint8_t> bytes = frameBytes(v, *frame);
+        for (const TSMUSHChunk &chunk : SMUSHChunks(bytes, frame->Offset))
+            if (chunk.Tag == "FOBJ" && chunk.Data.size() >= 2)
+                codecs.push_back(SMUSHWordLE(chunk.Data.data()));
+    }
+    return codecs;
+}

@@ -1,0 +1,72 @@
+#pragma once
+// SMUSH animations ("ANIM"): frame by frame into 8-bit pictures with a
+// 256-colour palette, for the video viewer, the command line and the AVI
+// export. Knows the frame codecs 1, 3, 37 and 47, full and fading palettes,
+// stored and fetched frames, and the interleaved sound.
+#include "uDecoder.h"
+#include "uSMUSHCodec37.h"
+#include "uSMUSHCodec47.h"
+#include "uSMUSHSound.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+struct TSMUSHChunk;
+
+// One open animation.
+struct TSMUSHData {
+    std::string FileName;
+    TBlock Animation;              // the ANIM block, detached from the tree
+    TAnalyzeResult Children;       // its direct children, listed at open
+    std::vector<const TBlock *> Frames;  // the FRME children, in order
+    int32_t FrameCount = 0;
+    bool BuffersMade = false;
+    TSMUSHCodec37 Codec37;
+    TSMUSHCodec47 Codec47;
+    std::vector<uint8_t> StoredFrame;
+    std::array<int16_t, 768> PaletteDeltas{};
+    bool StorePending = false;
+    int32_t Width = -1;
+    int32_t Height = -1;
+    TSMUSHSoundStream Sound;
+};
+
+class TSMUSH_CMIDecoder : public TVideoDecoder {
+public:
+    explicit TSMUSH_CMIDecoder(const TDecoderContext &context);
+    ~TSMUSH_CMIDecoder() override;
+
+    std::string GetDisplayName(TBlock &block) override;
+
+    TDecoderHandle Open(const std::string &fileName, TBlock &block) override;
+    void Close(TDecoderHandle handle) override;
+    // Frames decode against what earlier frames left in the codec buffers:
+    // played in order they show the animation; reached by a jump they may not.
+    void DecodeFrame(TDecoderHandle handle, int32_t frameNumber, bool &paletteChanged, TPaletteBuffer &palette,
+                     TPixelBuffer pixels) override;
+    void GetFrameAudio(TDecoderHandle handle, int32_t frameNumber, const TAudioSink &sink) override;
+    void GetVideoInfo(TDecoderHandle handle, TVideoInfo &info) override;
+    // The size of the frame's last frame object, else the video's size.
+    void GetFrameInfo(TDecoderHandle handle, int32_t frameNumber, TFrameInfo &info) override;
+
+    // The codec numbers of every frame object, frame by frame (for inspect).
+    std::vector<int32_t> FrameObjectCodecs(TDecoderHandle handle);
+
+    // Pictures beyond this many pixels are skipped rather than allocated.
+    static constexpr int64_t kMaxPicturePixels = int64_t(1) << 22;
+
+private:
+    TSMUSHData &video(TDecoderHandle handle);
+    // The message for a frame number out of range differs between frame
+    // information and the other operations.
+    enum class TIndexMessage { Frame, Index };
+    const TBlock &frameBlock(TSMUSHData &video, int32_t frameNumber, TIndexMessage message);
+    std::vector<uint8_t> frameBytes(const TSMUSHData &video, const TBlock &frame);
+    bool readHeaderPalette(TSMUSHData &video, TPaletteBuffer &palette);
+    void fadePalette(TSMUSHData &video, const TSMUSHChunk &chunk, TPaletteBuffer &palette);
+    void decodeFrameObject(TSMUSHData &video, const TSMUSHChunk &chunk, TPixelBuffer pixels);
+
+    std::vector<std::unique_ptr<TSMUSHData>> videos_;
+    TSMUSHCodec47Tables codec47Tables_;
+};
