@@ -14,13 +14,10 @@ const std::vector<TCliCommand> &CliCommands()
         {"info", "FILE BLOCK [--json] [--specs SCRIPT]",
          "describe the block: type, place, the described fields and the informer's buttons", RunInfoCommand},
         {"export",
-         "FILE BLOCK [--decoder NAME] [--image N | --all] -o OUT [--codec NAME] [--quality Q]
-"
+         "FILE BLOCK [--decoder NAME] [--image N | --all] -o OUT [--codec NAME] [--quality Q]\n"
          "      [--keyframes N] [--data-rate KB] [--audio-codec NAME] [--audio-format N]",
-         "write what a decoder makes of the block: PNG for pictures and palettes, UTF-8 for text,
-"
-         "      bytes for unpacked entries, AVI for videos (OUT.avi; long videos in OUT.00.avi, OUT.01.avi, ...);
-"
+         "write what a decoder makes of the block: PNG for pictures and palettes, UTF-8 for text,\n"
+         "      bytes for unpacked entries, AVI for videos (OUT.avi; long videos in OUT.00.avi, OUT.01.avi, ...);\n"
          "      --all writes every picture into the folder OUT as 0000.png, 0001.png, ...",
          RunExportCommand},
         {"inspect", "FILE BLOCK [--decoder NAME] [--json]",
