@@ -13,6 +13,7 @@
 namespace {
 
 constexpr size_t kStreamNameLength = 63;
+constexpr size_t kConverterSlack = 64;
 
 struct TSplitName {
     std::string Directory;  // with its trailing separator, or empty
@@ -114,7 +115,8 @@ void TVideoExport::Prepare()
         throw EViewerError(Format("Unsupported bitdepth: %d", {info_.BitsPerPixel}));
     width_ = frame.Width;
     height_ = frame.Height;
-    bits_.assign(size_t(AVIRowSize(width_, StoredBitsPerPixel())) * size_t(height_), 0);
+    // The slack lets the pixel converter read whole words past the last row.
+    bits_.assign(size_t(AVIRowSize(width_, StoredBitsPerPixel())) * size_t(height_) + kConverterSlack, 0);
     // Frame 0's failure is the caller's: there is nothing to export then.
     render(0, [](const std::string &message) { throw EDecoderError(message); });
     prepared_ = true;

@@ -1,4 +1,96 @@
-// delvorin-cli export of videos as AVI files.
+// delvorin-cli export of SMUSH videos as AVI files, read back through FFmpeg.
+#include "aviReadBack.h"
 #include "cliRunner.h"
+#include "fixtureBuilders.h"
+#include "scratchFolder.h"
+#include "smushEncoder.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
+
+using namespace fixtures;
+namespace fs = std::filesystem;
+
+namespace {
+
+class CliAVI : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        smush::VideoOptions options;
+        options.Width = 40;
+        options.Height = 30;
+        options.FrameCount = 6;
+        options.Sound = true;
+        video = scratch.File("intro.san");
+        WriteFile(video, smush::Video(options));
+    }
+    std::vector<std::string> files() const
+    {
+        std::vector<std::string> names;
+        for (const auto &e : fs::directory_iterator(scratch.Path()))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    ScratchFolder scratch;
+    std::string video;
+};
+
+TEST_F(CliAVI, UncompressedByDefaultWithTheSound)
+{
+    const std::string out = scratch.File("intro.avi");
+    CliResult r = RunCliProgram({"export", video, "ANIM", "--decoder", "SMUSH Video", "-o", out});
+    ASSERT_EQ(0, r.Status) << r.Err;
+    EXPECT_EQ(out + "\n", r.Out);
+    const dectest::TReadBackAVI avi = dectest::ReadBackAVI(out);
+    EXPECT_EQ("rawvideo", avi.VideoCodec);
+    EXPECT_EQ(6u, avi.Frames.size());
+    EXPECT_EQ(40, avi.Width);
+    EXPECT_EQ(30, avi.Height);
+    EXPECT_EQ("Delvorin5 - intro.san 00 Video", avi.VideoTitle);
+    EXPECT_EQ("pcm_s16le", avi.AudioCodec);
+    EXPECT_FALSE(avi.Samples.empty());
+}
+
+TEST_F(CliAVI, ChosenEncodersQualityAndKeyFrames)
+{
+    const std::string out = scratch.File("small.avi");
+    CliResult r = RunCliProgram({"export", video, "ANIM", "--decoder", "SMUSH Video", "-o", out, "--codec", "mpeg4",
+                                 "--quality", "80", "--keyframes", "3", "--audio-codec", "mp2", "--audio-format", "2"});
+    ASSERT_EQ(0, r.Status) << r.Err;
+    const dectest::TReadBackAVI avi = dectest::ReadBackAVI(out);
+    EXPECT_EQ("mpeg4", avi.VideoCodec);
+    EXPECT_EQ(6u, avi.Frames.size());
+    EXPECT_EQ(40, avi.Width);
+    EXPECT_EQ(30, avi.Height);
+    EXPECT_EQ("mp2", avi.AudioCodec);
+}
+
+TEST_F(CliAVI, BadChoicesAndUnwritableTargetsLeaveNoFile)
+{
+    struct {
+        std::vector<std::string> Extra;
+        std::string Output;
+        int Status;
+        std::string Message;
+    } cases[] = {
+        {{"--codec", "nonesuch"}, "a.avi", 2, "no video encoder \"nonesuch\" for AVI files"},
+        {{"--audio-codec", "nonesuch"}, "a.avi", 2, "no audio encoder \"nonesuch\" for AVI files"},
+        {{"--codec", "h261"}, "a.avi", 2, "The video encoder \"h261\" refuses 40x30 frames"},
+        {{"--quality", "101"}, "a.avi", 1, "--quality"},
+        {{}, "a.mp4", 2, "videos are exported as AVI files"},
+        {{}, "no/such/folder/a.avi", 2, "Could not create AVI file"},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> args = {"export", video, "ANIM", "--decoder", "SMUSH Video", "-o", scratch.File(c.Output)};
+        args.insert(args.end(), c.Extra.begin(), c.Extra.end());
+        CliResult r = RunCliProgram(args);
+        EXPECT_EQ(c.Status, r.Status) << c.Message;
+        EXPECT_NE(std::string::npos, r.Err.find(c.Message)) << r.Err;
+        EXPECT_EQ(std::vector<std::string>{"intro.san"}, files()) << c.Message;
+    }
+}
+
+} // namespace
