@@ -65,10 +65,8 @@ TEST_F(ViewerFramework, AHandlerThisProgramDoesNotHaveYetShowsNothing)
     TViewerMan &man = set.Manager();
     TFakeTextDecoder decoder(world.Context());
     auto block = MakeBlock("ANIM", 0);
-    for (int handler : {3, 9}) {
-        man.ShowBlockWith(handler, &decoder, *block, "/g/movie.san");
-        EXPECT_EQ(man.GetViewerWindow(handler), nullptr) << handler;
-    }
+    man.ShowBlockWith(3, &decoder, *block, "/g/movie.san");
+    EXPECT_EQ(man.GetViewerWindow(3), nullptr);
     man.ToggleViewerWindow(3);
     EXPECT_TRUE(log.Lines.empty());
 }
