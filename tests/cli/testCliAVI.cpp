@@ -89,6 +89,11 @@ TEST_F(CliAVI, BadChoicesAndUnwritableTargetsLeaveNoFile)
         CliResult r = RunCliProgram(args);
         EXPECT_EQ(c.Status, r.Status) << c.Message;
         EXPECT_NE(std::string::npos, r.Err.find(c.Message)) << r.Err;
+        // One line of the failure, the last (the decoder's warnings may come before it).
+        if (c.Status == 2) {
+            const size_t lastLine = r.Err.rfind('\n', r.Err.size() - 2) + 1;  // 0 when there is one line
+            EXPECT_EQ(r.Err.find("delvorin-cli export: "), lastLine) << r.Err;
+        }
         EXPECT_EQ(std::vector<std::string>{"intro.san"}, files()) << c.Message;
     }
 }
