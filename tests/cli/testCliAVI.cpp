@@ -18,8 +18,8 @@ protected:
     void SetUp() override
     {
         smush::VideoOptions options;
-        options.Width = 40;
-        options.Height = 30;
+        options.Width = 320;
+        options.Height = 200;
         options.FrameCount = 6;
         options.Sound = true;
         video = scratch.File("intro.san");
@@ -43,12 +43,13 @@ TEST_F(CliAVI, UncompressedByDefaultWithTheSound)
     const std::string out = scratch.File("intro.avi");
     CliResult r = RunCliProgram({"export", video, "ANIM", "--decoder", "SMUSH Video", "-o", out});
     ASSERT_EQ(0, r.Status) << r.Err;
+    EXPECT_EQ("", r.Err);
     EXPECT_EQ(out + "\n", r.Out);
     const dectest::TReadBackAVI avi = dectest::ReadBackAVI(out);
     EXPECT_EQ("rawvideo", avi.VideoCodec);
     EXPECT_EQ(6u, avi.Frames.size());
-    EXPECT_EQ(40, avi.Width);
-    EXPECT_EQ(30, avi.Height);
+    EXPECT_EQ(320, avi.Width);
+    EXPECT_EQ(200, avi.Height);
     EXPECT_EQ("Delvorin5 - intro.san 00 Video", avi.VideoTitle);
     EXPECT_EQ("pcm_s16le", avi.AudioCodec);
     EXPECT_FALSE(avi.Samples.empty());
@@ -63,8 +64,8 @@ TEST_F(CliAVI, ChosenEncodersQualityAndKeyFrames)
     const dectest::TReadBackAVI avi = dectest::ReadBackAVI(out);
     EXPECT_EQ("mpeg4", avi.VideoCodec);
     EXPECT_EQ(6u, avi.Frames.size());
-    EXPECT_EQ(40, avi.Width);
-    EXPECT_EQ(30, avi.Height);
+    EXPECT_EQ(320, avi.Width);
+    EXPECT_EQ(200, avi.Height);
     EXPECT_EQ("mp2", avi.AudioCodec);
 }
 
@@ -78,7 +79,7 @@ TEST_F(CliAVI, BadChoicesAndUnwritableTargetsLeaveNoFile)
     } cases[] = {
         {{"--codec", "nonesuch"}, "a.avi", 2, "no video encoder \"nonesuch\" for AVI files"},
         {{"--audio-codec", "nonesuch"}, "a.avi", 2, "no audio encoder \"nonesuch\" for AVI files"},
-        {{"--codec", "h261"}, "a.avi", 2, "The video encoder \"h261\" refuses 40x30 frames"},
+        {{"--codec", "h261"}, "a.avi", 2, "The video encoder \"h261\" refuses 320x200 frames"},
         {{"--quality", "101"}, "a.avi", 1, "--quality"},
         {{}, "a.mp4", 2, "videos are exported as AVI files"},
         {{}, "no/such/folder/a.avi", 2, "Could not create AVI file"},

@@ -4,6 +4,7 @@
 #include "smushTestSupport.h"
 #include "uVideoExport.h"
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace dectest;
@@ -44,15 +45,19 @@ TDecodedVideo DecodeDirectly(TSmushVideo &video)
 TEST(VideoExportSMUSH, UncompressedFramesAndSoundMatchTheDecoder)
 {
     smush::VideoOptions options;
-    options.Width = 90;  // rows of 270 bytes, padded to 272
-    options.Height = 60;
-    options.FrameCount = 10;
+    options.Width = 322;  // rows of 966 bytes, padded to 968
+    options.Height = 200;
+    options.FrameCount = 8;
     options.Codec = smush::VideoCodec::Codec47;
     options.Sound = true;
     options.Palettes = true;
     TSmushVideo expected("movie.san", smush::Video(options));
     const TDecodedVideo truth = DecodeDirectly(expected);
     ASSERT_FALSE(truth.Samples.empty());
+    ASSERT_TRUE(expected.File().Warnings().empty()) << expected.File().Warnings().front();
+    // Moving pictures: frames differ from each other and are not one colour.
+    ASSERT_NE(truth.Frames[0], truth.Frames[1]);
+    ASSERT_NE(std::count(truth.Frames[3].begin(), truth.Frames[3].end(), truth.Frames[3][0]), ptrdiff_t(truth.Frames[3].size()));
 
     TSmushVideo video("movie.san", smush::Video(options));
     TBlock *anim = video.File().Find("ANIM");
@@ -80,9 +85,9 @@ TEST(VideoExportSMUSH, UncompressedFramesAndSoundMatchTheDecoder)
 TEST(VideoExportSMUSH, LossyExportKeepsFrameCountAndSize)
 {
     smush::VideoOptions options;
-    options.Width = 64;
-    options.Height = 48;
-    options.FrameCount = 8;
+    options.Width = 320;
+    options.Height = 200;
+    options.FrameCount = 6;
     options.Codec = smush::VideoCodec::Codec37;
     TSmushVideo video("lossy.san", smush::Video(options));
     TBlock *anim = video.File().Find("ANIM");
@@ -96,9 +101,10 @@ TEST(VideoExportSMUSH, LossyExportKeepsFrameCountAndSize)
     }
     const TReadBackAVI avi = ReadBackAVI(target);
     EXPECT_EQ(avi.VideoCodec, "mjpeg");
-    EXPECT_EQ(avi.Frames.size(), 8u);
-    EXPECT_EQ(avi.Width, 64);
-    EXPECT_EQ(avi.Height, 48);
+    EXPECT_EQ(avi.Frames.size(), 6u);
+    EXPECT_EQ(avi.Width, 320);
+    EXPECT_EQ(avi.Height, 200);
+    EXPECT_TRUE(video.File().Warnings().empty()) << video.File().Warnings().front();
     EXPECT_FALSE(avi.HasAudio) << "a video without sound chunks has no audio stream";
 }
 
