@@ -97,6 +97,8 @@ struct TAVIWriter::TState {
     TFramePtr VideoFrame;
     TFramePtr AudioFrame;
     TPacketPtr Packet{av_packet_alloc()};
+    // Raw frames go out in buffers the muxer hands back when written.
+    AVBufferPool *FramePool = nullptr;
     std::vector<int16_t> PendingSamples;
     int64_t SamplesSent = 0;
     int32_t CurrentFrame = 0;
@@ -106,6 +108,7 @@ struct TAVIWriter::TState {
     ~TState()
     {
         sws_freeContext(Scaler);
+        av_buffer_pool_uninit(&FramePool);
         if (Muxer) {
             if (Muxer->pb)
                 avio_closep(&Muxer->pb);
@@ -295,9 +298,16 @@ int64_t TAVIWriter::WriteFrame(int32_t frameNumber, std::span<const uint8_t> bit
         s.fail(Format("Error writing frame %d: 0x%.8x", {frameNumber, uint32_t(AVERROR(EINVAL))}));
     if (!s.VideoEncoder) {
         const int size = rowSize * s.Settings.Height;
-        if (av_new_packet(s.Packet.get(), size) < 0)
+        if (!s.FramePool)
+            s.FramePool = av_buffer_pool_init(size_t(size), nullptr);
+        AVBufferRef *buffer = s.FramePool ? av_buffer_pool_get(s.FramePool) : nullptr;
+        if (!buffer)
             s.fail(Format("Error writing frame %d: 0x%.8x", {frameNumber, uint32_t(AVERROR(ENOMEM))}));
-        std::memcpy(s.Packet->data, bits.data(), size_t(size));
+        std::memcpy(buffer->data, bits.data(), size_t(size));
+        av_packet_unref(s.Packet.get());
+        s.Packet->buf = buffer;
+        s.Packet->data = buffer->data;
+        s.Packet->size = size;
         s.Packet->pts = s.Packet->dts = s.FramesWritten++;
         s.Packet->duration = 1;
         s.Packet->flags |= AV_PKT_FLAG_KEY;

@@ -125,12 +125,14 @@ void TVideoExport::Prepare()
 void TVideoExport::render(int32_t frameNumber, const TReport &report)
 {
     TFrameInfo frame;
-    std::vector<uint8_t> pixels;
+    std::vector<uint8_t> &pixels = pixels_;
     const int32_t bytesPerPixel = info_.BitsPerPixel / 8;
     try {
         decoder_.GetFrameInfo(handle_, frameNumber, frame);
         if (frame.Width <= 0 || frame.Height <= 0 || frame.Width > 16384 || frame.Height > 16384)
             throw EDecoderError(Format("Frame %d has no picture (%dx%d)", {frameNumber, frame.Width, frame.Height}));
+        // Each frame is decoded into a zero-filled buffer; keeping the memory
+        // spares a fresh allocation (and its page faults) per frame.
         pixels.assign(size_t(frame.Width) * size_t(frame.Height) * size_t(bytesPerPixel), 0);
         bool paletteChanged = false;
         decoder_.DecodeFrame(handle_, frameNumber, paletteChanged, palette_, pixels);
@@ -141,7 +143,8 @@ void TVideoExport::render(int32_t frameNumber, const TReport &report)
     // A frame of another size than frame 0 is drawn from the top left corner,
     // cut or padded with black.
     const int32_t rowSize = AVIRowSize(width_, StoredBitsPerPixel());
-    std::fill(bits_.begin(), bits_.end(), 0);
+    if (frame.Width < width_ || frame.Height < height_)
+        std::fill(bits_.begin(), bits_.end(), 0);
     const int32_t rows = std::min(height_, frame.Height);
     const int32_t columns = std::min(width_, frame.Width);
     for (int32_t y = 0; y < rows; ++y) {

@@ -76,6 +76,7 @@ private:
     TPaletteBuffer palette_{};
     int32_t width_ = 0;
     int32_t height_ = 0;
-    std::vector<uint8_t> bits_;  // the current frame as stored
+    std::vector<uint8_t> pixels_;  // the decoder's output for one frame
+    std::vector<uint8_t> bits_;    // the current frame as stored
     bool prepared_ = false;
 };
