@@ -1,6 +1,7 @@
 #include "formAudioCodecDialog.h"
 
 #include "uFormat.h"
+#include "uPlacedLabel.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -16,15 +17,6 @@ namespace {
 
 constexpr int kIndexRole = Qt::UserRole;  // tag: index in the list; format: its index
 const char *const kPCMRow = "(No compression (PCM))";
-
-QLabel *label(const QString &text, QWidget *parent, int x, int y, const char *name = nullptr)
-{
-    auto *l = new QLabel(text, parent);
-    l->move(x, y);
-    if (name)
-        l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
 
 void setText(QLabel *l, const std::string &text)
 {
@@ -85,15 +77,15 @@ void TfrmAudioCodecDialog::build()
 
     auto *info = new QGroupBox(QStringLiteral("Format information"), this);
     info->setGeometry(266, 206, 268, 122);
-    lbDriverNameResult_ = label(QString(), info, 8, 18, "lbDriverNameResult");
-    label(QStringLiteral("Format ID:"), info, 8, 52);
-    label(QStringLiteral("Bytes per block:"), info, 8, 68);
-    label(QStringLiteral("Data rate:"), info, 8, 84);
-    label(QStringLiteral("Granularity:"), info, 8, 100);
-    lbFormatIDResult_ = label(QStringLiteral("n/a"), info, 110, 52, "lbFormatIDResult");
-    lbBytesPerBlockResult_ = label(QStringLiteral("n/a"), info, 110, 68, "lbBytesPerBlockResult");
-    lbDataRateResult_ = label(QStringLiteral("n/a"), info, 110, 84, "lbDataRateResult");
-    lbGranularityResult_ = label(QStringLiteral("n/a"), info, 110, 100, "lbGranularityResult");
+    lbDriverNameResult_ = PlacedLabel(QString(), info, 8, 18, "lbDriverNameResult");
+    PlacedLabel(QStringLiteral("Format ID:"), info, 8, 52);
+    PlacedLabel(QStringLiteral("Bytes per block:"), info, 8, 68);
+    PlacedLabel(QStringLiteral("Data rate:"), info, 8, 84);
+    PlacedLabel(QStringLiteral("Granularity:"), info, 8, 100);
+    lbFormatIDResult_ = PlacedLabel(QStringLiteral("n/a"), info, 110, 52, "lbFormatIDResult");
+    lbBytesPerBlockResult_ = PlacedLabel(QStringLiteral("n/a"), info, 110, 68, "lbBytesPerBlockResult");
+    lbDataRateResult_ = PlacedLabel(QStringLiteral("n/a"), info, 110, 84, "lbDataRateResult");
+    lbGranularityResult_ = PlacedLabel(QStringLiteral("n/a"), info, 110, 100, "lbGranularityResult");
 
     btnOK_ = new QPushButton(QStringLiteral("OK"), this);
     btnOK_->setObjectName(QStringLiteral("btnOK"));

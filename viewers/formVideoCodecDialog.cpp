@@ -1,6 +1,7 @@
 #include "formVideoCodecDialog.h"
 
 #include "uCodecRestrictions.h"
+#include "uPlacedLabel.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -16,15 +17,6 @@ namespace {
 
 constexpr int kEncoderRole = Qt::UserRole;
 const char *const kUncompressedRow = "(Uncompressed RGB)";
-
-QLabel *label(const QString &text, QWidget *parent, int x, int y, const char *name = nullptr)
-{
-    auto *l = new QLabel(text, parent);
-    l->move(x, y);
-    if (name)
-        l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
 
 QLineEdit *digitsEdit(QWidget *parent, int x, int y, int width, const char *name)
 {
@@ -62,18 +54,18 @@ void TfrmVideoCodecDialog::build()
 
     auto *info = new QGroupBox(QStringLiteral("Video Codec Information"), this);
     info->setGeometry(296, 8, 215, 180);
-    label(QStringLiteral("Delta frames:"), info, 8, 20);
-    label(QStringLiteral("FourCC code:"), info, 8, 38);
-    label(QStringLiteral("Driver name:"), info, 8, 56);
-    lbDeltaFramesResult_ = label(QStringLiteral("n/a"), info, 96, 20, "lbDeltaFramesResult");
-    lbFourCCResult_ = label(QStringLiteral("n/a"), info, 96, 38, "lbFourCCResult");
-    lbDriverNameResult_ = label(QStringLiteral("n/a"), info, 96, 56, "lbDriverNameResult");
-    label(QStringLiteral("Format restrictions:"), info, 8, 76);
+    PlacedLabel(QStringLiteral("Delta frames:"), info, 8, 20);
+    PlacedLabel(QStringLiteral("FourCC code:"), info, 8, 38);
+    PlacedLabel(QStringLiteral("Driver name:"), info, 8, 56);
+    lbDeltaFramesResult_ = PlacedLabel(QStringLiteral("n/a"), info, 96, 20, "lbDeltaFramesResult");
+    lbFourCCResult_ = PlacedLabel(QStringLiteral("n/a"), info, 96, 38, "lbFourCCResult");
+    lbDriverNameResult_ = PlacedLabel(QStringLiteral("n/a"), info, 96, 56, "lbDriverNameResult");
+    PlacedLabel(QStringLiteral("Format restrictions:"), info, 8, 76);
     listRestrictions_ = new QListWidget(info);
     listRestrictions_->setObjectName(QStringLiteral("listRestrictions"));
     listRestrictions_->setGeometry(8, 94, 199, 78);
 
-    lbQuality_ = label(QStringLiteral("Quality"), this, 8, 200, "lbQuality");
+    lbQuality_ = PlacedLabel(QStringLiteral("Quality"), this, 8, 200, "lbQuality");
     trackQuality_ = new QSlider(Qt::Horizontal, this);
     trackQuality_->setObjectName(QStringLiteral("trackQuality"));
     trackQuality_->setRange(0, 100);
@@ -84,12 +76,12 @@ void TfrmVideoCodecDialog::build()
     xbTargetDataRate_->setObjectName(QStringLiteral("xbTargetDataRate"));
     xbTargetDataRate_->move(8, 228);
     edTargetDataRate_ = digitsEdit(this, 176, 226, 60, "edTargetDataRate");
-    lbTargetDataRate_ = label(QStringLiteral("kB/sec"), this, 244, 230, "lbTargetDataRate");
+    lbTargetDataRate_ = PlacedLabel(QStringLiteral("kB/sec"), this, 244, 230, "lbTargetDataRate");
     xbKeyframes_ = new QCheckBox(QStringLiteral("Force Keyframes every"), this);
     xbKeyframes_->setObjectName(QStringLiteral("xbKeyframes"));
     xbKeyframes_->move(8, 256);
     edKeyframes_ = digitsEdit(this, 176, 254, 60, "edKeyframes");
-    lbKeyframes_ = label(QStringLiteral("frames"), this, 244, 258, "lbKeyframes");
+    lbKeyframes_ = PlacedLabel(QStringLiteral("frames"), this, 244, 258, "lbKeyframes");
 
     btnConfigure_ = new QPushButton(QStringLiteral("Configure"), this);
     btnConfigure_->setObjectName(QStringLiteral("btnConfigure"));
