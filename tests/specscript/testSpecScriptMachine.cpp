@@ -235,8 +235,11 @@ TEST(Machine, RunawayCallFanOutIsStopped)
 {
     // Each declaration calls the one before twice: 2^40 outputs if unbounded.
     std::string script = "D0 OUTPUT \"x\" 1;";
-    for (int i = 1; i <= 40; ++i)
-        script += "D" + std::to_string(i) + " { D" + std::to_string(i - 1) + "; D" + std::to_string(i - 1) + "; }";
+    for (int i = 1; i <= 40; ++i) {
+        const std::string callee = std::string("D").append(std::to_string(i - 1));
+        script.append("D").append(std::to_string(i)).append(" { ").append(callee).append("; ");
+        script.append(callee).append("; }");
+    }
     TCompiledBlocks blocks = CompileScript(script);
     TRunResult r = RunCompiled(blocks, "D40", {}, MakeBlock("????", 0, 0));
     EXPECT_EQ(r.Error, "script stopped after 1000000 instructions");
