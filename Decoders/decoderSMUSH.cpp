@@ -167,7 +167,7 @@ void TSMUSH_CMIDecoder::decodeFrameObject(TSMUSHData &v, const TSMUSHChunk &chun
     const uint8_t *h = chunk.Data.data();
     const int32_t codec = SMUSHWordLE(h), w = SMUSHWordLE(h + 6), height = SMUSHWordLE(h + 8);
     const bool otherSize = v.Width > 0 && v.Height > 0 && (w != v.Width || height != v.Height);
-    if (otherSize || w < 320 || height < 200 || int64_t(w) * height > kMaxPicturePixels) {
+    if (otherSize || !IsPictureSize(w, height)) {
         Ctx.Log.Warning(Format("Skipping frame with weird width/height (w: %d, h: %d)", {w, height}));
         return;
     }
@@ -238,15 +238,49 @@ void TSMUSH_CMIDecoder::GetFrameAudio(TDecoderHandle handle, int32_t frameNumber
     }
 }
 
-std::vector<int32_t> TSMUSH_CMIDecoder::FrameObjectCodecs(TDecoderHandle handle)
+bool TSMUSH_CMIDecoder::IsPictureSize(int32_t width, int32_t height)
+{
+    return width >= 320 && height >= 200 && int64_t(width) * height <= kMaxPicturePixels;
+}
+
+TSMUSH_CMIDecoder::TSummary TSMUSH_CMIDecoder::Summarize(TDecoderHandle handle)
 {
     TSMUSHData &v = video(handle);
-    std::vector<int32_t> codecs;
+    TSummary summary;
     for (const TBlock *frame : v.Frames) {
         const std::vector<uint8_t> bytes = frameBytes(v, *frame);
-        for (const TSMUSHChunk &chunk : SMUSHChunks(bytes, frame->Offset))
-            if (chunk.Tag == "FOBJ" && chunk.Data.size() >= 2)
-                codecs.push_back(SMUSHWordLE(chunk.Data.data()));
+        for (const TSMUSHChunk &chunk : SMUSHChunks(bytes, frame->Offset)) {
+            if (chunk.Tag != "FOBJ" || chunk.Data.size() < 10)
+                continue;
+            const int32_t codec = SMUSHWordLE(chunk.Data.data());
+            if (std::find(summary.Codecs.begin(), summary.Codecs.end(), codec) == summary.Codecs.end())
+                summary.Codecs.push_back(codec);
+            const int32_t w = SMUSHWordLE(&chunk.Data[6]), h = SMUSHWordLE(&chunk.Data[8]);
+            if (summary.Width == 0 && IsPictureSize(w, h)) {
+                summary.Width = w;
+                summary.Height = h;
+            }
+        }
     }
-    return codecs;
+    std::sort(summary.Codecs.begin(), summary.Codecs.end());
+    return summary;
+}
+
+void TSMUSH_CMIDecoder::Describe(const std::string &fileName, TBlock &block, TJson &out)
+{
+    TVideoDecoder::Describe(fileName, block, out);
+    const TDecoderHandle handle = Open(fileName, block);
+    TSummary summary;
+    try {
+        summary = Summarize(handle);
+    } catch (...) {
+        Close(handle);
+        throw;
+    }
+    Close(handle);
+    out["width"] = summary.Width;
+    out["height"] = summary.Height;
+    TJson &codecs = out["codecs"] = TJson::Array();
+    for (int32_t codec : summary.Codecs)
+        codecs.Push(codec);
 }

@@ -50,11 +50,22 @@ public:
     // The size of the frame's last frame object, else the video's size.
     void GetFrameInfo(TDecoderHandle handle, int32_t frameNumber, TFrameInfo &info) override;
 
-    // The codec numbers of every frame object, frame by frame (for inspect).
-    std::vector<int32_t> FrameObjectCodecs(TDecoderHandle handle);
+    // Adds to the kind's description the picture size (that of the first
+    // frame object shown) and "codecs": the codecs of the frame objects.
+    void Describe(const std::string &fileName, TBlock &block, TJson &out) override;
+
+    // What the frame objects hold, read without decoding them.
+    struct TSummary {
+        int32_t Width = 0;
+        int32_t Height = 0;
+        std::vector<int32_t> Codecs;  // each codec once, ascending
+    };
+    TSummary Summarize(TDecoderHandle handle);
 
     // Pictures beyond this many pixels are skipped rather than allocated.
     static constexpr int64_t kMaxPicturePixels = int64_t(1) << 22;
+    // Whether a frame object of that size can start a video.
+    static bool IsPictureSize(int32_t width, int32_t height);
 
 private:
     TSMUSHData &video(TDecoderHandle handle);

@@ -153,6 +153,27 @@ void TVideoDecoder::GetFrameInfo(TDecoderHandle, int32_t, TFrameInfo &info)
     info = TFrameInfo{1, 0, 0};
 }
 
+void TVideoDecoder::Describe(const std::string &fileName, TBlock &block, TJson &out)
+{
+    TDecoder::Describe(fileName, block, out);
+    const TDecoderHandle handle = Open(fileName, block);
+    try {
+        TVideoInfo info;
+        GetVideoInfo(handle, info);
+        TFrameInfo frame;
+        if (info.FrameCount > 0)
+            GetFrameInfo(handle, 0, frame);
+        out["frames"] = info.FrameCount;
+        out["width"] = frame.Width;
+        out["height"] = frame.Height;
+        out["rate"] = info.FramesPerSecond;
+    } catch (...) {
+        Close(handle);
+        throw;
+    }
+    Close(handle);
+}
+
 std::string TBoxDecoder::GetDisplayName(TBlock &)
 {
     return "Boxes";

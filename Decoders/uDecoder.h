@@ -121,6 +121,8 @@ public:
     virtual void GetVideoInfo(TDecoderHandle handle, TVideoInfo &info);
     // Default: 1, 0, 0.
     virtual void GetFrameInfo(TDecoderHandle handle, int32_t frameNumber, TFrameInfo &info);
+    // Adds "frames", "width", "height" (of the first frame) and "rate".
+    void Describe(const std::string &fileName, TBlock &block, TJson &out) override;
 };
 
 // Kind 9: walk boxes.

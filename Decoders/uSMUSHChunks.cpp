@@ -14,7 +14,9 @@ std::vector<TSMUSHChunk> SMUSHChunks(std::span<const uint8_t> frame, int64_t fra
         chunk.Tag.assign(reinterpret_cast<const char *>(h), 4);
         chunk.Offset = frameOffset + 8 + int64_t(at);
         chunk.CutShort = stated > available;
-        chunk.Data = frame.subspan(start, size > available ? available : size_t(size));
+        // The pad byte of an odd size is no part of the data: sound packets
+        // run on across chunks of any size.
+        chunk.Data = frame.subspan(start, stated > available ? available : size_t(stated));
         chunks.push_back(chunk);
         if (size >= available)
             break;

@@ -1,6 +1,6 @@
 #pragma once
-// The chunks of one SMUSH frame: a four-character tag, a big-endian size
-// (rounded up to an even number) and that many bytes.
+// The chunks of one SMUSH frame: a four-character tag, a big-endian size and
+// that many bytes, padded to an even number.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -9,7 +9,7 @@
 struct TSMUSHChunk {
     std::string Tag;
     int64_t Offset = 0;              // of the chunk's header, in the file
-    std::span<const uint8_t> Data;  // cut where the frame ends
+    std::span<const uint8_t> Data;  // the stated size, cut where the frame ends
     bool CutShort = false;           // the size said more than the frame holds
 };
 

@@ -112,8 +112,6 @@ int RunExportCommand(const std::vector<std::string> &words, TCliIO &io)
         ExportVideoAVI(*video, session, block, args, *output, io);
     else if (pictures)
         exportPictures(*pictures, all ? std::nullopt : std::optional<int32_t>(image), *output);
-    else if (dynamic_cast<TVideoDecoder *>(&decoder))
-        throw ECliInput("videos are exported as AVI files: name the output NAME.avi");
     else
         throw ECliInput(Format("\"%s\" makes nothing that export can write yet", {decoder.GetDisplayName(block)}));
     return 0;

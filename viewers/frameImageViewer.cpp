@@ -3,29 +3,20 @@
 
 #include "uDecodedImage.h"
 #include "uErrors.h"
+#include "uImageScrollBox.h"
 #include "uViewerBitmaps.h"
 
 #include <QLabel>
 #include <QPixmap>
-#include <QScrollArea>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
 TfrmeImageViewer::TfrmeImageViewer(QWidget *parent) : TfrmeBaseViewer(parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    sbImage = new QScrollArea(this);
-    sbImage->setObjectName(QStringLiteral("sbImage"));
-    sbImage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    sbImage->setWidgetResizable(false);
-    imgImage = new QLabel;
-    imgImage->setObjectName(QStringLiteral("imgImage"));
+    const TImageScrollBox area = AddImageScrollBox(this);
+    sbImage = area.Box;
+    imgImage = area.Image;
     imgImage->setScaledContents(true);
-    imgImage->resize(0, 0);
-    sbImage->setWidget(imgImage);
-    layout->addWidget(sbImage);
 }
 
 bool TfrmeImageViewer::Load(const QString &fileName, TBlock &block, TDecoder *decoder)

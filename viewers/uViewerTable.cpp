@@ -3,6 +3,7 @@
 #include "formImageViewer.h"
 #include "formPaletteViewer.h"
 #include "formTextViewer.h"
+#include "formVideoViewer.h"
 #include "uBinarySaver.h"
 #include "uDecoderRecords.h"
 #include "uHandlerTable.h"
@@ -26,6 +27,8 @@ std::optional<TViewerClass> windowClassFor(const THandlerInfo &row)
         return ViewerClassOf<TfrmImageViewer>();
     if (name == TfrmPaletteViewer::ViewerName())
         return ViewerClassOf<TfrmPaletteViewer>();
+    if (name == TfrmVideoViewer::ViewerName())
+        return ViewerClassOf<TfrmVideoViewer>();
     return std::nullopt;
 }
 

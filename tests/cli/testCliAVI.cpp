@@ -81,7 +81,6 @@ TEST_F(CliAVI, BadChoicesAndUnwritableTargetsLeaveNoFile)
         {{"--audio-codec", "nonesuch"}, "a.avi", 2, "no audio encoder \"nonesuch\" for AVI files"},
         {{"--codec", "h261"}, "a.avi", 2, "The video encoder \"h261\" refuses 320x200 frames"},
         {{"--quality", "101"}, "a.avi", 1, "--quality"},
-        {{}, "a.mp4", 2, "videos are exported as AVI files"},
         {{}, "no/such/folder/a.avi", 2, "Could not create AVI file"},
     };
     for (const auto &c : cases) {

@@ -65,9 +65,9 @@ TEST_F(ViewerFramework, AHandlerThisProgramDoesNotHaveYetShowsNothing)
     TViewerMan &man = set.Manager();
     TFakeTextDecoder decoder(world.Context());
     auto block = MakeBlock("ANIM", 0);
-    man.ShowBlockWith(3, &decoder, *block, "/g/movie.san");
-    EXPECT_EQ(man.GetViewerWindow(3), nullptr);
-    man.ToggleViewerWindow(3);
+    man.ShowBlockWith(4, &decoder, *block, "/g/movie.san");
+    EXPECT_EQ(man.GetViewerWindow(4), nullptr);
+    man.ToggleViewerWindow(4);
     EXPECT_TRUE(log.Lines.empty());
 }
 

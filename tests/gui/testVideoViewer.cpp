@@ -1,0 +1,171 @@
+// The video viewer on SMUSH videos written by the test encoder: the first
+// frame on opening, the track bar, playing at the video's rate to the last
+// frame without decoding any frame twice, and decoder errors.
+#include "viewerTestSupport.h"
+
+#include "decoderSMUSH.h"
+#include "formVideoViewer.h"
+#include "frameVideoViewer.h"
+#include "scratchFolder.h"
+#include "smushEncoder.h"
+#include "uViewerMan.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+
+#include <map>
+
+using namespace viewertest;
+namespace smush = fixtures::smush;
+
+namespace {
+
+// The SMUSH decoder, counting how often each frame is decoded.
+class TCountingDecoder : public TSMUSH_CMIDecoder {
+public:
+    using TSMUSH_CMIDecoder::TSMUSH_CMIDecoder;
+    void DecodeFrame(TDecoderHandle handle, int32_t n, bool &changed, TPaletteBuffer &palette,
+                     TPixelBuffer pixels) override
+    {
+        ++Decoded[n];
+        TSMUSH_CMIDecoder::DecodeFrame(handle, n, changed, palette, pixels);
+    }
+    std::map<int32_t, int> Decoded;
+};
+
+class VideoViewer : public TGuiTest {
+protected:
+    // Opens the video file and shows its ANIM block.
+    TfrmVideoViewer *show(const fixtures::Bytes &bytes)
+    {
+        path = scratch.File("video.san");
+        fixtures::WriteFile(path, bytes);
+        files.OpenFile(path);
+        analyzer.SetFile(path);
+        analyzer.Analyze(nullptr, analyzer.RootBlock()->Children);
+        anim = analyzer.RootBlock()->Children[0];
+        handler = man.RegisterViewer(ViewerClassOf<TfrmVideoViewer>());
+        man.ShowBlockWith(handler, &decoder, *anim, QString::fromStdString(path));
+        return static_cast<TfrmVideoViewer *>(man.GetViewerWindow(handler));
+    }
+    // Waits until the pane stops playing (at most a few seconds).
+    static void waitForStop(TfrmeVideoViewer *frame)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (frame->IsPlaying() && clock.elapsed() < 5000)
+            QTest::qWait(10);
+    }
+
+    fixtures::ScratchFolder scratch;
+    std::string path;
+    TKeptLog log;
+    TSCUMMFileHandler files;
+    TAnalyzer analyzer{files, log.Log};
+    TCountingDecoder decoder{TDecoderContext{files, analyzer, log.Log}};
+    TViewerMan man{Environment(log.Log)};
+    TBlock *anim = nullptr;
+    int handler = -1;
+};
+
+smush::VideoOptions options(int frames)
+{
+    smush::VideoOptions o;
+    o.FrameCount = frames;
+    o.Palettes = true;
+    return o;
+}
+
+} // namespace
+
+TEST_F(VideoViewer, OpensOnTheFirstFrameAndStepsWithTheTrackBar)
+{
+    TfrmVideoViewer *window = show(smush::Video(options(6)));
+    TfrmeVideoViewer *frame = window->ActiveFrame();
+    ASSERT_NE(nullptr, frame);
+    EXPECT_EQ(0, frame->FrameShown());
+    const QImage &bitmap = frame->Bitmap();
+    ASSERT_EQ(QSize(320, 200), bitmap.size());
+    EXPECT_EQ(QImage::Format_Indexed8, bitmap.format());
+    const smush::Picture first = smush::MovingPicture(320, 200, 0);
+    const fixtures::Bytes palette = smush::TestPalette(1);
+    for (int y : {0, 57, 199})
+        for (int x : {0, 123, 319}) {
+            const uint8_t index = first.Pixels[size_t(y * 320 + x)];
+            EXPECT_EQ(index, bitmap.pixelIndex(x, y));
+            EXPECT_EQ(qRgb(palette[3 * index], palette[3 * index + 1], palette[3 * index + 2]), bitmap.pixel(x, y));
+        }
+    EXPECT_EQ(5, window->TrackPosition()->maximum());
+    EXPECT_EQ(0, window->TrackPosition()->value());
+
+    window->TrackPosition()->setValue(3);
+    EXPECT_EQ(3, frame->FrameShown());
+    EXPECT_EQ("3", window->EditPosition()->text());
+    EXPECT_EQ(1, decoder.Decoded[3]);
+    EXPECT_EQ(0, decoder.Decoded[1]) << "a jump decodes only the frame asked for";
+}
+
+TEST_F(VideoViewer, PlaysAtTheVideosRateToTheLastFrameDecodingEachOnce)
+{
+    TfrmVideoViewer *window = show(smush::Video(options(8)));
+    TfrmeVideoViewer *frame = window->ActiveFrame();
+    ASSERT_NE(nullptr, frame);
+    EXPECT_EQ(1000 / 12, frame->PlaybackInterval());
+
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(window->PlayButton(), Qt::LeftButton);
+    EXPECT_TRUE(frame->IsPlaying());
+    EXPECT_EQ("Pause", window->PlayButton()->text());
+    waitForStop(frame);
+    EXPECT_GE(clock.elapsed(), 7 * (1000 / 12) - 20) << "seven frames at 12 a second";
+    EXPECT_EQ(7, frame->FrameShown());
+    EXPECT_EQ(7, window->TrackPosition()->value());
+    EXPECT_EQ("Play", window->PlayButton()->text());
+    for (int n = 0; n < 8; ++n)
+        EXPECT_EQ(1, decoder.Decoded[n]) << "frame " << n;
+
+    // From the last frame, playing starts again at the first; pausing stops.
+    QTest::mouseClick(window->PlayButton(), Qt::LeftButton);
+    EXPECT_EQ(0, frame->FrameShown());
+    QTest::mouseClick(window->PlayButton(), Qt::LeftButton);
+    EXPECT_FALSE(frame->IsPlaying());
+    const int paused = frame->FrameShown();
+    QTest::qWait(200);
+    EXPECT_EQ(paused, frame->FrameShown());
+}
+
+TEST_F(VideoViewer, DecoderErrorsAreLoggedAndTheVideoStaysOpen)
+{
+    const smush::Picture picture = smush::MovingPicture(320, 200, 0);
+    smush::Codec47Header raw;
+    const fixtures::Bytes bytes = smush::Animation(
+        smush::AnimHeader(4, smush::TestPalette(1)),
+        {smush::Frame({smush::FrameObject(47, 320, 200, smush::Codec47Data(raw, picture.Pixels))}),
+         smush::Frame({smush::FrameObject(9, 320, 200, {})}), smush::Frame({}), smush::Frame({})});
+    TfrmVideoViewer *window = show(bytes);
+    TfrmeVideoViewer *frame = window->ActiveFrame();
+    ASSERT_NE(nullptr, frame);
+    QTest::mouseClick(window->PlayButton(), Qt::LeftButton);
+    waitForStop(frame);
+    ASSERT_EQ(1u, log.Errors().size());
+    EXPECT_EQ("[Video Viewer] Unknown SMUSH Codec 9", log.Errors()[0]);
+    EXPECT_EQ(0, frame->FrameShown());
+    EXPECT_EQ(1, man.GetViewerWindow(handler)->PaneCount());
+
+    window->TrackPosition()->setValue(2);
+    EXPECT_EQ(2, frame->FrameShown());
+}
+
+TEST_F(VideoViewer, AVideoWithoutFramesOpensAnEmptyPane)
+{
+    TfrmVideoViewer *window = show(smush::Animation(smush::AnimHeader(0, smush::TestPalette(1)), {}));
+    ASSERT_NE(nullptr, window->ActiveFrame());
+    EXPECT_EQ(-1, window->TrackPosition()->maximum());
+    EXPECT_EQ(-1, window->ActiveFrame()->FrameShown());
+    EXPECT_FALSE(window->PlayButton()->isEnabled());
+}
