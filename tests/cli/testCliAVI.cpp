@@ -79,6 +79,7 @@ TEST_F(CliAVI, BadChoicesAndUnwritableTargetsLeaveNoFile)
     } cases[] = {
         {{"--codec", "nonesuch"}, "a.avi", 2, "no video encoder \"nonesuch\" for AVI files"},
         {{"--audio-codec", "nonesuch"}, "a.avi", 2, "no audio encoder \"nonesuch\" for AVI files"},
+        {{"--audio-codec", "ac3"}, "a.avi", 2, "the audio encoder \"ac3\" has 0 formats for 22050 Hz sound"},
         {{"--codec", "h261"}, "a.avi", 2, "The video encoder \"h261\" refuses 320x200 frames"},
         {{"--quality", "101"}, "a.avi", 1, "--quality"},
         {{}, "no/such/folder/a.avi", 2, "Could not create AVI file"},
