@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <csignal>
 #include <ostream>
+#include <unistd.h>
 
 const std::set<std::string> kAVIExportOptions = {"--codec", "--quality", "--keyframes", "--data-rate",
                                                  "--audio-codec", "--audio-format"};
@@ -50,6 +52,26 @@ TAudioChoice audioChoice(const TCliArgs &args, const TVideoInfo &info)
     return choice;
 }
 
+volatile std::sig_atomic_t interrupted = 0;
+
+void onInterrupt(int)
+{
+    interrupted = 1;
+}
+
+// Ctrl+C during the export cancels it between two frames, so that the
+// segment being written is removed rather than left half-written.
+class TInterruptScope {
+public:
+    TInterruptScope() : previous_(std::signal(SIGINT, onInterrupt)) { interrupted = 0; }
+    ~TInterruptScope() { std::signal(SIGINT, previous_); }
+    TInterruptScope(const TInterruptScope &) = delete;
+    TInterruptScope &operator=(const TInterruptScope &) = delete;
+
+private:
+    void (*previous_)(int);
+};
+
 } // namespace
 
 bool IsAVIOutput(const std::string &output)
@@ -69,8 +91,21 @@ void ExportVideoAVI(TVideoDecoder &decoder, TCliSession &session, TBlock &block,
     TVideoExport exporter(decoder, session.FileName(), block);
     options.Audio = audioChoice(args, exporter.Info());
     exporter.Prepare();
-    const TVideoExport::TResult result =
-        exporter.Write(output, options, {}, [&](const std::string &message) { session.Log().Error(message); });
+    // A terminal sees how far the export is; scripts get no such lines.
+    const bool showProgress = ::isatty(STDERR_FILENO) == 1;
+    TInterruptScope interruptible;
+    const TVideoExport::TResult result = exporter.Write(
+        output, options,
+        [&](int32_t frame, int32_t count) {
+            if (showProgress)
+                io.Err << "\rframe " << frame + 1 << " of " << count << std::flush;
+            return interrupted == 0;
+        },
+        [&](const std::string &message) { session.Log().Error(message); });
+    if (showProgress)
+        io.Err << "\n";
     for (const std::string &segment : result.Segments)
         io.Out << segment << "\n";
+    if (result.Cancelled)
+        throw ECliInput(Format("export cancelled; %d complete files kept", {int(result.Segments.size())}));
 }
