@@ -5,8 +5,11 @@
 #include "scratchFolder.h"
 #include "smushEncoder.h"
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace fixtures;
 namespace fs = std::filesystem;
@@ -97,6 +100,32 @@ TEST_F(CliAVI, BadChoicesAndUnwritableTargetsLeaveNoFile)
         }
         EXPECT_EQ(std::vector<std::string>{"intro.san"}, files()) << c.Message;
     }
+}
+
+TEST_F(CliAVI, InterruptingRemovesTheSegmentBeingWritten)
+{
+    smush::VideoOptions options;
+    options.Width = 320;
+    options.Height = 200;
+    options.FrameCount = 150;
+    options.Sound = true;
+    const std::string longVideo = scratch.File("long.san");
+    WriteFile(longVideo, smush::Video(options));
+    bool signalled = false;
+    CliResult r = RunCliProgram({"export", longVideo, "ANIM", "-o", scratch.File("long.avi")}, [&](pid_t pid) {
+        // The segment's temporary file shows that the export is under way.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!signalled && std::chrono::steady_clock::now() < giveUp) {
+            for (const auto &e : fs::directory_iterator(scratch.Path()))
+                if (e.path().filename().string().rfind("long.avi.part", 0) == 0)
+                    signalled = ::kill(pid, SIGINT) == 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    ASSERT_TRUE(signalled);
+    EXPECT_EQ(2, r.Status) << r.Err;
+    EXPECT_NE(std::string::npos, r.Err.find("export cancelled; 0 complete files kept")) << r.Err;
+    EXPECT_EQ((std::vector<std::string>{"intro.san", "long.san"}), files());
 }
 
 } // namespace
