@@ -12,4 +12,6 @@ public:
     // (not EDelvorinError) for damaged members; the bytes written before the
     // failure stay in the target.
     void Decode(const std::string &fileName, TBlock &block, TStream &target) override;
+    // The member header's fields and the size the trailer gives.
+    void Describe(const std::string &fileName, TBlock &block, TJson &out) override;
 };

@@ -37,24 +37,51 @@ std::string TMCMPDecoder::GetDisplayName(TBlock &)
     return "Compression Entry List";
 }
 
-void TMCMPDecoder::Decode(const std::string &fileName, TBlock &block, std::vector<std::string> &lines)
+TMCMPDecoder::TMap TMCMPDecoder::readMap(const std::string &fileName, const TBlock &block) const
 {
     const int64_t start = block.Offset;
     const int32_t count = int32_t(TZeroPaddedReader(ReadBytes(fileName, start + 4, 2)).At(0, 2));
     const int64_t namesAt = start + 6 + int64_t(kEntrySize) * count;
     const uint32_t nameTableSize = TZeroPaddedReader(ReadBytes(fileName, namesAt, 2)).At(0, 2);
 
+    TMap map;
     const TZeroPaddedReader nameTable(ReadBytes(fileName, namesAt + 2, nameTableSize));
-    std::vector<std::string> names;
     for (uint32_t i = 0; i < nameTableSize / kCodecNameSize; ++i)
-        names.push_back(nameTable.CString(size_t(i) * kCodecNameSize, kCodecNameSize));
+        map.CodecNames.push_back(nameTable.CString(size_t(i) * kCodecNameSize, kCodecNameSize));
 
     const TZeroPaddedReader entries(ReadBytes(fileName, start + 6, int64_t(kEntrySize) * count));
     for (int32_t i = 0; i < count; ++i) {
         const size_t at = size_t(i) * kEntrySize;
-        const uint32_t codec = entries.At(at, 1);
-        const std::string name = codec < names.size() ? names[codec] : Format("#%d?", {codec});
-        lines.push_back(Format("%.3d - %-8s: Decompressed: 0x%.4x, Compressed: 0x%.4x",
-                               {i, name, entries.At(at + 1, 4), entries.At(at + 5, 4)}));
+        map.Entries.push_back({entries.At(at, 1), entries.At(at + 1, 4), entries.At(at + 5, 4)});
     }
+    return map;
+}
+
+void TMCMPDecoder::Decode(const std::string &fileName, TBlock &block, std::vector<std::string> &lines)
+{
+    const TMap map = readMap(fileName, block);
+    for (size_t i = 0; i < map.Entries.size(); ++i) {
+        const TEntry &e = map.Entries[i];
+        // A codec number beyond the name table is shown by its number.
+        const std::string name = e.Codec < map.CodecNames.size() ? map.CodecNames[e.Codec] : Format("#%d?", {e.Codec});
+        lines.push_back(Format("%.3d - %-8s: Decompressed: 0x%.4x, Compressed: 0x%.4x",
+                               {int(i), name, e.Decompressed, e.Compressed}));
+    }
+}
+
+void TMCMPDecoder::Describe(const std::string &fileName, TBlock &block, TJson &out)
+{
+    TTextDecoder::Describe(fileName, block, out);
+    const TMap map = readMap(fileName, block);
+    TJson &codecs = out["codecs"] = TJson::Array();
+    for (const std::string &name : map.CodecNames)
+        codecs.Push(name);
+    int64_t decompressed = 0, compressed = 0;
+    for (const TEntry &e : map.Entries) {
+        decompressed += e.Decompressed;
+        compressed += e.Compressed;
+    }
+    out["pieces"] = int64_t(map.Entries.size());
+    out["decompressed"] = decompressed;
+    out["compressed"] = compressed;
 }

@@ -9,4 +9,18 @@ public:
     std::string GetDisplayName(TBlock &block) override;
     // Appends the listing; what lies beyond the file's end reads as zeros.
     void Decode(const std::string &fileName, TBlock &block, std::vector<std::string> &lines) override;
+    // The piece count, the codec names and the sizes summed.
+    void Describe(const std::string &fileName, TBlock &block, TJson &out) override;
+
+private:
+    struct TEntry {
+        uint32_t Codec;
+        uint32_t Decompressed;
+        uint32_t Compressed;
+    };
+    struct TMap {
+        std::vector<std::string> CodecNames;
+        std::vector<TEntry> Entries;
+    };
+    TMap readMap(const std::string &fileName, const TBlock &block) const;
 };

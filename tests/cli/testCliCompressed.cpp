@@ -44,6 +44,12 @@ TEST(CliCompressed, GZipEntriesExportUnpackedAndDamagedOnesLeaveNoFile)
     ASSERT_EQ(0, r.Status) << r.Err;
     EXPECT_EQ(data, readFile(out));
 
+    CliResult inspect = RunCliProgram({"inspect", bundle, "LABN/good.snm", "--decoder", "Decompressed ZLib file", "--json"});
+    ASSERT_EQ(0, inspect.Status) << inspect.Err;
+    EXPECT_NE(std::string::npos, inspect.Out.find("\"storedName\":\"movie.snm\"")) << inspect.Out;
+    EXPECT_NE(std::string::npos, inspect.Out.find("\"comment\":\"a comment\"")) << inspect.Out;
+    EXPECT_NE(std::string::npos, inspect.Out.find("\"trailerSize\":" + std::to_string(data.size()))) << inspect.Out;
+
     struct {
         const char *Entry;
         const char *Message;
@@ -76,6 +82,12 @@ TEST(CliCompressed, CompressionMapsExportTheirListing)
     EXPECT_EQ("000 - NULL    : Decompressed: 0x0030, Compressed: 0x0030\n"
               "001 - VIMA    : Decompressed: 0x2000, Compressed: 0x01A3\n",
               readText(out));
+    CliResult inspect = RunCliProgram({"inspect", file, "MCMP", "--decoder", "Compression Entry List", "--json"});
+    ASSERT_EQ(0, inspect.Status) << inspect.Err;
+    EXPECT_NE(std::string::npos, inspect.Out.find("\"codecs\":[\"NULL\",\"VIMA\"]")) << inspect.Out;
+    EXPECT_NE(std::string::npos, inspect.Out.find("\"pieces\":2")) << inspect.Out;
+    EXPECT_NE(std::string::npos, inspect.Out.find("\"decompressed\":8240")) << inspect.Out;
+    EXPECT_NE(std::string::npos, inspect.Out.find("\"compressed\":467")) << inspect.Out;
 }
 
 TEST(CliCompressed, CodecsListUncompressedFirstAndAsJson)
