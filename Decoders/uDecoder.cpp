@@ -240,6 +240,41 @@ void TCostumeDecoder::GetCelInfo(TDecoderHandle, int32_t, TCelInfo &info)
 void TCostumeDecoder::DecodeCel(TDecoderHandle, int32_t, TPixelBuffer) {}
 void TCostumeDecoder::GetAnimationChannels(TDecoderHandle, int32_t, TAnimationChannels &) {}
 
+int32_t TCostumeDecoder::GetTransparentColour(TDecoderHandle)
+{
+    return 0;
+}
+
+void TCostumeDecoder::DescribeCostume(TDecoderHandle, TJson &) {}
+
+void TCostumeDecoder::Describe(const std::string &fileName, TBlock &block, TJson &out)
+{
+    TDecoder::Describe(fileName, block, out);
+    const TDecoderHandle handle = Open(fileName, block);
+    // Closed whatever happens while reading.
+    struct TCloser {
+        TCostumeDecoder &Decoder;
+        TDecoderHandle Handle;
+        ~TCloser() { Decoder.Close(Handle); }
+    } closer{*this, handle};
+    TCostumeInfo info;
+    GetCostumeInfo(handle, info);
+    out["animations"] = info.AnimationCount;
+    out["cels"] = info.CelCount;
+    out["palette_size"] = info.PaletteSize;
+    DescribeCostume(handle, out);
+    TJson &cels = out["cel_info"] = TJson::Array();
+    for (int32_t n = 0; n < info.CelCount; ++n) {
+        TCelInfo cel;
+        GetCelInfo(handle, n, cel);
+        TJson &entry = cels.Push(TJson::Object());
+        entry["width"] = cel.Width;
+        entry["height"] = cel.Height;
+        entry["x"] = cel.X;
+        entry["y"] = cel.Y;
+    }
+}
+
 std::string TPaletteDecoder::GetDisplayName(TBlock &)
 {
     return "Palette";

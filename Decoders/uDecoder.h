@@ -178,6 +178,17 @@ public:
     virtual void DecodeCel(TDecoderHandle handle, int32_t celNumber, TPixelBuffer pixels);
     virtual void GetAnimationChannels(TDecoderHandle handle, int32_t animationNumber,
                                       TAnimationChannels &channels);
+    // The colour number drawn see-through (default 0).
+    virtual int32_t GetTransparentColour(TDecoderHandle handle);
+
+    // Adds "animations", "cels", "palette_size", what DescribeCostume adds,
+    // and "cel_info": [{"width", "height", "x", "y"}], from a handle opened
+    // and closed here.
+    void Describe(const std::string &fileName, TBlock &block, TJson &out) override;
+
+protected:
+    // The decoder's own facts of an opened costume (default none).
+    virtual void DescribeCostume(TDecoderHandle handle, TJson &out);
 };
 
 // Kind 5: one or more palettes per block.

@@ -2,7 +2,9 @@
 
 #include "uBlockTypeIndex.h"
 
+#include "decoderAKOS.h"
 #include "decoderBM.h"
+#include "decoderClassicCostume.h"
 #include "decoderGZip.h"
 #include "decoderMCMP.h"
 #include "decoderMMucus.h"
@@ -11,6 +13,7 @@
 #include "decoderSMUSH.h"
 #include "decoderV1Image.h"
 #include "decoderZPlane.h"
+#include "disassemblerAKSQ.h"
 
 namespace {
 
@@ -36,7 +39,7 @@ const std::vector<TDecoderRegistration> &DecoderRegistrations()
         // {DV_DECODER(TLuaDecoder), {btDotLUA}},
         // {DV_DECODER(TSCUMMDecompiler), {btSCRP, btENCD, btEXCD, btLSCR, btV1SCRP, btV1ENCD, btV1EXCD}},
         // {DV_DECODER(TSCUMMDecoder), {btSCRP, btENCD, btEXCD, btLSCR, btV1SCRP, btV1ENCD, btV1EXCD}},
-        // {DV_DECODER(TAKSQDisassembler), {btAKSQ}},
+        {DV_DECODER(TAKSQDisassembler), {btAKSQ}},
         {DV_DECODER(TMCMPDecoder), {btMCMP}},
         {DV_DECODER(TBMDecoder), {btDotBM, btBM}},
         {DV_DECODER(TMMucusDecoder), {btIMAG, btRMIM}},
@@ -49,9 +52,11 @@ const std::vector<TDecoderRegistration> &DecoderRegistrations()
         // {DV_DECODER(TNewBoxDecoder), {btBOXD}},
         // {DV_DECODER(TV1BoxDecoder), {btV1BOXD}},
         {DV_DECODER(TSMUSH_CMIDecoder), {btANIM}},
-        // {DV_DECODER(TAKOSCostumeDecoder), {btAKOS}},
+        {DV_DECODER(TAKOSCostumeDecoder), {btAKOS}},
         {DV_DECODER(TSimplePaletteDecoder), {btCLUT, btAPAL, btPALS, btRGBS, btNPAL, btAHDR, btOldPA}},
         {DV_DECODER(TGZipDecoder), {btDotSNM, btDotTIL, btDotTGA}},
+        // Beyond the numbered rows above, so that their numbers stay.
+        {DV_DECODER(TClassicCostumeDecoder), {btCOST}},
         {DV_DECODER(TPalette16Decoder), {}, false},
     };
     return table;

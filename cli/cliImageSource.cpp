@@ -1,5 +1,6 @@
 #include "cliImageSource.h"
 
+#include "uDecodedCel.h"
 #include "uErrors.h"
 #include "uFormat.h"
 #include "uVideoFrames.h"
@@ -42,6 +43,31 @@ private:
     TVideoFrames frames_;
 };
 
+// The cels of a costume, from a handle held while the source lives.
+class TCostumeKindSource : public TCliImageSource {
+public:
+    TCostumeKindSource(TCostumeDecoder &decoder, const std::string &fileName, TBlock &block)
+        : decoder_(decoder), handle_(decoder.Open(fileName, block))
+    {
+    }
+    ~TCostumeKindSource() override { decoder_.Close(handle_); }
+    TCostumeKindSource(const TCostumeKindSource &) = delete;
+    TCostumeKindSource &operator=(const TCostumeKindSource &) = delete;
+
+    int32_t Count() override
+    {
+        TCostumeInfo info;
+        decoder_.GetCostumeInfo(handle_, info);
+        return info.CelCount;
+    }
+    TDecodedImage Image(int32_t number) override { return DecodeCostumeCel(decoder_, handle_, number); }
+    std::string Noun() const override { return "cels"; }
+
+private:
+    TCostumeDecoder &decoder_;
+    TDecoderHandle handle_;
+};
+
 } // namespace
 
 std::unique_ptr<TCliImageSource> MakeImageSource(TDecoder &decoder, const std::string &fileName, TBlock &block)
@@ -50,5 +76,7 @@ std::unique_ptr<TCliImageSource> MakeImageSource(TDecoder &decoder, const std::s
         return std::make_unique<TImageKindSource>(*images, fileName, block);
     if (auto *video = dynamic_cast<TVideoDecoder *>(&decoder))
         return std::make_unique<TVideoKindSource>(*video, fileName, block);
+    if (auto *costume = dynamic_cast<TCostumeDecoder *>(&decoder))
+        return std::make_unique<TCostumeKindSource>(*costume, fileName, block);
     return nullptr;
 }

@@ -1,5 +1,6 @@
 #include "uViewerTable.h"
 
+#include "formCostumeViewer.h"
 #include "formImageViewer.h"
 #include "formPaletteViewer.h"
 #include "formTextViewer.h"
@@ -29,6 +30,8 @@ std::optional<TViewerClass> windowClassFor(const THandlerInfo &row)
         return ViewerClassOf<TfrmPaletteViewer>();
     if (name == TfrmVideoViewer::ViewerName())
         return ViewerClassOf<TfrmVideoViewer>();
+    if (name == TfrmCostumeViewer::ViewerName())
+        return ViewerClassOf<TfrmCostumeViewer>();
     return std::nullopt;
 }
 

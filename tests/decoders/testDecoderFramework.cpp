@@ -195,7 +195,9 @@ TEST(DecoderTable, RegisteredClassesKeepTheProgramOrder)
         "TAKSQDisassembler", "TMCMPDecoder", "TBMDecoder", "TMMucusDecoder", "TMMucusOldDecoder",
         "TMMucusObjectDecoder", "TMMucusZPlaneDecoder", "TV1ImageDecoder", "TSCUMMRoomDecoder",
         "TV1RoomDecoder", "TNewBoxDecoder", "TV1BoxDecoder", "TSMUSH_CMIDecoder", "TAKOSCostumeDecoder",
-        "TSimplePaletteDecoder", "TGZipDecoder"};
+        "TSimplePaletteDecoder", "TGZipDecoder",
+        // Classes beyond the program's numbered rows come after them.
+        "TClassicCostumeDecoder"};
     size_t next = 0;
     for (const TDecoderRegistration &line : DecoderRegistrations()) {
         if (!line.Registered)

@@ -1,0 +1,52 @@
+#pragma once
+// The costume viewer: costume panes, and beside them the active pane's
+// animations and cels in a tree above an inspector. Choosing a cel draws it;
+// the inspector shows the chosen cel's size and offsets or the chosen
+// animation's channels. "Mirror" shows the pane's cels mirrored. Zoom in and
+// out.
+#include "formBaseViewer.h"
+
+class QCheckBox;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TDVInspector;
+class TfrmeCostumeViewer;
+
+class TfrmCostumeViewer : public TfrmBaseViewer {
+    Q_OBJECT
+public:
+    static QString ViewerName() { return QStringLiteral("Costume Viewer"); }
+    static int KindNumber();
+    static QString ButtonCaptionFormat() { return QStringLiteral("View %s"); }
+
+    // The side panel's width and the inspector's row height and divider.
+    static constexpr int PanelWidth = 216;
+    static constexpr int InspectorRowHeight = 16;
+    static constexpr int InspectorDivider = 70;
+
+    explicit TfrmCostumeViewer(const TViewerEnvironment &environment, QWidget *parent = nullptr);
+
+    // Also rebuilds the tree ("Animations", "Cels") for the active pane and
+    // selects the cel it shows (the first in a new pane).
+    void UpdateCaption() override;
+
+    bool IsActionEnabled(int actionId) const override;
+    void ExecuteAction(int actionId) override;
+
+    TfrmeCostumeViewer *ActiveFrame() const;
+    QTreeWidget *CostumeTree() const { return treeCostume; }
+    QCheckBox *MirrorBox() const { return xbMirror; }
+    TDVInspector *Inspector() const { return inspectorCostume; }
+
+protected:
+    TfrmeBaseViewer *CreateFrame(QWidget *page) override;
+
+private:
+    void fillTree();
+    void nodeChosen(QTreeWidgetItem *item);
+
+    QCheckBox *xbMirror = nullptr;
+    QTreeWidget *treeCostume = nullptr;
+    TDVInspector *inspectorCostume = nullptr;
+    bool filling_ = false;
+};
