@@ -106,7 +106,8 @@ bool TSMUSHCodec37::decodeBlocks(std::span<const uint8_t> codes, int32_t subCode
     for (int64_t b = 0; b < blocks; ++b) {
         const size_t at = size_t(b / columns) * 4 * pitch + size_t(b % columns) * 4;
         uint8_t *dst = base + current_ + at;
-        if (int64_t(current_ + at) > limit)
+        // Both pictures' blocks at this place lie inside the allocation.
+        if (int64_t(std::max(current_, previous_) + at) > limit)
             return false;
         if (run > 0) {
             --run;

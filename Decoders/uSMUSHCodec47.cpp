@@ -168,7 +168,7 @@ bool TSMUSHCodec47::Decode(std::span<const uint8_t> data, int32_t width, int32_t
         previousSequence_ = -1;
     }
     const size_t start = kHeaderSize + (skipTable ? kSkippedTableSize : 0);
-    const std::span<const uint8_t> body = data.size() > start ? data.subspan(start) : std::span<const uint8_t>();
+    const std::span<const uint8_t> body = data.subspan(std::min(start, data.size()));
     const bool follows = sequence == previousSequence_ + 1;
 
     bool complete = data.size() >= start;

@@ -1,6 +1,7 @@
 #include "uSMUSHSound.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace {
 
@@ -13,20 +14,27 @@ void TSMUSHSoundStream::Feed(std::span<const uint8_t> bytes, const TAudioSink &s
 {
     size_t at = 0;
     while (at < bytes.size()) {
-        // The two length bytes first, then the rest of the packet.
-        size_t wanted = 2;
-        if (packet_.size() >= 2)
-            wanted = (size_t(packet_[0]) << 8 | packet_[1]) + 2;
-        const size_t take = std::min(wanted - packet_.size(), bytes.size() - at);
-        packet_.insert(packet_.end(), bytes.begin() + ptrdiff_t(at), bytes.begin() + ptrdiff_t(at + take));
+        // The two length bytes first, then the rest of the packet; every
+        // round takes at least one byte.
+        const size_t take = std::min(packetSize() - packet_.size(), bytes.size() - at);
+        packet_.insert(packet_.end(), bytes.begin() + std::ptrdiff_t(at), bytes.begin() + std::ptrdiff_t(at + take));
         at += take;
-        if (packet_.size() > 2 && packet_.size() == wanted) {
+        if (packet_.size() < 2 || packet_.size() < packetSize())
+            continue;
+        // A packet of nothing but its length holds no sound.
+        if (packet_.size() > 2 && sink) {
             const std::vector<uint8_t> output = DecodePacket(packet_);
-            if (sink)
-                sink(output.data(), int32_t(output.size()));
-            packet_.clear();
+            sink(output.data(), int32_t(output.size()));
         }
+        packet_.clear();
     }
+}
+
+size_t TSMUSHSoundStream::packetSize() const
+{
+    if (packet_.size() < 2)
+        return 2;
+    return (size_t(packet_[0]) << 8 | packet_[1]) + 2;
 }
 
 std::vector<uint8_t> TSMUSHSoundStream::DecodePacket(std::span<const uint8_t> packet)

@@ -22,5 +22,8 @@ public:
     static std::vector<uint8_t> DecodePacket(std::span<const uint8_t> packet);
 
 private:
+    // The whole packet's size as far as its length bytes are held (2 until then).
+    size_t packetSize() const;
+
     std::vector<uint8_t> packet_;
 };

@@ -22,27 +22,6 @@ private:
     TBlock &block_;
 };
 
-// The frames of a video, each reached by playing from the first frame.
-class TVideoKindSource : public TCliImageSource {
-public:
-    TVideoKindSource(TVideoDecoder &decoder, const std::string &fileName, TBlock &block)
-        : frames_(decoder, fileName, block)
-    {
-    }
-    int32_t Count() override { return frames_.Count(); }
-    TDecodedImage Image(int32_t number) override
-    {
-        const TDecodedImage &screen = frames_.PlayTo(number);
-        if (screen.Pixels.empty())
-            throw EDecoderError(Format("Frame %d has no picture", {number}));
-        return screen;
-    }
-    std::string Noun() const override { return "frames"; }
-
-private:
-    TVideoFrames frames_;
-};
-
 // The cels of a costume, from a handle held while the source lives.
 class TCostumeKindSource : public TCliImageSource {
 public:
@@ -68,15 +47,36 @@ private:
     TDecoderHandle handle_;
 };
 
+// The frames of a video, each reached by playing from the first frame.
+class TVideoKindSource : public TCliImageSource {
+public:
+    TVideoKindSource(TVideoDecoder &decoder, const std::string &fileName, TBlock &block)
+        : frames_(decoder, fileName, block)
+    {
+    }
+    int32_t Count() override { return frames_.Count(); }
+    TDecodedImage Image(int32_t number) override
+    {
+        const TDecodedImage &screen = frames_.PlayTo(number);
+        if (screen.Pixels.empty())
+            throw EDecoderError(Format("Frame %d has no picture", {number}));
+        return screen;
+    }
+    std::string Noun() const override { return "frames"; }
+
+private:
+    TVideoFrames frames_;
+};
+
 } // namespace
 
 std::unique_ptr<TCliImageSource> MakeImageSource(TDecoder &decoder, const std::string &fileName, TBlock &block)
 {
     if (auto *images = dynamic_cast<TImageDecoder *>(&decoder))
         return std::make_unique<TImageKindSource>(*images, fileName, block);
-    if (auto *video = dynamic_cast<TVideoDecoder *>(&decoder))
-        return std::make_unique<TVideoKindSource>(*video, fileName, block);
     if (auto *costume = dynamic_cast<TCostumeDecoder *>(&decoder))
         return std::make_unique<TCostumeKindSource>(*costume, fileName, block);
+    if (auto *video = dynamic_cast<TVideoDecoder *>(&decoder))
+        return std::make_unique<TVideoKindSource>(*video, fileName, block);
     return nullptr;
 }

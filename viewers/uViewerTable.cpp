@@ -28,10 +28,10 @@ std::optional<TViewerClass> windowClassFor(const THandlerInfo &row)
         return ViewerClassOf<TfrmImageViewer>();
     if (name == TfrmPaletteViewer::ViewerName())
         return ViewerClassOf<TfrmPaletteViewer>();
-    if (name == TfrmVideoViewer::ViewerName())
-        return ViewerClassOf<TfrmVideoViewer>();
     if (name == TfrmCostumeViewer::ViewerName())
         return ViewerClassOf<TfrmCostumeViewer>();
+    if (name == TfrmVideoViewer::ViewerName())
+        return ViewerClassOf<TfrmVideoViewer>();
     return std::nullopt;
 }
 

@@ -190,10 +190,13 @@ TEST(SmushDecoder, Codec47SequenceZeroFillsAndSmallBlockCode253)
 TEST(SmushDecoder, SoundPacketSplitAcrossChunks)
 {
     // Shifts 2 (first of a pair) and 1 (second); 128 escapes two raw bytes.
-    Bytes samples = {1, 0xFE, 128, 0x12, 0x34, 5};
-    samples.resize(samples.size() + 2044, 3);
+    Bytes samples(6 + 2044, 3);
+    const Bytes head = {1, 0xFE, 128, 0x12, 0x34, 5};
+    std::copy(head.begin(), head.end(), samples.begin());
     const Bytes packet = smush::SoundPacket(0x21, samples);
-    TSmushVideo v("sound.san", video({smush::Frame({smush::SoundChunk(Bytes(packet.begin(), packet.begin() + 1))}),
+    // A packet of nothing but its length bytes comes first: it holds no sound.
+    const Bytes first = {0, 0, packet[0]};
+    TSmushVideo v("sound.san", video({smush::Frame({smush::SoundChunk(first)}),
                                       smush::Frame({smush::SoundChunk(Bytes(packet.begin() + 1, packet.end()))})}));
     std::vector<Bytes> heard;
     const TAudioSink sink = [&](const uint8_t *data, int32_t size) { heard.emplace_back(data, data + size); };
