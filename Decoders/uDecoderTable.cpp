@@ -6,7 +6,9 @@
 #include "decoderBM.h"
 #include "decoderBoxes.h"
 #include "decoderClassicCostume.h"
+#include "decoderGZip.h"
 #include "decoderLua.h"
+#include "decoderMCMP.h"
 #include "decoderMMucus.h"
 #include "decoderPalette.h"
 #include "decoderPlainText.h"
@@ -44,7 +46,7 @@ const std::vector<TDecoderRegistration> &DecoderRegistrations()
         {DV_DECODER(TSCUMMDecompiler), {btSCRP, btENCD, btEXCD, btLSCR, btV1SCRP, btV1ENCD, btV1EXCD}},
         {DV_DECODER(TSCUMMDecoder), {btSCRP, btENCD, btEXCD, btLSCR, btVERB, btV1SCRP, btV1ENCD, btV1EXCD}},
         {DV_DECODER(TAKSQDisassembler), {btAKSQ}},
-        // {DV_DECODER(TMCMPDecoder), {btMCMP}},
+        {DV_DECODER(TMCMPDecoder), {btMCMP}},
         {DV_DECODER(TBMDecoder), {btDotBM, btBM}},
         {DV_DECODER(TMMucusDecoder), {btIMAG, btRMIM}},
         {DV_DECODER(TMMucusOldDecoder), {btOldBM}},
@@ -58,7 +60,7 @@ const std::vector<TDecoderRegistration> &DecoderRegistrations()
         {DV_DECODER(TSMUSH_CMIDecoder), {btANIM}},
         {DV_DECODER(TAKOSCostumeDecoder), {btAKOS}},
         {DV_DECODER(TSimplePaletteDecoder), {btCLUT, btAPAL, btPALS, btRGBS, btNPAL, btAHDR, btOldPA}},
-        // {DV_DECODER(TGZipDecoder), {btDotSNM, btDotTIL, btDotTGA}},
+        {DV_DECODER(TGZipDecoder), {btDotSNM, btDotTIL, btDotTGA}},
         // Beyond the numbered rows above, so that their numbers stay.
         {DV_DECODER(TClassicCostumeDecoder), {btCOST}},
         {DV_DECODER(TPalette16Decoder), {}, false},

@@ -13,13 +13,18 @@ const std::vector<TCliCommand> &CliCommands()
         {"dump", "FILE BLOCK -o OUT", "write the block's decoded bytes to OUT", RunDumpCommand},
         {"info", "FILE BLOCK [--json] [--specs SCRIPT] [--game-version N]",
          "describe the block: type, place, the described fields and the informer's buttons", RunInfoCommand},
-        {"export", "FILE BLOCK [--decoder NAME] [--image N | --all] [--game-version N] [--structured] -o OUT",
-         "write what a decoder makes of the block: PNG for pictures and palettes, UTF-8 for text;\n"
+        {"export",
+         "FILE BLOCK [--decoder NAME] [--image N | --all] [--game-version N] [--structured] -o OUT\n"
+         "      [--codec NAME] [--quality Q] [--keyframes N] [--data-rate KB] [--audio-codec NAME] [--audio-format N]",
+         "write what a decoder makes of the block: PNG for pictures and palettes, UTF-8 for text,\n"
+         "      bytes for unpacked entries, AVI for videos (OUT.avi; long videos in OUT.00.avi, OUT.01.avi, ...);\n"
          "      --all writes every picture into the folder OUT as 0000.png, 0001.png, ...;\n"
          "      --structured writes decompiled SCUMM scripts with if / else and while blocks",
          RunExportCommand},
         {"inspect", "FILE BLOCK [--decoder NAME] [--json] [--game-version N]",
          "what the decoder reads of the block, as label: value lines or as JSON", RunInspectCommand},
+        {"codecs", "[--json] [--rate HZ] [--channels N]",
+         "list the video compressors and audio formats an AVI export can use", RunCodecsCommand},
     };
     return commands;
 }

@@ -1,6 +1,7 @@
 // delvorin-cli export: what a decoder makes of a block, written to a file.
 #include "cliArgs.h"
 #include "cliCommands.h"
+#include "cliExportAVI.h"
 #include "cliDecoderChoice.h"
 #include "cliImageSource.h"
 #include "cliSession.h"
@@ -89,7 +90,9 @@ void exportBinary(TBinaryDecoder &decoder, TCliSession &session, TBlock &block, 
 
 int RunExportCommand(const std::vector<std::string> &words, TCliIO &io)
 {
-    TCliArgs args(words, {"--all", "--structured"}, {"-o", "--output", "--decoder", "--image", "--game-version"});
+    std::set<std::string> valued = {"-o", "--output", "--decoder", "--image", "--game-version"};
+    valued.insert(kAVIExportOptions.begin(), kAVIExportOptions.end());
+    TCliArgs args(words, {"--all", "--structured"}, valued);
     args.ExpectPositionals(2);
     auto output = args.Value("-o") ? args.Value("-o") : args.Value("--output");
     if (!output || output->empty())
@@ -125,6 +128,8 @@ int RunExportCommand(const std::vector<std::string> &words, TCliIO &io)
         WriteArgbPng(*output, DrawBoxBlock(*boxes, session.FileName(), block));
     else if (auto *room = dynamic_cast<TRoomDecoder *>(&decoder); room && !all && !args.Has("--image"))
         exportRoom(*room, session, block, *output);
+    else if (auto *video = dynamic_cast<TVideoDecoder *>(&decoder); video && !all && IsAVIOutput(*output))
+        ExportVideoAVI(*video, session, block, args, *output, io);
     else if (pictures)
         exportPictures(*pictures, all ? std::nullopt : std::optional<int32_t>(image), *output);
     else

@@ -11,6 +11,7 @@
 #include "uDecoderRecords.h"
 #include "uHandlerTable.h"
 #include "uHexViewerWindow.h"
+#include "uVideoSaver.h"
 
 #include <optional>
 
@@ -45,6 +46,8 @@ std::unique_ptr<TBaseSaver> saverFor(const THandlerInfo &row, const TViewerEnvir
 {
     if (row.Kind == dkBinary)
         return std::make_unique<TBinarySaver>(environment);
+    if (row.Kind == dkVideo)
+        return std::make_unique<TVideoSaver>(environment);
     return nullptr;
 }
 

@@ -20,6 +20,11 @@ std::string readAll(const std::string &path)
 
 CliResult RunCliProgram(const std::vector<std::string> &arguments)
 {
+    return RunCliProgram(arguments, {});
+}
+
+CliResult RunCliProgram(const std::vector<std::string> &arguments, const std::function<void(pid_t)> &whileRunning)
+{
     fixtures::ScratchFolder outputs;
     const std::string out = outputs.File("out"), err = outputs.File("err");
     std::vector<char *> argv;
@@ -44,6 +49,8 @@ CliResult RunCliProgram(const std::vector<std::string> &arguments)
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }
+    if (whileRunning && pid > 0)
+        whileRunning(pid);
     int status = 0;
     ::waitpid(pid, &status, 0);
     result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

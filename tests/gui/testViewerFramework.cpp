@@ -65,10 +65,8 @@ TEST_F(ViewerFramework, AHandlerThisProgramDoesNotHaveYetShowsNothing)
     TViewerMan &man = set.Manager();
     TFakeTextDecoder decoder(world.Context());
     auto block = MakeBlock("ANIM", 0);
-    for (int handler : {4, 9}) {
-        man.ShowBlockWith(handler, &decoder, *block, "/g/movie.san");
-        EXPECT_EQ(man.GetViewerWindow(handler), nullptr) << handler;
-    }
+    man.ShowBlockWith(4, &decoder, *block, "/g/movie.san");
+    EXPECT_EQ(man.GetViewerWindow(4), nullptr);
     man.ToggleViewerWindow(4);
     EXPECT_TRUE(log.Lines.empty());
 }

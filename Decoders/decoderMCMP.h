@@ -1,0 +1,26 @@
+#pragma once
+// The compression map of a compressed iMUSE sound file, listed as text: one
+// line per compressed piece with its codec and both sizes.
+#include "uDecoder.h"
+
+class TMCMPDecoder : public TTextDecoder {
+public:
+    using TTextDecoder::TTextDecoder;
+    std::string GetDisplayName(TBlock &block) override;
+    // Appends the listing; what lies beyond the file's end reads as zeros.
+    void Decode(const std::string &fileName, TBlock &block, std::vector<std::string> &lines) override;
+    // The piece count, the codec names and the sizes summed.
+    void Describe(const std::string &fileName, TBlock &block, TJson &out) override;
+
+private:
+    struct TEntry {
+        uint32_t Codec;
+        uint32_t Decompressed;
+        uint32_t Compressed;
+    };
+    struct TMap {
+        std::vector<std::string> CodecNames;
+        std::vector<TEntry> Entries;
+    };
+    TMap readMap(const std::string &fileName, const TBlock &block) const;
+};

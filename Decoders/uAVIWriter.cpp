@@ -1,0 +1,364 @@
+#include "uAVIWriter.h"
+
+#include "uErrors.h"
+#include "uFormat.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/opt.h>
+#include <libswscale/swscale.h>
+}
+
+namespace {
+
+// Raw frames are stored bottom-up as the rows come; FFmpeg keeps the positive
+// height of the bitmap header when the extra data ends with this marker.
+constexpr char kBottomUpMarker[] = "BottomUp";
+
+std::string errorText(int code)
+{
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return text;
+}
+
+struct TCodecContextDeleter {
+    void operator()(AVCodecContext *c) const { avcodec_free_context(&c); }
+};
+struct TFrameDeleter {
+    void operator()(AVFrame *f) const { av_frame_free(&f); }
+};
+struct TPacketDeleter {
+    void operator()(AVPacket *p) const { av_packet_free(&p); }
+};
+using TCodecContextPtr = std::unique_ptr<AVCodecContext, TCodecContextDeleter>;
+using TFramePtr = std::unique_ptr<AVFrame, TFrameDeleter>;
+using TPacketPtr = std::unique_ptr<AVPacket, TPacketDeleter>;
+
+AVPixelFormat sourcePixelFormat(int32_t bitsPerPixel)
+{
+    return bitsPerPixel == 16 ? AV_PIX_FMT_RGB555LE : AV_PIX_FMT_BGR24;
+}
+
+AVPixelFormat encoderPixelFormat(const AVCodec &codec, AVPixelFormat source)
+{
+    if (!codec.pix_fmts)
+        return AV_PIX_FMT_YUV420P;
+    return avcodec_find_best_pix_fmt_of_list(codec.pix_fmts, source, 0, nullptr);
+}
+
+AVSampleFormat encoderSampleFormat(const AVCodec &codec)
+{
+    if (!codec.sample_fmts)
+        return AV_SAMPLE_FMT_S16;
+    for (const AVSampleFormat *f = codec.sample_fmts; *f != AV_SAMPLE_FMT_NONE; ++f)
+        if (*f == AV_SAMPLE_FMT_S16)
+            return *f;
+    return codec.sample_fmts[0];
+}
+
+// One 16-bit sample in the encoder's sample format.
+void storeSample(uint8_t *at, AVSampleFormat format, int16_t v)
+{
+    switch (av_get_packed_sample_fmt(format)) {
+    case AV_SAMPLE_FMT_U8: *at = uint8_t((v >> 8) + 128); break;
+    case AV_SAMPLE_FMT_S16: std::memcpy(at, &v, 2); break;
+    case AV_SAMPLE_FMT_S32: { int32_t s = int32_t(v) * 65536; std::memcpy(at, &s, 4); break; }
+    case AV_SAMPLE_FMT_S64: { int64_t s = int64_t(v) << 48; std::memcpy(at, &s, 8); break; }
+    case AV_SAMPLE_FMT_FLT: { float s = float(v) / 32768.0f; std::memcpy(at, &s, 4); break; }
+    case AV_SAMPLE_FMT_DBL: { double s = double(v) / 32768.0; std::memcpy(at, &s, 8); break; }
+    default: break;
+    }
+}
+
+} // namespace
+
+int32_t AVIRowSize(int32_t width, int32_t bitsPerPixel)
+{
+    return int32_t((int64_t(width) * bitsPerPixel + 31) / 32 * 4);
+}
+
+struct TAVIWriter::TState {
+    TAVIStreamSettings Settings;
+    std::string ShownName;
+    AVFormatContext *Muxer = nullptr;
+    AVStream *VideoStream = nullptr;
+    AVStream *AudioStream = nullptr;
+    TCodecContextPtr VideoEncoder;  // none: frames are stored as they come
+    TCodecContextPtr AudioEncoder;
+    SwsContext *Scaler = nullptr;
+    TFramePtr VideoFrame;
+    TFramePtr AudioFrame;
+    TPacketPtr Packet{av_packet_alloc()};
+    // Raw frames go out in buffers the muxer hands back when written.
+    AVBufferPool *FramePool = nullptr;
+    std::vector<int16_t> PendingSamples;
+    int64_t SamplesSent = 0;
+    int32_t CurrentFrame = 0;
+    int64_t FramesWritten = 0;  // of this file: the next frame's time stamp
+    bool HeaderWritten = false;
+
+    ~TState()
+    {
+        sws_freeContext(Scaler);
+        av_buffer_pool_uninit(&FramePool);
+        if (Muxer) {
+            if (Muxer->pb)
+                avio_closep(&Muxer->pb);
+            avformat_free_context(Muxer);
+        }
+    }
+
+    [[noreturn]] void fail(const std::string &message) { throw EViewerError(message); }
+
+    void openVideoEncoder()
+    {
+        const TCompressorChoice &choice = Settings.Video;
+        const AVCodec *codec = avcodec_find_encoder_by_name(choice.Encoder.c_str());
+        if (!codec || codec->type != AVMEDIA_TYPE_VIDEO ||
+            avformat_query_codec(Muxer->oformat, codec->id, FF_COMPLIANCE_NORMAL) != 1)
+            fail(Format("No video encoder \"%s\" for AVI files", {choice.Encoder}));
+        VideoEncoder.reset(avcodec_alloc_context3(codec));
+        AVCodecContext &c = *VideoEncoder;
+        c.width = Settings.Width;
+        c.height = Settings.Height;
+        c.time_base = {1, Settings.FramesPerSecond};
+        c.framerate = {Settings.FramesPerSecond, 1};
+        const AVPixelFormat source = sourcePixelFormat(Settings.BitsPerPixel);
+        c.pix_fmt = encoderPixelFormat(*codec, source);
+        if (choice.KeyFrameEvery > 0)
+            c.gop_size = choice.KeyFrameEvery;
+        if (choice.DataRate > 0)
+            c.bit_rate = int64_t(choice.DataRate) * 1024 * 8;
+        if (choice.Quality >= 0) {
+            // 10000 (best) is quantiser 1, 0 is 31.
+            c.flags |= AV_CODEC_FLAG_QSCALE;
+            c.global_quality = FF_QP2LAMBDA * (1 + (10000 - std::min(choice.Quality, 10000)) * 30 / 10000);
+        }
+        if (Muxer->oformat->flags & AVFMT_GLOBALHEADER)
+            c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        if (int r = avcodec_open2(&c, codec, nullptr); r < 0)
+            fail(Format("The video encoder \"%s\" refuses %dx%d frames: %s",
+                        {choice.Encoder, Settings.Width, Settings.Height, errorText(r)}));
+        avcodec_parameters_from_context(VideoStream->codecpar, &c);
+        VideoStream->time_base = c.time_base;
+
+        Scaler = sws_getContext(Settings.Width, Settings.Height, source, Settings.Width, Settings.Height, c.pix_fmt,
+                                SWS_POINT, nullptr, nullptr, nullptr);
+        VideoFrame.reset(av_frame_alloc());
+        VideoFrame->format = c.pix_fmt;
+        VideoFrame->width = c.width;
+        VideoFrame->height = c.height;
+        if (!Scaler || av_frame_get_buffer(VideoFrame.get(), 0) < 0)
+            fail(Format("The video encoder \"%s\" cannot take these frames", {choice.Encoder}));
+    }
+
+    void describeRawVideo()
+    {
+        AVCodecParameters &p = *VideoStream->codecpar;
+        p.codec_type = AVMEDIA_TYPE_VIDEO;
+        p.codec_id = AV_CODEC_ID_RAWVIDEO;
+        p.codec_tag = 0;
+        p.width = Settings.Width;
+        p.height = Settings.Height;
+        p.format = sourcePixelFormat(Settings.BitsPerPixel);
+        p.bits_per_coded_sample = Settings.BitsPerPixel;
+        p.extradata = static_cast<uint8_t *>(av_mallocz(sizeof kBottomUpMarker + AV_INPUT_BUFFER_PADDING_SIZE));
+        std::memcpy(p.extradata, kBottomUpMarker, sizeof kBottomUpMarker);
+        p.extradata_size = int(sizeof kBottomUpMarker);
+        VideoStream->time_base = {1, Settings.FramesPerSecond};
+    }
+
+    void openAudioEncoder()
+    {
+        const TAudioChoice &choice = Settings.Audio;
+        const std::string name = choice.IsPCM() ? "pcm_s16le" : choice.Encoder;
+        const AVCodec *codec = avcodec_find_encoder_by_name(name.c_str());
+        if (!codec || codec->type != AVMEDIA_TYPE_AUDIO ||
+            avformat_query_codec(Muxer->oformat, codec->id, FF_COMPLIANCE_NORMAL) != 1)
+            fail(Format("No audio encoder \"%s\" for AVI files", {name}));
+        AudioStream = avformat_new_stream(Muxer, nullptr);
+        AudioEncoder.reset(avcodec_alloc_context3(codec));
+        AVCodecContext &c = *AudioEncoder;
+        c.sample_rate = Settings.AudioSampleRate;
+        av_channel_layout_default(&c.ch_layout, Settings.AudioChannels);
+        c.sample_fmt = encoderSampleFormat(*codec);
+        c.time_base = {1, Settings.AudioSampleRate};
+        TAudioFormatEntry format;
+        if (FindAudioFormat(choice, Settings.AudioSampleRate, Settings.AudioChannels, format) && format.BitRate > 0)
+            c.bit_rate = format.BitRate;
+        if (Muxer->oformat->flags & AVFMT_GLOBALHEADER)
+            c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        if (int r = avcodec_open2(&c, codec, nullptr); r < 0)
+            fail(Format("The audio encoder \"%s\" refuses %d Hz sound: %s",
+                        {name, Settings.AudioSampleRate, errorText(r)}));
+        avcodec_parameters_from_context(AudioStream->codecpar, &c);
+        AudioStream->time_base = c.time_base;
+        AudioFrame.reset(av_frame_alloc());
+    }
+
+    // Sends a frame (none: drain) and writes what the encoder gives back.
+    int64_t encode(AVCodecContext &encoder, AVStream &stream, AVFrame *frame)
+    {
+        if (int r = avcodec_send_frame(&encoder, frame); r < 0)
+            fail(Format("Error writing frame %d: 0x%.8x", {CurrentFrame, uint32_t(r)}));
+        int64_t bytes = 0;
+        for (;;) {
+            int r = avcodec_receive_packet(&encoder, Packet.get());
+            if (r == AVERROR(EAGAIN) || r == AVERROR_EOF)
+                return bytes;
+            if (r < 0)
+                fail(Format("Error writing frame %d: 0x%.8x", {CurrentFrame, uint32_t(r)}));
+            av_packet_rescale_ts(Packet.get(), encoder.time_base, stream.time_base);
+            bytes += write(stream);
+        }
+    }
+
+    int64_t write(AVStream &stream)
+    {
+        Packet->stream_index = stream.index;
+        const int64_t size = Packet->size;
+        if (int r = av_interleaved_write_frame(Muxer, Packet.get()); r < 0)
+            fail(Format("Error writing frame %d: 0x%.8x", {CurrentFrame, uint32_t(r)}));
+        return size;
+    }
+
+    int64_t sendAudio(int32_t sampleFrames)
+    {
+        AVCodecContext &c = *AudioEncoder;
+        const int32_t channels = Settings.AudioChannels;
+        AVFrame &f = *AudioFrame;
+        av_frame_unref(&f);
+        f.format = c.sample_fmt;
+        f.sample_rate = c.sample_rate;
+        f.nb_samples = sampleFrames;
+        av_channel_layout_copy(&f.ch_layout, &c.ch_layout);
+        if (av_frame_get_buffer(&f, 0) < 0)
+            fail("Out of memory for sound");
+        const bool planar = av_sample_fmt_is_planar(c.sample_fmt);
+        const int bytes = av_get_bytes_per_sample(c.sample_fmt);
+        for (int32_t i = 0; i < sampleFrames; ++i)
+            for (int32_t ch = 0; ch < channels; ++ch) {
+                uint8_t *at = planar ? f.extended_data[ch] + size_t(i) * bytes
+                                     : f.extended_data[0] + (size_t(i) * channels + ch) * bytes;
+                storeSample(at, c.sample_fmt, PendingSamples[size_t(i) * channels + ch]);
+            }
+        PendingSamples.erase(PendingSamples.begin(), PendingSamples.begin() + ptrdiff_t(sampleFrames) * channels);
+        f.pts = SamplesSent;
+        SamplesSent += sampleFrames;
+        return encode(c, *AudioStream, &f);
+    }
+};
+
+TAVIWriter::TAVIWriter(const std::string &path, const std::string &shownName, const TAVIStreamSettings &settings)
+    : state_(std::make_unique<TState>())
+{
+    TState &s = *state_;
+    s.Settings = settings;
+    s.ShownName = shownName;
+    if (settings.Width <= 0 || settings.Height <= 0 || settings.FramesPerSecond <= 0)
+        throw EViewerError(Format("Cannot write %dx%d frames at %d per second",
+                                  {settings.Width, settings.Height, settings.FramesPerSecond}));
+    if (avformat_alloc_output_context2(&s.Muxer, nullptr, "avi", nullptr) < 0 || !s.Packet)
+        throw EViewerError(Format("Could not create AVI file \"%s\"", {shownName}));
+    s.VideoStream = avformat_new_stream(s.Muxer, nullptr);
+    if (!s.VideoStream)
+        throw EViewerError("Could not create AVI Video stream");
+    av_dict_set(&s.VideoStream->metadata, "title", settings.VideoStreamName.c_str(), 0);
+    s.VideoStream->avg_frame_rate = {settings.FramesPerSecond, 1};
+    if (settings.Video.Encoder.empty())
+        s.describeRawVideo();
+    else
+        s.openVideoEncoder();
+    if (settings.WithAudio && settings.AudioChannels > 0 && settings.AudioSampleRate > 0)
+        s.openAudioEncoder();
+
+    if (avio_open(&s.Muxer->pb, path.c_str(), AVIO_FLAG_WRITE) < 0)
+        throw EViewerError(Format("Could not create AVI file \"%s\"", {shownName}));
+    if (avformat_write_header(s.Muxer, nullptr) < 0)
+        throw EViewerError("Could not create AVI Video stream");
+    s.HeaderWritten = true;
+}
+
+TAVIWriter::~TAVIWriter() = default;
+
+int64_t TAVIWriter::WriteFrame(int32_t frameNumber, std::span<const uint8_t> bits)
+{
+    TState &s = *state_;
+    s.CurrentFrame = frameNumber;
+    const int32_t rowSize = AVIRowSize(s.Settings.Width, s.Settings.BitsPerPixel);
+    if (bits.size() < size_t(rowSize) * size_t(s.Settings.Height))
+        s.fail(Format("Error writing frame %d: 0x%.8x", {frameNumber, uint32_t(AVERROR(EINVAL))}));
+    if (!s.VideoEncoder) {
+        const int size = rowSize * s.Settings.Height;
+        if (!s.FramePool)
+            s.FramePool = av_buffer_pool_init(size_t(size), nullptr);
+        AVBufferRef *buffer = s.FramePool ? av_buffer_pool_get(s.FramePool) : nullptr;
+        if (!buffer)
+            s.fail(Format("Error writing frame %d: 0x%.8x", {frameNumber, uint32_t(AVERROR(ENOMEM))}));
+        std::memcpy(buffer->data, bits.data(), size_t(size));
+        av_packet_unref(s.Packet.get());
+        s.Packet->buf = buffer;
+        s.Packet->data = buffer->data;
+        s.Packet->size = size;
+        s.Packet->pts = s.Packet->dts = s.FramesWritten++;
+        s.Packet->duration = 1;
+        s.Packet->flags |= AV_PKT_FLAG_KEY;
+        return s.write(*s.VideoStream);
+    }
+    AVFrame &frame = *s.VideoFrame;
+    if (av_frame_make_writable(&frame) < 0)
+        s.fail(Format("Error writing frame %d: 0x%.8x", {frameNumber, uint32_t(AVERROR(ENOMEM))}));
+    // Start at the bottom row and step upwards: the encoder gets the picture top-down.
+    const uint8_t *source[1] = {bits.data() + size_t(rowSize) * size_t(s.Settings.Height - 1)};
+    const int sourceStride[1] = {-rowSize};
+    sws_scale(s.Scaler, source, sourceStride, 0, s.Settings.Height, frame.data, frame.linesize);
+    frame.pts = s.FramesWritten++;
+    return s.encode(*s.VideoEncoder, *s.VideoStream, &frame);
+}
+
+int64_t TAVIWriter::WriteAudio(std::span<const int16_t> samples)
+{
+    TState &s = *state_;
+    if (!s.AudioEncoder)
+        return 0;
+    s.PendingSamples.insert(s.PendingSamples.end(), samples.begin(), samples.end());
+    const int32_t channels = s.Settings.AudioChannels;
+    const int32_t available = int32_t(s.PendingSamples.size() / size_t(channels));
+    const bool anySize = s.AudioEncoder->frame_size <= 0 ||
+                         (s.AudioEncoder->codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE);
+    int64_t bytes = 0;
+    if (anySize) {
+        if (available > 0)
+            bytes += s.sendAudio(available);
+        return bytes;
+    }
+    for (int32_t left = available; left >= s.AudioEncoder->frame_size; left -= s.AudioEncoder->frame_size)
+        bytes += s.sendAudio(s.AudioEncoder->frame_size);
+    return bytes;
+}
+
+void TAVIWriter::Finish()
+{
+    TState &s = *state_;
+    if (s.AudioEncoder) {
+        const int32_t left = int32_t(s.PendingSamples.size() / size_t(s.Settings.AudioChannels));
+        if (left > 0)
+            s.sendAudio(left);  // the encoder pads a short last frame itself
+        s.encode(*s.AudioEncoder, *s.AudioStream, nullptr);
+    }
+    if (s.VideoEncoder)
+        s.encode(*s.VideoEncoder, *s.VideoStream, nullptr);
+    const int trailer = av_write_trailer(s.Muxer);
+    const int closed = avio_closep(&s.Muxer->pb);
+    if (trailer < 0 || closed < 0)
+        throw EViewerError(Format("Could not complete AVI file \"%s\": %s",
+                                  {s.ShownName, errorText(trailer < 0 ? trailer : closed)}));
+}

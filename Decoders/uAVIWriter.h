@@ -1,0 +1,51 @@
+#pragma once
+// One AVI file written through FFmpeg: a video stream of full frames (stored
+// as they come, or through the chosen encoder) and, when asked for, an audio
+// stream of 16-bit samples (stored as PCM or through the chosen encoder).
+#include "uCodecChoice.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+struct TAVIStreamSettings {
+    int32_t Width = 0;
+    int32_t Height = 0;
+    int32_t FramesPerSecond = 12;
+    int32_t BitsPerPixel = 24;  // of the frame bits: 16 (RGB 5-5-5) or 24 (blue, green, red)
+    std::string VideoStreamName;
+    TCompressorChoice Video;
+    bool WithAudio = false;
+    int32_t AudioChannels = 2;
+    int32_t AudioSampleRate = 22050;
+    TAudioChoice Audio;
+};
+
+// Bytes of one row of frame bits: padded to whole 32-bit words.
+int32_t AVIRowSize(int32_t width, int32_t bitsPerPixel);
+
+class TAVIWriter {
+public:
+    // Creates the file at path and writes its header. Raises EViewerError
+    // naming shownName when the file cannot be created, an encoder is
+    // unknown or refuses the settings.
+    TAVIWriter(const std::string &path, const std::string &shownName, const TAVIStreamSettings &settings);
+    // Closes the file; without Finish it is incomplete (the caller removes it).
+    ~TAVIWriter();
+    TAVIWriter(const TAVIWriter &) = delete;
+    TAVIWriter &operator=(const TAVIWriter &) = delete;
+
+    // One frame: rows from the bottom row up, each AVIRowSize bytes. Returns
+    // the bytes the file took for it. Raises EViewerError "Error writing
+    // frame %d: 0x%.8x".
+    int64_t WriteFrame(int32_t frameNumber, std::span<const uint8_t> bits);
+    // Interleaved native-endian 16-bit samples of the frame just written.
+    int64_t WriteAudio(std::span<const int16_t> samples);
+    // Drains the encoders and completes the file.
+    void Finish();
+
+private:
+    struct TState;
+    std::unique_ptr<TState> state_;
+};

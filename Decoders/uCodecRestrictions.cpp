@@ -1,0 +1,116 @@
+#include "uCodecRestrictions.h"
+
+#include "uFormat.h"
+
+#include <map>
+#include <memory>
+#include <tuple>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libswscale/swscale.h>
+}
+
+namespace {
+
+constexpr int32_t kWidths[] = {160, 176, 320, 352, 640, 720};
+constexpr int32_t kHeights[] = {120, 144, 240, 288, 480, 576};
+constexpr int32_t kDepths[] = {8, 16, 24, 32};
+
+// The step a dimension must be a multiple of: 0 none found, -1 unknown.
+int32_t multipleOf(const std::function<bool(int32_t add)> &passesWith)
+{
+    for (int k = 3; k >= 0; --k) {
+        if (passesWith(1 << k))
+            continue;
+        if (!passesWith(1 << (k + 2)))
+            return -1;
+        return 1 << (k + 1);
+    }
+    return 0;
+}
+
+AVPixelFormat formatOfDepth(int32_t depth)
+{
+    switch (depth) {
+    case 8: return AV_PIX_FMT_PAL8;
+    case 16: return AV_PIX_FMT_RGB555LE;
+    case 24: return AV_PIX_FMT_BGR24;
+    default: return AV_PIX_FMT_BGRA;
+    }
+}
+
+} // namespace
+
+std::vector<std::string> ProbeRestrictions(const TFormatQuery &accepts)
+{
+    std::vector<std::string> lines;
+    int32_t w = 0, h = 0, d = 0;
+    for (int32_t width : kWidths)
+        for (int32_t height : kHeights)
+            for (int32_t depth : kDepths)
+                if (!d && accepts(width, height, depth))
+                    std::tie(w, h, d) = std::make_tuple(width, height, depth);
+    if (!d)
+        return {"Couldn't find compatible format.", "Possible reasons:", "*  Codec may only support YUV",
+                "*  Codec may be locked", "*  Codec may be decompression-only"};
+
+    std::vector<int32_t> depths;
+    for (int32_t depth : kDepths)
+        if (accepts(w, h, depth))
+            depths.push_back(depth);
+    const int32_t widthStep = multipleOf([&](int32_t add) { return accepts(w + add, h, d); });
+    const int32_t heightStep = multipleOf([&](int32_t add) { return accepts(w, h + add, d); });
+
+    bool multipleLine = false;
+    if (widthStep > 0) {
+        lines.push_back(Format("Width must be a multiple of %d", {widthStep}));
+        multipleLine = true;
+    } else if (widthStep < 0) {
+        lines.push_back(Format("Width: unknown (%dx%d worked)", {w, h}));
+    }
+    if (heightStep > 0) {
+        lines.push_back(Format("Height must be a multiple of %d", {heightStep}));
+        multipleLine = true;
+    } else if (heightStep < 0) {
+        lines.push_back(Format("Height: unknown (%dx%d worked)", {w, h}));
+    }
+    if (depths.size() != std::size(kDepths)) {
+        std::string line = "Valid depths:";
+        for (int32_t depth : depths)
+            line += Format(" %d", {depth});
+        lines.push_back(line);
+    } else if (!multipleLine) {
+        lines.push_back("No known restrictions");
+    }
+    return lines;
+}
+
+TFormatQuery EncoderFormatQuery(const std::string &encoder)
+{
+    const AVCodec *codec = avcodec_find_encoder_by_name(encoder.c_str());
+    // Opening an encoder is slow for some: each size is asked once.
+    auto opened = std::make_shared<std::map<std::pair<int32_t, int32_t>, bool>>();
+    return [codec, opened](int32_t width, int32_t height, int32_t depth) {
+        if (!codec || codec->type != AVMEDIA_TYPE_VIDEO)
+            return false;
+        const AVPixelFormat source = formatOfDepth(depth);
+        const AVPixelFormat target =
+            codec->pix_fmts ? avcodec_find_best_pix_fmt_of_list(codec->pix_fmts, source, 0, nullptr) : AV_PIX_FMT_YUV420P;
+        if (!sws_isSupportedInput(source) || !sws_isSupportedOutput(target))
+            return false;
+        auto known = opened->find({width, height});
+        if (known != opened->end())
+            return known->second;
+        AVCodecContext *c = avcodec_alloc_context3(codec);
+        c->width = width;
+        c->height = height;
+        c->pix_fmt = target;
+        c->time_base = {1, 12};
+        c->framerate = {12, 1};
+        const bool ok = avcodec_open2(c, codec, nullptr) >= 0;
+        avcodec_free_context(&c);
+        (*opened)[{width, height}] = ok;
+        return ok;
+    };
+}
