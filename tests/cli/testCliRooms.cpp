@@ -123,8 +123,9 @@ TEST_F(CliRoomTest, ComposedRoomIsTheBackgroundOutsideTheObjects)
                 const bool covered = std::any_of(objects.begin(), objects.end(), [&](const TRectangle &o) {
                     return x >= o.X && x < o.X + o.Width && y >= o.Y && y < o.Y + o.Height;
                 });
-                if (!covered)
+                if (!covered) {
                     ASSERT_EQ(shown, expected) << game << " at " << x << ", " << y;
+                }
                 differing += shown != expected;
             }
         EXPECT_GT(differing, 0u) << "the objects are drawn";

@@ -32,8 +32,9 @@ TEST(CodecRestrictions, ProbesFindStepsDepthsAndUnknowns)
 TEST(CodecRestrictions, RealEncodersAnswer)
 {
     // H.261 takes two picture sizes only; MPEG-4 part 2 wants even sizes.
-    if (FindVideoCodec(ListVideoCodecs(), "h261"))
+    if (FindVideoCodec(ListVideoCodecs(), "h261")) {
         EXPECT_EQ(ProbeRestrictions(EncoderFormatQuery("h261"))[0], "Width: unknown (176x144 worked)");
+    }
     EXPECT_EQ(ProbeRestrictions(EncoderFormatQuery("no-such-encoder"))[0], "Couldn't find compatible format.");
 }
 

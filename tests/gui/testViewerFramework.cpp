@@ -59,15 +59,15 @@ TEST_F(ViewerFramework, TheProgramsRegistryNumbersItsHandlersAsTheHandlerTable)
     EXPECT_NE(set.FindSaver<TBinarySaver>(), nullptr);
 }
 
-TEST_F(ViewerFramework, AHandlerThisProgramDoesNotHaveYetShowsNothing)
+TEST_F(ViewerFramework, AHandlerNumberOutsideTheTableShowsNothing)
 {
     TViewerSet set(Environment(log.Log));
     TViewerMan &man = set.Manager();
     TFakeTextDecoder decoder(world.Context());
     auto block = MakeBlock("ANIM", 0);
-    man.ShowBlockWith(4, &decoder, *block, "/g/movie.san");
-    EXPECT_EQ(man.GetViewerWindow(4), nullptr);
-    man.ToggleViewerWindow(4);
+    man.ShowBlockWith(99, &decoder, *block, "/g/movie.san");
+    EXPECT_EQ(man.GetViewerWindow(99), nullptr);
+    man.ToggleViewerWindow(99);
     EXPECT_TRUE(log.Lines.empty());
 }
 
