@@ -1,6 +1,7 @@
 #include "decoderMCMP.h"
 
 #include "uFormat.h"
+#include "uLogger.h"
 
 namespace {
 
@@ -49,8 +50,14 @@ TMCMPDecoder::TMap TMCMPDecoder::readMap(const std::string &fileName, const TBlo
     for (uint32_t i = 0; i < nameTableSize / kCodecNameSize; ++i)
         map.CodecNames.push_back(nameTable.CString(size_t(i) * kCodecNameSize, kCodecNameSize));
 
-    const TZeroPaddedReader entries(ReadBytes(fileName, start + 6, int64_t(kEntrySize) * count));
-    for (int32_t i = 0; i < count; ++i) {
+    // An entry cut short reads zeros; entries that start past the file's end
+    // are not there at all (a damaged count would list thousands of them).
+    std::vector<uint8_t> entryBytes = ReadBytes(fileName, start + 6, int64_t(kEntrySize) * count);
+    const int32_t present = int32_t((entryBytes.size() + kEntrySize - 1) / kEntrySize);
+    if (present < count)
+        Ctx.Log.Warning(Format("The compression map ends early: %d of %d entries", {present, count}));
+    const TZeroPaddedReader entries(std::move(entryBytes));
+    for (int32_t i = 0; i < present; ++i) {
         const size_t at = size_t(i) * kEntrySize;
         map.Entries.push_back({entries.At(at, 1), entries.At(at + 1, 4), entries.At(at + 5, 4)});
     }

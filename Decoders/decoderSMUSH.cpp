@@ -51,7 +51,10 @@ TDecoderHandle TSMUSH_CMIDecoder::Open(const std::string &fileName, TBlock &bloc
     data->FileName = fileName;
     data->Animation.CopyFrom(block);
     File(fileName);  // raises when the file is not open
-    Ctx.Analyzer.AnalyzeIn(fileName, &data->Animation, data->Children);
+    {
+        TBusyScope busy(Ctx.StatusOrNone(), "Preloading frame offsets");
+        Ctx.Analyzer.AnalyzeIn(fileName, &data->Animation, data->Children);
+    }
     for (const auto &child : data->Children.Blocks)
         if (child->Spec && child->Spec->Tag == "FRME")
             data->Frames.push_back(child.get());
@@ -67,7 +70,10 @@ TDecoderHandle TSMUSH_CMIDecoder::Open(const std::string &fileName, TBlock &bloc
         throw;
     }
     // Every open starts from fresh glyphs, whatever earlier videos did.
-    codec47Tables_.BuildGlyphs();
+    if (!codec47Tables_)
+        codec47Tables_ = std::make_unique<TSMUSHCodec47Tables>();
+    else
+        codec47Tables_->BuildGlyphs();
     return handle;
 }
 
@@ -184,7 +190,7 @@ void TSMUSH_CMIDecoder::decodeFrameObject(TSMUSHData &v, const TSMUSHChunk &chun
     case 1:
     case 3: complete = DecodeSMUSHCodec1(data, height, pixels.first(std::min(pixels.size(), size_t(w) * height))); break;
     case 37: complete = v.Codec37.Decode(data, w, height, pixels); break;
-    case 47: complete = v.Codec47.Decode(data, w, height, codec47Tables_, pixels); break;
+    case 47: complete = v.Codec47.Decode(data, w, height, *codec47Tables_, pixels); break;
     default: throw EDecoderError(Format("Unknown SMUSH Codec %d", {codec}));
     }
     if (!complete || chunk.CutShort)

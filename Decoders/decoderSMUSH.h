@@ -79,5 +79,7 @@ private:
     void decodeFrameObject(TSMUSHData &video, const TSMUSHChunk &chunk, TPixelBuffer pixels);
 
     std::vector<std::unique_ptr<TSMUSHData>> videos_;
-    TSMUSHCodec47Tables codec47Tables_;
+    // Made at the first open: a decoder set makes every decoder, most never
+    // see a video.
+    std::unique_ptr<TSMUSHCodec47Tables> codec47Tables_;
 };

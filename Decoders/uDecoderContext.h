@@ -1,7 +1,10 @@
 #pragma once
 // What a decoder reaches outside itself: the open files, the analyser for
-// searches among a block's relatives, and the log. Given once, at
-// construction, so that one set of decoders can serve one worker.
+// searches among a block's relatives, the log, and the window's busy
+// indication. Given once, at construction, so that one set of decoders can
+// serve one worker.
+#include "uStatus.h"
+
 class TSCUMMFileHandler;
 class TAnalyzer;
 class TLogger;
@@ -10,4 +13,13 @@ struct TDecoderContext {
     TSCUMMFileHandler &Files;
     TAnalyzer &Analyzer;
     const TLogger &Log;
+    // None on the command line and in workers without a window.
+    TStatus *Status = nullptr;
+
+    // The busy indication, or one that shows nothing.
+    TStatus &StatusOrNone() const
+    {
+        static TStatus none;
+        return Status ? *Status : none;
+    }
 };

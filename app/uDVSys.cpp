@@ -156,7 +156,7 @@ void TDVSys::Start(TDVSysWiring wiring)
     ready(StartSteps::ViewerManager);
 
     ShowSplashProgress(QString::fromLatin1(StartSteps::DecoderManager));
-    decoders_ = std::make_unique<TDecoderSet>(TDecoderContext{*files_, *analyzer_, *logger_});
+    decoders_ = std::make_unique<TDecoderSet>(TDecoderContext{*files_, *analyzer_, *logger_, &status_});
     viewers_->Manager().SetDecoders(&decoders_->Manager());
     ready(StartSteps::DecoderManager);
 

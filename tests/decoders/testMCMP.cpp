@@ -69,4 +69,18 @@ TEST(CompressionMap, AMapCutShortReadsZerosPastTheFileEnd)
                                                    "001 - #0?     : Decompressed: 0x0200, Compressed: 0x0000"}));
 }
 
+TEST(CompressionMap, ACountBeyondTheFileListsOnlyTheEntriesThere)
+{
+    // 64003 entries claimed, two there, no name table.
+    const Bytes map = Concat({Text("MCMP"), U16BE(64003), Bytes{0}, U32BE(0x100), U32BE(0x80), Bytes{0},
+                              U32BE(0x200), U32BE(0x90)});
+    TOpenFile open("map.imc", map);
+    TMCMPDecoder decoder(open.Context());
+    std::vector<std::string> lines;
+    decoder.Decode(open.Path(), *open.Find("MCMP"), lines);
+    EXPECT_EQ(lines.size(), 2u);
+    ASSERT_FALSE(open.Warnings().empty());
+    EXPECT_EQ(open.Warnings().back(), "The compression map ends early: 2 of 64003 entries");
+}
+
 } // namespace

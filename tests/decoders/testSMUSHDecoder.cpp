@@ -132,6 +132,21 @@ TEST(SmushDecoder, PalettesFromHeaderNewAndFading)
         ASSERT_EQ(std::min(255, other[i] + other[i] / 128), stepped.Palette[i]) << i;
 }
 
+TEST(SmushDecoder, OpenShowsTheBusyStatusWhileListingTheFrames)
+{
+    struct TStatusEvents : TStatus {
+        std::vector<std::string> Events;
+        void ShowStatus(const std::string &text) override { Events.push_back(text); }
+        void Idle() override { Events.push_back("idle"); }
+    } status;
+    TOpenFile file("busy.san", video({rawFrame47(smush::MovingPicture(8, 8, 0))}));
+    file.Context().Status = &status;
+    TSMUSH_CMIDecoder decoder(file.Context());
+    const TDecoderHandle handle = decoder.Open(file.Path(), *file.Find("ANIM"));
+    EXPECT_EQ(status.Events, (std::vector<std::string>{"Preloading frame offsets", "idle"}));
+    decoder.Close(handle);
+}
+
 TEST(SmushDecoder, HeaderPaletteMissingIsAWarning)
 {
     const Bytes bytes = fixtures::ChunkContents(

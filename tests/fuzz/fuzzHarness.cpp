@@ -3,8 +3,11 @@
 #include "uDecodedCel.h"
 #include "uDecodedImage.h"
 #include "uDecoderTable.h"
+#include "uRoomImages.h"
+#include "uRoomPicture.h"
 #include "uStreams.h"
 #include "uTreeWalk.h"
+#include "uVideoFrames.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -100,6 +103,38 @@ void Expecting(const std::function<void()> &work)
 namespace {
 
 constexpr int32_t kImagesPerBlock = 4;
+// A video's frames depend on the ones before them: play this many in order,
+// then jump back as the viewer's track bar does.
+constexpr int32_t kFramesPerVideo = 12;
+
+// The room as its viewer and export read it: contents, a few of its
+// pictures, then everything composed.
+void decodeRoom(TRoomDecoder &decoder, TSession &session, TBlock &block)
+{
+    TOpenedRoom room(decoder, session.FileName, block);
+    const TRoomContents contents = ReadRoomContents(decoder, room.Handle());
+    const std::vector<TRoomImage> images = ListRoomImages(contents);
+    for (size_t n = 0; n < std::min(images.size(), size_t(kImagesPerBlock)); ++n)
+        Expecting([&] { DecodeRoomImage(decoder, room.Handle(), contents, images[n]); });
+    Expecting([&] { ComposeRoom(decoder, room.Handle()); });
+}
+
+void decodeVideo(TVideoDecoder &decoder, TSession &session, TBlock &block)
+{
+    TVideoFrames frames(decoder, session.FileName, block);
+    const int32_t count = std::min(frames.Count(), kFramesPerVideo);
+    for (int32_t n = 0; n < count; ++n) {
+        Expecting([&] { frames.PlayTo(n); });
+        Expecting([&] { frames.Decode(n); });
+    }
+    if (count > 1)
+        Expecting([&] { frames.Decode(count / 2); });
+    // The sound, as the AVI export walks it.
+    const TDecoderHandle handle = decoder.Open(session.FileName, block);
+    for (int32_t n = 0; n < count; ++n)
+        Expecting([&] { decoder.GetFrameAudio(handle, n, [](const uint8_t *, int32_t) {}); });
+    decoder.Close(handle);
+}
 
 void decodeWith(TDecoder &decoder, TSession &session, TBlock &block)
 {
@@ -127,6 +162,12 @@ void decodeWith(TDecoder &decoder, TSession &session, TBlock &block)
                 Expecting([&] { DecodeCostumeCel(*costume, handle, n); });
         });
         costume->Close(handle);
+    } else if (auto *room = dynamic_cast<TRoomDecoder *>(&decoder)) {
+        decodeRoom(*room, session, block);
+    } else if (auto *boxes = dynamic_cast<TBoxDecoder *>(&decoder)) {
+        DrawBoxBlock(*boxes, file, block);
+    } else if (auto *video = dynamic_cast<TVideoDecoder *>(&decoder)) {
+        decodeVideo(*video, session, block);
     } else if (auto *binary = dynamic_cast<TBinaryDecoder *>(&decoder)) {
         TMemoryStream bytes;
         binary->Decode(file, block, bytes);

@@ -4,6 +4,10 @@
 // dozen kilobytes each. Usage: delvorin-fuzz-seeds OUT [SHARED-DATA]
 #include "fixtureBuilders.h"
 #include "fuzzHarness.h"
+#include "gzipMember.h"
+#include "scummV5Fixtures.h"
+#include "smushEncoder.h"
+#include "uGameVersionGuess.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -51,6 +55,25 @@ void writeStripSeed(const fs::path &out, const std::string &name, fuzz::TSession
     write(out, "strips-" + name, seed);
 }
 
+// The code of a few script blocks of a resource file, after the version
+// byte that the script target reads first.
+void writeScriptSeeds(const fs::path &out, const fs::path &file, fuzz::TSession &session)
+{
+    const uint8_t version = InferGameVersion(session.Analyzer, session.FileName).Version;
+    if (version == 0)
+        return;
+    for (const char *tag : {"SCRP", "LSCR", "ENCD", "EXCD"}) {
+        int scripts = 0;
+        session.Analyzer.FindEveryBlock(tag, session.FileName, nullptr, [&](const TBlock &script) {
+            if (scripts >= kRoomsPerFile || script.Size <= 8 || script.Size > int32_t(kMaxSeed))
+                return;
+            const Bytes code = session.Files.GetFile(session.FileName)->ReadBytes(script.Offset + 8, script.Size - 8);
+            write(out, "script-" + file.stem().string() + "-" + tag + std::to_string(scripts++),
+                  fixtures::Concat({Bytes{uint8_t(version - 1)}, code}));
+        });
+    }
+}
+
 // Whole rooms and costumes of a resource file, as files of their own.
 void writeRooms(const fs::path &out, const fs::path &file)
 {
@@ -75,11 +98,43 @@ void writeRooms(const fs::path &out, const fs::path &file)
                       session.Files.GetFile(session.FileName)->ReadBytes(costume.Offset, costume.Size));
             });
         }
+        writeScriptSeeds(out, file, session);
     });
+}
+
+// Small videos of every codec with sound and palette changes, the
+// compressed stream kinds, and the test scripts of every opcode.
+void writeEncodedSeeds(const fs::path &out)
+{
+    using fixtures::smush::VideoCodec;
+    const std::pair<VideoCodec, const char *> codecs[] = {
+        {VideoCodec::Codec1, "1"}, {VideoCodec::Codec3, "3"}, {VideoCodec::Codec37, "37"}, {VideoCodec::Codec47, "47"}};
+    for (const auto &[codec, name] : codecs)
+        for (bool disputed : {false, true}) {
+            fixtures::smush::VideoOptions options;
+            options.Width = 48, options.Height = 32, options.FrameCount = 6, options.Codec = codec;
+            options.Sound = options.Palettes = true;
+            options.DisputedCodes = disputed;
+            write(out, std::string("video-") + name + (disputed ? "-disputed" : ""), fixtures::smush::Video(options));
+        }
+
+    const Bytes sample = fixtures::Concat({fixtures::Text("gzip member "), fixtures::Filled(200, 'x')});
+    write(out, "gzip-plain", fixtures::Concat({Bytes{1}, fixtures::GZipMember(sample)}));
+    write(out, "gzip-fields",
+          fixtures::Concat({Bytes{1}, fixtures::GZipMember(sample, {"movie.snm", "note", "xy", true, 9})}));
+    Bytes map = fixtures::Concat({fixtures::Text("MCMP"), fixtures::U16BE(3)});
+    for (uint8_t codec : {0, 1, 2})
+        map = fixtures::Concat({map, Bytes{codec}, fixtures::U32BE(0x2000), fixtures::U32BE(0x1000)});
+    map = fixtures::Concat({map, fixtures::U16BE(10), fixtures::Text("NULL"), Bytes{0}, fixtures::Text("VIMA"), Bytes{0}});
+    write(out, "mcmp-map", fixtures::Concat({Bytes{0}, map}));
+
+    write(out, "script-v5-every-opcode", fixtures::Concat({Bytes{4}, scripttest::V5EveryOpcodeScript()}));
+    write(out, "script-v2-every-opcode", fixtures::Concat({Bytes{1}, scripttest::V2EveryOpcodeScript().Code}));
 }
 
 void writeFixtureSeeds(const fs::path &out)
 {
+    writeEncodedSeeds(out);
     fixtures::WriteSampleFiles(out.string());
     const fs::path early = out / "early";
     write(out, "early-directory", fixtures::Concat({Bytes{0}, readHead(early / "00.LFL", kMaxSeed)}));
