@@ -54,7 +54,9 @@ std::string LuaQuotedString(const std::string &bytes)
 std::string LuaNumberText(float value)
 {
     // Whole numbers as plain digits, as a script would write them.
-    if (value == float(int64_t(value)) && value > -1e15f && value < 1e15f) {
+    // The range test comes first: converting a NaN or a huge value to an
+    // integer is undefined.
+    if (value > -1e15f && value < 1e15f && value == float(int64_t(value))) {
         std::string text = std::to_string(int64_t(value));
         if (readsBackAs(text, value))
             return text;

@@ -8,7 +8,9 @@
 #include "uBlockTypeIndex.h"
 #include "uDecoderMan.h"
 #include "uDecoderTable.h"
+#include "uLuaText.h"
 
+#include <limits>
 #include <random>
 
 using namespace dectest;
@@ -161,6 +163,14 @@ TEST(LuaDecompiler, WritesStatementsWithoutPositionColumns)
     main.Code = {1, 0, 0x05, 0x4B, 0x00};
     main.Constants = {{'S', 0, "x"}};
     EXPECT_EQ(TLuaDecompiler::DecompileChunk(LuaChunk(main)), std::vector<std::string>{"x = 1"});
+}
+
+TEST(LuaDecompiler, NumbersOutsideTheIntegersKeepTheirText)
+{
+    EXPECT_EQ(LuaNumberText(0.5f), "0.5");
+    EXPECT_EQ(LuaNumberText(1e20f), "1e+20");
+    EXPECT_EQ(LuaNumberText(std::numeric_limits<float>::infinity()), "inf");
+    EXPECT_NE(LuaNumberText(std::numeric_limits<float>::quiet_NaN()).find("nan"), std::string::npos);
 }
 
 TEST(LuaDecompiler, HostileChunksFailCleanly)
