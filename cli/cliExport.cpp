@@ -81,9 +81,10 @@ void exportRoom(TRoomDecoder &decoder, TCliSession &session, TBlock &block, cons
 
 void exportBinary(TBinaryDecoder &decoder, TCliSession &session, TBlock &block, const std::string &output)
 {
-    TMemoryStream bytes;
-    decoder.Decode(session.FileName(), block, bytes);
-    WriteWholeFile(output, bytes.Bytes().data(), bytes.Bytes().size());
+    // Straight to the file: unpacked entries may be far larger than memory.
+    TSafeFileStream target(output);
+    decoder.Decode(session.FileName(), block, target);
+    target.Commit();
 }
 
 } // namespace

@@ -78,3 +78,24 @@ void WriteWholeFile(const std::string &fileName, const void *bytes, size_t count
     writer.Write(bytes, count);
     writer.Commit();
 }
+
+int32_t TSafeFileStream::Read(void *, int32_t)
+{
+    return 0;
+}
+
+int32_t TSafeFileStream::Write(const void *buffer, int32_t count)
+{
+    if (count <= 0)
+        return 0;
+    writer_.Write(buffer, size_t(count));
+    written_ += count;
+    return count;
+}
+
+int64_t TSafeFileStream::Seek(int64_t offset, TSeekOrigin origin)
+{
+    if (offset != 0 || origin == soBeginning)
+        throw EWriteError("An output file stream can't seek");
+    return written_;
+}

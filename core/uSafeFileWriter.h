@@ -2,6 +2,8 @@
 // Writes an output file so that a failure leaves nothing behind: the bytes go
 // to a temporary file beside the target, which replaces the target only when
 // Commit is called. An existing file of that name survives any failure.
+#include "uStreams.h"
+
 #include <cstdint>
 #include <string>
 
@@ -27,3 +29,22 @@ private:
 
 // Writes bytes to a file as a whole, through TSafeFileWriter.
 void WriteWholeFile(const std::string &fileName, const void *bytes, size_t count);
+
+// A write-only stream onto a safe writer: what a decoder writes goes straight
+// to the temporary file, so that output of any size needs no memory, and
+// nothing replaces the target unless Commit is called.
+class TSafeFileStream : public TStream {
+public:
+    explicit TSafeFileStream(const std::string &fileName) : writer_(fileName) {}
+
+    int32_t Read(void *buffer, int32_t count) override;  // reads nothing
+    int32_t Write(const void *buffer, int32_t count) override;
+    // Only tells the position (the bytes written so far); moving raises EWriteError.
+    int64_t Seek(int64_t offset, TSeekOrigin origin) override;
+    int64_t Size() override { return written_; }
+    void Commit() { writer_.Commit(); }
+
+private:
+    TSafeFileWriter writer_;
+    int64_t written_ = 0;
+};

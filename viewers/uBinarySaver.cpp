@@ -58,13 +58,14 @@ void TBinarySaver::Save(const QString &fileName, TBlock &block, TDecoder *decode
     if (target.isEmpty())
         return;
 
-    // Decoded whole first: a failure half-way must not leave half a file.
-    TMemoryStream bytes;
+    // Written to a temporary file that replaces the target only when the
+    // whole entry is decoded: a failure half-way leaves no half file.
+    TSafeFileStream output(target.toStdString());
     try {
-        binary->Decode(fileName.toStdString(), block, bytes);
+        binary->Decode(fileName.toStdString(), block, output);
     } catch (const EDelvorinError &e) {
         ReportError(QString::fromStdString(e.what()));
         return;
     }
-    WriteWholeFile(target.toStdString(), bytes.Bytes().data(), bytes.Bytes().size());
+    output.Commit();
 }

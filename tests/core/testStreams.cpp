@@ -168,3 +168,24 @@ TEST(SafeFileWriter, ReplacesOnlyRegularFiles)
     WriteWholeFile(target, "newer", 5);
     EXPECT_EQ(5u, std::filesystem::file_size(target));
 }
+
+TEST(SafeFileWriter, StreamReplacesTheTargetOnlyWhenCommitted)
+{
+    fixtures::ScratchFolder scratch;
+    const std::string target = scratch.File("entry.bin");
+    fixtures::WriteFile(target, fixtures::Text("old"));
+    {
+        TSafeFileStream abandoned(target);
+        abandoned.Write("half", 4);
+    }
+    EXPECT_EQ(readWholeFile(target), fixtures::Text("old"));
+    EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(scratch.Path()), {}));
+
+    TSafeFileStream stream(target);
+    EXPECT_EQ(stream.Write("new ", 4), 4);
+    EXPECT_EQ(stream.Write("bytes", 5), 5);
+    EXPECT_EQ(stream.Position(), 9);
+    EXPECT_THROW(stream.SetPosition(0), EWriteError);
+    stream.Commit();
+    EXPECT_EQ(readWholeFile(target), fixtures::Text("new bytes"));
+}

@@ -103,6 +103,22 @@ void Expecting(const std::function<void()> &work)
 namespace {
 
 constexpr int32_t kImagesPerBlock = 4;
+
+// Counts what is written and keeps nothing.
+class TDiscardingStream : public TStream {
+public:
+    int32_t Read(void *, int32_t) override { return 0; }
+    int32_t Write(const void *, int32_t count) override
+    {
+        written_ += std::max(count, 0);
+        return std::max(count, 0);
+    }
+    int64_t Seek(int64_t, TSeekOrigin) override { return written_; }
+    int64_t Size() override { return written_; }
+
+private:
+    int64_t written_ = 0;
+};
 // A video's frames depend on the ones before them: play this many in order,
 // then jump back as the viewer's track bar does.
 constexpr int32_t kFramesPerVideo = 12;
@@ -169,7 +185,8 @@ void decodeWith(TDecoder &decoder, TSession &session, TBlock &block)
     } else if (auto *video = dynamic_cast<TVideoDecoder *>(&decoder)) {
         decodeVideo(*video, session, block);
     } else if (auto *binary = dynamic_cast<TBinaryDecoder *>(&decoder)) {
-        TMemoryStream bytes;
+        // Export writes the bytes straight to a file; here they are dropped.
+        TDiscardingStream bytes;
         binary->Decode(file, block, bytes);
     }
 }
