@@ -189,6 +189,14 @@ void TAKOSCostumeDecoder::DecodeCel(TDecoderHandle handle, int32_t celNumber, TP
     }
 }
 
+int64_t TAKOSCostumeDecoder::GetCelDataSize(TDecoderHandle handle, int32_t celNumber)
+{
+    const TAKOSData &data = handles_.Get(handle);
+    const TCelPlace place = celPlace(data, celNumber);
+    const int64_t cels = int64_t(payload(data, need(data.AKCD, "AKCD")).size());
+    return std::max<int64_t>(cels - place.DataOffset, 0);
+}
+
 void TAKOSCostumeDecoder::GetAnimationChannels(TDecoderHandle handle, int32_t animationNumber,
                                                TAnimationChannels &channels)
 {

@@ -53,6 +53,7 @@ public:
     // Width and height from "AKCI"; x and y are the cel's drawing offsets.
     void GetCelInfo(TDecoderHandle handle, int32_t celNumber, TCelInfo &info) override;
     void DecodeCel(TDecoderHandle handle, int32_t celNumber, TPixelBuffer pixels) override;
+    int64_t GetCelDataSize(TDecoderHandle handle, int32_t celNumber) override;
     void GetAnimationChannels(TDecoderHandle handle, int32_t animationNumber, TAnimationChannels &channels) override;
     // 0 for column runs; 255 for the row coders, which the games draw with
     // 255 see-through.

@@ -148,12 +148,8 @@ void TClassicCostumeDecoder::GetCelInfo(TDecoderHandle handle, int32_t celNumber
     info.BitsPerPixel = 8;
 }
 
-void TClassicCostumeDecoder::DecodeCel(TDecoderHandle handle, int32_t celNumber, TPixelBuffer pixels)
+int64_t TClassicCostumeDecoder::celDataStart(const TClassicCostumeData &data, int32_t celNumber) const
 {
-    TCelInfo info;
-    GetCelInfo(handle, celNumber, info);
-    const TClassicCostumeData &data = handles_.Get(handle);
-    CheckCelBuffer(pixels, info);
     const std::span<const uint8_t> bytes(data.Bytes);
     const int64_t picture = data.Base + data.Cels[size_t(celNumber)].Picture;
     int64_t start = picture + kPictureHeader;
@@ -171,12 +167,31 @@ void TClassicCostumeDecoder::DecodeCel(TDecoderHandle handle, int32_t celNumber,
             start = data.Base + CostumeWord(bytes, table + 2 * int64_t(entry), outside) + kPictureHeader + 2;
         }
     }
+    return start;
+}
+
+void TClassicCostumeDecoder::DecodeCel(TDecoderHandle handle, int32_t celNumber, TPixelBuffer pixels)
+{
+    TCelInfo info;
+    GetCelInfo(handle, celNumber, info);
+    const TClassicCostumeData &data = handles_.Get(handle);
+    CheckCelBuffer(pixels, info);
+    const std::span<const uint8_t> bytes(data.Bytes);
+    const int64_t start = celDataStart(data, celNumber);
     if (start >= int64_t(bytes.size()) && ImageBufferSize(info) > 0)
         throw EDecoderError(Format("The pixels of cel %d lie outside the costume", {celNumber}));
     const int32_t lengthBits = ColumnRunLengthBits(data.PaletteSize);
     const auto celData = bytes.subspan(size_t(std::min<int64_t>(start, int64_t(bytes.size()))));
     if (!DecodeColumnRuns(celData, lengthBits, pixels, info.Width, info.Height))
         throw EDecoderError(Format("The data of cel %d ends early", {celNumber}));
+}
+
+int64_t TClassicCostumeDecoder::GetCelDataSize(TDecoderHandle handle, int32_t celNumber)
+{
+    TCelInfo info;
+    GetCelInfo(handle, celNumber, info);  // checks the cel number
+    const TClassicCostumeData &data = handles_.Get(handle);
+    return std::max<int64_t>(int64_t(data.Bytes.size()) - celDataStart(data, celNumber), 0);
 }
 
 void TClassicCostumeDecoder::GetAnimationChannels(TDecoderHandle handle, int32_t animationNumber,

@@ -46,6 +46,7 @@ public:
     // Width and height from the picture header; x and y are its drawing offsets.
     void GetCelInfo(TDecoderHandle handle, int32_t celNumber, TCelInfo &info) override;
     void DecodeCel(TDecoderHandle handle, int32_t celNumber, TPixelBuffer pixels) override;
+    int64_t GetCelDataSize(TDecoderHandle handle, int32_t celNumber) override;
     // Channel kinds belong to the later costumes; the table is cleared.
     void GetAnimationChannels(TDecoderHandle handle, int32_t animationNumber, TAnimationChannels &channels) override;
 
@@ -58,6 +59,10 @@ protected:
     void DescribeCostume(TDecoderHandle handle, TJson &out) override;
 
 private:
+    // Where the cel's pixels start in the costume's bytes, after a redirect
+    // to another limb's picture.
+    int64_t celDataStart(const TClassicCostumeData &data, int32_t celNumber) const;
+
     TCostumeHandles<TClassicCostumeData> handles_;
 };
 

@@ -12,6 +12,12 @@ TDecodedImage DecodeCostumeCel(TCostumeDecoder &decoder, TDecoderHandle handle, 
     if (size > kMaxImageBytes)
         throw EDecoderError(Format("Cel %d is too large: %d x %d pixels",
                                    {celNumber, image.Info.Width, image.Info.Height}));
+    // A damaged header may claim a cel of millions of pixels from a few
+    // bytes: refuse it before the buffer is made.
+    const int64_t dataSize = decoder.GetCelDataSize(handle, celNumber);
+    if (dataSize >= 0 && int64_t(image.Info.Width) * image.Info.Height > kMaxPixelsPerCelByte * (dataSize + 1))
+        throw EDecoderError(Format("Cel %d of %d x %d pixels is larger than its %d bytes of data can describe",
+                                   {celNumber, image.Info.Width, image.Info.Height, dataSize}));
     image.RowBytes = ImageRowBytes(image.Info);
     image.Pixels.assign(size_t(size), 0);
     decoder.DecodeCel(handle, celNumber, image.Pixels);

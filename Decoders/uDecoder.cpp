@@ -258,6 +258,11 @@ int32_t TCostumeDecoder::GetTransparentColour(TDecoderHandle)
     return 0;
 }
 
+int64_t TCostumeDecoder::GetCelDataSize(TDecoderHandle, int32_t)
+{
+    return -1;
+}
+
 void TCostumeDecoder::DescribeCostume(TDecoderHandle, TJson &) {}
 
 void TCostumeDecoder::Describe(const std::string &fileName, TBlock &block, TJson &out)

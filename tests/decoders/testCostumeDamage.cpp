@@ -103,3 +103,38 @@ TEST(CostumeDamage, ClassicCostumesFailOnlyWithDecoderErrors)
     parts.Pictures = {own, borrowing};
     damageEveryByte<TClassicCostumeDecoder>(ClassicCostumeBlock(parts), "cost.bin");
 }
+
+// A damaged cel header claiming millions of pixels is refused before the
+// buffer is made, whatever the codec.
+TEST(CostumeDamage, CelsLargerThanTheirDataCanDescribeAreRefused)
+{
+    const auto expectRefused = [](TCostumeDecoder &decoder, TOpenFile &file, const char *tag) {
+        const TDecoderHandle handle = decoder.Open(file.Path(), *file.Find(tag));
+        EXPECT_NO_THROW(DecodeCostumeCel(decoder, handle, 0));
+        try {
+            DecodeCostumeCel(decoder, handle, 1);
+            ADD_FAILURE() << "a cel of 35077 x 6912 pixels was decoded";
+        } catch (const EDecoderError &e) {
+            EXPECT_EQ(std::string(e.what()).rfind("Cel 1 of 35077 x 6912 pixels is larger than its ", 0), 0u)
+                << e.what();
+        }
+        decoder.Close(handle);
+    };
+
+    TAKOSParts akos;
+    const TCel small = PatternCel(5, 6, 16);
+    akos.Sizes = {{small.Width, small.Height}, {35077, 6912}};
+    akos.CelData = {EncodeColumnRuns(small, 4), EncodeColumnRuns(small, 4)};
+    TOpenFile akosFile("huge-cel.akos", AKOSBlock(akos));
+    TAKOSCostumeDecoder akosDecoder(akosFile.Context());
+    expectRefused(akosDecoder, akosFile, "AKOS");
+
+    TClassicParts classic;
+    classic.Format = 0x60;
+    classic.Tables = {{0, 1}};
+    classic.LimbTable[0] = 0;
+    classic.Pictures = {{small, 4, true}, {TCel{35077, 6912, {}}, 4, true, 0, 0}};
+    TOpenFile classicFile("huge-cel.cost", ClassicCostumeBlock(classic));
+    TClassicCostumeDecoder classicDecoder(classicFile.Context());
+    expectRefused(classicDecoder, classicFile, "COST");
+}
