@@ -7,6 +7,7 @@
 #include "uBoxPainter.h"
 #include "uDecoderRecords.h"
 #include "uFormat.h"
+#include "uZoomActions.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -99,20 +100,10 @@ void TfrmBoxViewer::boxChosen(int row)
 
 bool TfrmBoxViewer::IsActionEnabled(int actionId) const
 {
-    const TfrmeBoxViewer *frame = ActiveFrame();
-    if (!frame)
-        return false;
-    switch (actionId) {
-    case ActionID::ViewZoomIn: return frame->Zoom() < TfrmeBoxViewer::MaxZoom;
-    case ActionID::ViewZoomOut: return frame->Zoom() >= TfrmeBoxViewer::MinZoom + 1;
-    default: return false;
-    }
+    return IsZoomActionEnabled(ActiveFrame(), actionId);
 }
 
 void TfrmBoxViewer::ExecuteAction(int actionId)
 {
-    TfrmeBoxViewer *frame = ActiveFrame();
-    if (!frame || !IsActionEnabled(actionId))
-        return;
-    frame->SetZoom(frame->Zoom() + (actionId == ActionID::ViewZoomIn ? 1 : -1));
+    ExecuteZoomAction(ActiveFrame(), actionId);
 }

@@ -4,6 +4,7 @@
 #include "compDelegatingAction.h"
 #include "frameCostumeViewer.h"
 #include "uFormat.h"
+#include "uZoomActions.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -143,23 +144,10 @@ void TfrmCostumeViewer::nodeChosen(QTreeWidgetItem *item)
 
 bool TfrmCostumeViewer::IsActionEnabled(int actionId) const
 {
-    const TfrmeCostumeViewer *frame = ActiveFrame();
-    if (!frame)
-        return false;
-    switch (actionId) {
-    case ActionID::ViewZoomIn: return frame->Zoom() < TfrmeCostumeViewer::MaxZoom;
-    case ActionID::ViewZoomOut: return frame->Zoom() > TfrmeCostumeViewer::MinZoom;
-    default: return false;
-    }
+    return IsZoomActionEnabled(ActiveFrame(), actionId);
 }
 
 void TfrmCostumeViewer::ExecuteAction(int actionId)
 {
-    TfrmeCostumeViewer *frame = ActiveFrame();
-    if (!frame || !IsActionEnabled(actionId))
-        return;
-    if (actionId == ActionID::ViewZoomIn)
-        frame->SetZoom(frame->Zoom() + 1);
-    else if (actionId == ActionID::ViewZoomOut)
-        frame->SetZoom(frame->Zoom() - 1);
+    ExecuteZoomAction(ActiveFrame(), actionId);
 }

@@ -4,6 +4,7 @@
 #include "frameImageViewer.h"
 #include "uDecoder.h"
 #include "uFormat.h"
+#include "uZoomActions.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -79,23 +80,10 @@ void TfrmImageViewer::imageChosen(int row)
 
 bool TfrmImageViewer::IsActionEnabled(int actionId) const
 {
-    const TfrmeImageViewer *frame = ActiveFrame();
-    if (!frame)
-        return false;
-    switch (actionId) {
-    case ActionID::ViewZoomIn: return frame->Zoom() < TfrmeImageViewer::MaxZoom;
-    case ActionID::ViewZoomOut: return frame->Zoom() > TfrmeImageViewer::MinZoom;
-    default: return false;
-    }
+    return IsZoomActionEnabled(ActiveFrame(), actionId);
 }
 
 void TfrmImageViewer::ExecuteAction(int actionId)
 {
-    TfrmeImageViewer *frame = ActiveFrame();
-    if (!frame || !IsActionEnabled(actionId))
-        return;
-    if (actionId == ActionID::ViewZoomIn)
-        frame->SetZoom(frame->Zoom() + 1);
-    else if (actionId == ActionID::ViewZoomOut)
-        frame->SetZoom(frame->Zoom() - 1);
+    ExecuteZoomAction(ActiveFrame(), actionId);
 }

@@ -6,6 +6,7 @@
 #include "uBlockIcons.h"
 #include "uBoxPainter.h"
 #include "uFormat.h"
+#include "uZoomActions.h"
 
 #include <QScrollArea>
 #include <QSplitter>
@@ -273,20 +274,10 @@ void TfrmRoomViewer::showNode(int kind, int number)
 
 bool TfrmRoomViewer::IsActionEnabled(int actionId) const
 {
-    const TfrmeRoomViewer *frame = ActiveFrame();
-    if (!frame)
-        return false;
-    switch (actionId) {
-    case ActionID::ViewZoomIn: return frame->Zoom() < TfrmeRoomViewer::MaxZoom;
-    case ActionID::ViewZoomOut: return frame->Zoom() >= TfrmeRoomViewer::MinZoom + 1;
-    default: return false;
-    }
+    return IsZoomActionEnabled(ActiveFrame(), actionId);
 }
 
 void TfrmRoomViewer::ExecuteAction(int actionId)
 {
-    TfrmeRoomViewer *frame = ActiveFrame();
-    if (!frame || !IsActionEnabled(actionId))
-        return;
-    frame->SetZoom(frame->Zoom() + (actionId == ActionID::ViewZoomIn ? 1 : -1));
+    ExecuteZoomAction(ActiveFrame(), actionId);
 }
