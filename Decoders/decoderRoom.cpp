@@ -67,6 +67,17 @@ TInternalRoomInfo &TListedRoomDecoder::Room(TDecoderHandle handle)
     return room;
 }
 
+TInternalRoomInfo &TListedRoomDecoder::StartRoomInfo(TDecoderHandle handle, TRoomInfo &info)
+{
+    TInternalRoomInfo &room = Entry(handle);
+    const TRoomSize size = GetRoomSize(Ctx, room.FileName, room.RoomBlock);
+    ListChildren(room);
+    info = TRoomInfo{};
+    info.Width = size.Width;
+    info.Height = size.Height;
+    return room;
+}
+
 void TListedRoomDecoder::ListChildren(TInternalRoomInfo &room)
 {
     room.Children.Clear();
@@ -123,12 +134,7 @@ int32_t TSCUMMRoomDecoder::transparentColour(const TInternalRoomInfo &room) cons
 
 void TSCUMMRoomDecoder::GetRoomInfo(TDecoderHandle handle, TRoomInfo &info)
 {
-    TInternalRoomInfo &room = Entry(handle);
-    const TRoomSize size = GetRoomSize(Ctx, room.FileName, room.RoomBlock);
-    ListChildren(room);
-    info = TRoomInfo{};
-    info.Width = size.Width;
-    info.Height = size.Height;
+    TInternalRoomInfo &room = StartRoomInfo(handle, info);
 
     if (TBlock *boxes = boxesOf(room)) {
         TBoxInfo boxInfo;
@@ -213,12 +219,7 @@ TV1RoomDecoder::TV1RoomDecoder(const TDecoderContext &context)
 
 void TV1RoomDecoder::GetRoomInfo(TDecoderHandle handle, TRoomInfo &info)
 {
-    TInternalRoomInfo &room = Entry(handle);
-    const TRoomSize size = GetRoomSize(Ctx, room.FileName, room.RoomBlock);
-    ListChildren(room);
-    info = TRoomInfo{};
-    info.Width = size.Width;
-    info.Height = size.Height;
+    TInternalRoomInfo &room = StartRoomInfo(handle, info);
     if (TBlock *boxes = FindChildByType(room.Children, btV1BOXD, 0)) {
         TBoxInfo boxInfo;
         boxes_.GetBoxInfo(room.FileName, *boxes, boxInfo);

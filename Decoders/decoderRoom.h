@@ -54,6 +54,9 @@ protected:
     TInternalRoomInfo &Room(TDecoderHandle handle);
     // Lists the children anew (replacing an earlier listing).
     void ListChildren(TInternalRoomInfo &room);
+    // The start of every room information: the room, listed anew, and info
+    // cleared to the room's size.
+    TInternalRoomInfo &StartRoomInfo(TDecoderHandle handle, TRoomInfo &info);
     void Warn(const std::string &message) const;
     // Hands the room's part to use, or warns with missing when the room
     // has none.
