@@ -238,7 +238,7 @@ void TSpecScriptScanner::scanNumber(TSpecScriptToken &token)
             skipBlanks();
             return;
         }
-        token.Text = "0";
+        token.Text.assign(1, '0');
     }
     while (isDigit(ch_)) {
         token.Text += ch_;

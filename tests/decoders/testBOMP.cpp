@@ -31,7 +31,10 @@ TRowsResult decodeRows(const Bytes &data, size_t firstRow, int width, int height
 
 Bytes row(const Bytes &codes)
 {
-    Bytes out{uint8_t(codes.size()), uint8_t(codes.size() >> 8)};
+    Bytes out;
+    out.reserve(codes.size() + 2);
+    out.push_back(uint8_t(codes.size()));
+    out.push_back(uint8_t(codes.size() >> 8));
     out.insert(out.end(), codes.begin(), codes.end());
     return out;
 }
