@@ -127,8 +127,13 @@ void TSMUSH_CMIDecoder::GetFrameInfo(TDecoderHandle handle, int32_t frameNumber,
     info.Height = v.Height;
     for (const TSMUSHChunk &chunk : SMUSHChunks(bytes, frame.Offset))
         if (chunk.Tag == "FOBJ" && chunk.Data.size() >= 10) {
-            info.Width = SMUSHWordLE(&chunk.Data[6]);
-            info.Height = SMUSHWordLE(&chunk.Data[8]);
+            const int32_t width = SMUSHWordLE(&chunk.Data[6]), height = SMUSHWordLE(&chunk.Data[8]);
+            // An object too large to draw is skipped when the frame is
+            // decoded, so it does not size the frame either.
+            if (int64_t(width) * height > kMaxPicturePixels)
+                continue;
+            info.Width = width;
+            info.Height = height;
         }
 }
 

@@ -109,6 +109,19 @@ TEST(SmushDecoder, FrameObjectsOfAnotherSizeAreSkipped)
     EXPECT_EQ("Skipping frame with weird width/height (w: 256, h: 192)", tiny.File().Warnings().at(0));
 }
 
+TEST(SmushDecoder, FrameObjectsTooLargeToDrawDoNotSizeTheFrame)
+{
+    const smush::Picture picture = smush::MovingPicture(320, 200, 0);
+    const Bytes huge = smush::FrameObject(47, 4096, 4096, Bytes(32, 0));
+    TSmushVideo v("huge.san", video({smush::Frame({rawFrame47(picture)}), smush::Frame({huge})}));
+    v.Next(0);
+    TFrameInfo size;
+    v.Decoder().GetFrameInfo(v.Handle(), 1, size);
+    EXPECT_EQ(320, size.Width);
+    EXPECT_EQ(200, size.Height);
+    EXPECT_EQ(picture.Pixels, v.Next(1).Pixels);
+}
+
 TEST(SmushDecoder, PalettesFromHeaderNewAndFading)
 {
     // A header palette of another size: the frame's NPAL still counts.
