@@ -203,7 +203,11 @@ bool TMMucusObjectDecoder::CanDecode(const std::string &fileName, TBlock &block)
 int32_t TMMucusObjectDecoder::GetImageCount(const std::string &fileName, TBlock &block)
 {
     try {
-        return std::max(ReadObjectHeader(Ctx, fileName, &block).ImageCount, 0);
+        // Each image takes at least four bytes of the block (an offset entry,
+        // or more as a block of its own): a damaged header may claim
+        // thousands that are not there.
+        const int32_t most = std::max(block.Size, 0) / 4;
+        return std::clamp(ReadObjectHeader(Ctx, fileName, &block).ImageCount, 0, most);
     } catch (const EDelvorinError &) {
         return 0;
     }

@@ -213,6 +213,15 @@ TEST(MMucusObjectDecoder, ObjectsWithoutImagesOrHeaderAreNotOffered)
     }
 }
 
+TEST(MMucusObjectDecoder, AnImageCountLargerThanTheBlockIsCut)
+{
+    // A damaged header claims 65000 images of an object block of 8 + 20 + 8 bytes.
+    TOpenFile file("claims.bin", Chunk("OBIM", Concat({objectHeader(65000, 0, 0, 8, 8), Chunk("IM01", Bytes{})})));
+    TMMucusObjectDecoder decoder(file.Context());
+    TBlock &object = file.At({0});
+    EXPECT_EQ(decoder.GetImageCount(file.Path(), object), object.Size / 4);
+}
+
 TEST(MMucusObjectDecoder, WrappedImagesAreFoundThroughTheirOffsets)
 {
     // Images 0 and 2 are run-length rows, image 1 strips; the offsets count
