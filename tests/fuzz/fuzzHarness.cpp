@@ -1,5 +1,6 @@
 #include "fuzzHarness.h"
 
+#include "fixtureBuilders.h"
 #include "uDecodedCel.h"
 #include "uDecodedImage.h"
 #include "uDecoderTable.h"
@@ -43,6 +44,16 @@ std::string WriteWorkFile(const std::string &name, const uint8_t *data, size_t s
     }
     ::close(fd);
     return path;
+}
+
+void WriteEarlyDirectory()
+{
+    static const bool written = [] {
+        const fixtures::Bytes directory = fixtures::EarlyDirectoryFile(fixtures::EarlyLayout::FirstReleaseA);
+        WriteWorkFile("00.LFL", directory.data(), directory.size());
+        return true;
+    }();
+    (void)written;
 }
 
 TSession::TSession(const std::string &fileName, const uint8_t *data, size_t size)

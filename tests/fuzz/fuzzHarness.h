@@ -32,6 +32,10 @@ const std::string &WorkFolder();
 // Writes bytes to a file of the work folder and returns its path.
 std::string WriteWorkFile(const std::string &name, const uint8_t *data, size_t size);
 
+// Writes the earliest games' directory file "00.LFL" into the work folder,
+// once a process: their room files are read beside it.
+void WriteEarlyDirectory();
+
 // One game file made of the fuzzer's bytes, open in a registry and analyser
 // of its own, with a log that discards everything.
 class TSession {

@@ -1,16 +1,10 @@
 // The earliest games' files: the first byte picks the directory file
 // "00.LFL" or a room file "01.LFL" read beside a sound directory file.
-#include "fixtureBuilders.h"
 #include "fuzzHarness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const bool directoryWritten = [] {
-        const fixtures::Bytes directory = fixtures::EarlyDirectoryFile(fixtures::EarlyLayout::FirstReleaseA);
-        fuzz::WriteWorkFile("00.LFL", directory.data(), directory.size());
-        return true;
-    }();
-    (void)directoryWritten;
+    fuzz::WriteEarlyDirectory();
     if (size == 0)
         return 0;
     // The room file reads "00.LFL" of its folder, so the directory case

@@ -1,17 +1,11 @@
 // Character-map pictures of the earliest games: the cell unpacker on its
 // own, then the whole decoder through a room file.
 #include "decoderV1Image.h"
-#include "fixtureBuilders.h"
 #include "fuzzHarness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const bool directoryWritten = [] {
-        const fixtures::Bytes directory = fixtures::EarlyDirectoryFile(fixtures::EarlyLayout::FirstReleaseA);
-        fuzz::WriteWorkFile("00.LFL", directory.data(), directory.size());
-        return true;
-    }();
-    (void)directoryWritten;
+    fuzz::WriteEarlyDirectory();
     if (size < 2)
         return 0;
     UnpackCells(std::span<const uint8_t>(data + 2, size - 2), size_t(data[0]) * data[1]);
