@@ -3,6 +3,9 @@
 // line per compressed piece with its codec and both sizes.
 #include "uDecoder.h"
 
+#include <set>
+#include <utility>
+
 class TMCMPDecoder : public TTextDecoder {
 public:
     using TTextDecoder::TTextDecoder;
@@ -23,4 +26,6 @@ private:
         std::vector<TEntry> Entries;
     };
     TMap readMap(const std::string &fileName, const TBlock &block) const;
+    // The maps (file, offset) already warned of as cut short.
+    mutable std::set<std::pair<std::string, int64_t>> warnedMaps_;
 };

@@ -1,6 +1,9 @@
 // The compression map listing of compressed iMUSE sound files.
 #include "decoderMCMP.h"
 #include "decoderTestSupport.h"
+#include "uJson.h"
+
+#include <algorithm>
 
 using namespace dectest;
 using namespace fixtures;
@@ -79,8 +82,13 @@ TEST(CompressionMap, ACountBeyondTheFileListsOnlyTheEntriesThere)
     std::vector<std::string> lines;
     decoder.Decode(open.Path(), *open.Find("MCMP"), lines);
     EXPECT_EQ(lines.size(), 2u);
-    ASSERT_FALSE(open.Warnings().empty());
-    EXPECT_EQ(open.Warnings().back(), "The compression map ends early: 2 of 64003 entries");
+    // Describing reads the map again (as `inspect` does after listing); the warning is not repeated.
+    TJson described;
+    decoder.Describe(open.Path(), *open.Find("MCMP"), described);
+    EXPECT_EQ(described["pieces"].Text(), "2");
+    EXPECT_EQ(std::count(open.Warnings().begin(), open.Warnings().end(),
+                         "The compression map ends early: 2 of 64003 entries"),
+              1);
 }
 
 } // namespace
