@@ -56,6 +56,16 @@ int64_t imageStart(const std::vector<uint8_t> &data, const THeader &header, int3
     return at;
 }
 
+// The bytes image data may be read from: raw pixels up to the block's end,
+// or the packed stream as far as the block holds it.
+int64_t imageDataBytes(const std::vector<uint8_t> &data, const THeader &header, int64_t at)
+{
+    const int64_t rest = int64_t(data.size()) - at;
+    if (header.Codec == BMLayout::CodecCompressed)
+        return std::min<int64_t>(uint32_t(dwordAt(data, at + 8)), rest - 12);
+    return rest - 8;
+}
+
 void checkIndex(const THeader &header, int32_t n)
 {
     if (n < 0 || n > header.Count - 1)
@@ -168,6 +178,7 @@ void TBMDecoder::GetImageInfo(const std::string &fileName, TBlock &block, TImage
     checkIndex(header, imageNumber);
     const int64_t at = imageStart(data, header, imageNumber);
     info = {header.X, header.Y, dwordAt(data, at), dwordAt(data, at + 4), header.BitsPerPixel};
+    bounds_.Apply(info, imageDataBytes(data, header, at), fileName, block.Offset, imageNumber, Ctx.Log);
 }
 
 void TBMDecoder::GetPalette(const std::string &, TBlock &, TPaletteBuffer &, int32_t)
@@ -190,7 +201,7 @@ void TBMDecoder::Decode(const std::string &fileName, TBlock &block, TPixelBuffer
         if (int64_t(count) < wanted && count < pixels.size())
             Ctx.Log.Warning(Format("BM image %d ends early: %d of %d bytes", {imageNumber, int64_t(count), wanted}));
     } else if (h.Codec == BMLayout::CodecCompressed) {
-        const int64_t packed = std::min<int64_t>(uint32_t(dwordAt(data, at + 8)), int64_t(data.size()) - (at + 12));
+        const int64_t packed = imageDataBytes(data, h, at);
         const size_t room = size_t(std::min<int64_t>(wanted, int64_t(pixels.size())));
         UnpackBMStream(std::span<const uint8_t>(data).subspan(size_t(at + 12), size_t(packed)), pixels.first(room));
     }

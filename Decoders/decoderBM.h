@@ -2,6 +2,7 @@
 // The 16-bit (and other true-colour) pictures of the later engine's "BM"
 // files, stored raw or with a small LZ coder.
 #include "uDecoder.h"
+#include "uImageHelpers.h"
 
 #include <cstdint>
 #include <span>
@@ -11,11 +12,16 @@ public:
     using TImageDecoder::TImageDecoder;
     std::string GetDisplayName(TBlock &block) override;
     int32_t GetImageCount(const std::string &fileName, TBlock &block) override;
+    // A height more than the image's data can describe is cut (with a
+    // warning, once an image).
     void GetImageInfo(const std::string &fileName, TBlock &block, TImageInfo &info, int32_t imageNumber) override;
     // Raises EDecoderError "Palettes not supported".
     void GetPalette(const std::string &fileName, TBlock &block, TPaletteBuffer &palette,
                     int32_t imageNumber) override;
     void Decode(const std::string &fileName, TBlock &block, TPixelBuffer pixels, int32_t imageNumber) override;
+
+private:
+    TPictureBounds bounds_;
 };
 
 // The layout of a BM block (offsets from the block start, little-endian).

@@ -91,11 +91,7 @@ void TMMucusDecoder::GetImageInfo(const std::string &fileName, TBlock &block, TI
 
 void TMMucusDecoder::BoundBySize(const std::string &fileName, const TBlock &block, TImageInfo &info)
 {
-    const bool reported = fileName == lastCutFile_ && block.Offset == lastCutOffset_;
-    if (BoundPictureSize(info, block.Size, reported ? nullptr : &Ctx.Log)) {
-        lastCutFile_ = fileName;
-        lastCutOffset_ = block.Offset;
-    }
+    bounds_.Apply(info, block.Size, fileName, block.Offset, 0, Ctx.Log);
 }
 
 void TMMucusDecoder::ReadPalette(const std::string &fileName, const TBlock &source, TPaletteBuffer &palette) const

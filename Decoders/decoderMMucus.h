@@ -4,6 +4,7 @@
 // ("BM") of the older files with two-character tags. The decoding itself is
 // in uStripCodecs and uBOMP; these classes find the blocks.
 #include "uDecoder.h"
+#include "uImageHelpers.h"
 
 #include <cstdint>
 #include <string>
@@ -42,8 +43,7 @@ protected:
     void BoundBySize(const std::string &fileName, const TBlock &block, TImageInfo &info);
 
 private:
-    std::string lastCutFile_;
-    int32_t lastCutOffset_ = -1;
+    TPictureBounds bounds_;
 };
 
 // Object pictures ("OBIM"), as many as the object's image header says.

@@ -191,3 +191,15 @@ bool BoundPictureSize(TImageInfo &info, int64_t dataBytes, const TLogger *log)
     info.Height = int32_t(height);
     return true;
 }
+
+bool TPictureBounds::Apply(TImageInfo &info, int64_t dataBytes, const std::string &fileName, int64_t offset,
+                           int32_t imageNumber, const TLogger &log)
+{
+    const bool reported = fileName == lastFile_ && offset == lastOffset_ && imageNumber == lastImage_;
+    if (!BoundPictureSize(info, dataBytes, reported ? nullptr : &log))
+        return false;
+    lastFile_ = fileName;
+    lastOffset_ = offset;
+    lastImage_ = imageNumber;
+    return true;
+}

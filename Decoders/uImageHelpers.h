@@ -40,3 +40,18 @@ TBlock *FindChildByType(const TAnalyzeResult &children, uint8_t typeIndex, int32
 // and says so in the log when one is given. Returns whether it cut.
 constexpr int64_t kMaxPixelsPerDataByte = 256;
 bool BoundPictureSize(TImageInfo &info, int64_t dataBytes, const TLogger *log);
+
+// BoundPictureSize for a decoder asked for the same picture's size again and
+// again (the viewer, export and describe each ask): the cut is logged once a
+// picture, not once a question.
+class TPictureBounds {
+public:
+    // The picture is image imageNumber of the block at that offset.
+    bool Apply(TImageInfo &info, int64_t dataBytes, const std::string &fileName, int64_t offset,
+               int32_t imageNumber, const TLogger &log);
+
+private:
+    std::string lastFile_;
+    int64_t lastOffset_ = -1;
+    int32_t lastImage_ = -1;
+};

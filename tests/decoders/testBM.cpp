@@ -5,6 +5,9 @@
 #include "uErrors.h"
 #include "uFormat.h"
 
+#include <algorithm>
+#include <utility>
+
 using namespace dectest;
 using namespace fixtures;
 
@@ -192,6 +195,31 @@ TEST(BMDecoder, DamagedSizesStayInsideTheBuffers)
     Bytes one(1, 0);
     decoder.Decode(file.Path(), entry(file, 2), one, 0);
     EXPECT_EQ(one[0], 1);
+}
+
+TEST(BMDecoder, AnImageIsNoTallerThanItsDataCanDescribe)
+{
+    // 39 x 2,593,280 pixels claimed for 4 bytes of raw data or a 3-byte
+    // packed stream: cut to what 256 pixels a byte allow, said once an image
+    // however often its size is asked for.
+    const Bytes tail = {7, 7, 7, 7};
+    TOpenFile file = bundleOf("tall.lab", {bm(0, 16, {{39, 2593280, tail}}), bm(3, 16, {{39, 2593280, {1, 0, 9}}})});
+    TBMDecoder decoder(file.Context());
+    for (const auto &[n, dataBytes] : std::vector<std::pair<int, int64_t>>{{0, 4}, {1, 3}}) {
+        SCOPED_TRACE(n);
+        const size_t warningsBefore = file.Warnings().size();
+        TImageInfo info;
+        decoder.GetImageInfo(file.Path(), entry(file, n), info, 0);
+        EXPECT_EQ(info.Width, 39);
+        EXPECT_EQ(info.Height, dataBytes * 256 / 39);
+        const TDecodedImage image = DecodeImage(decoder, file.Path(), entry(file, n), 0);
+        EXPECT_EQ(image.Pixels.size(), size_t(39 * info.Height * 2));
+        EXPECT_EQ(image.Pixels[0], n == 0 ? 7 : 9);
+        const std::vector<std::string> added(file.Warnings().begin() + warningsBefore, file.Warnings().end());
+        EXPECT_EQ(std::count_if(added.begin(), added.end(),
+                                [](const std::string &w) { return w.find("it is cut to 39 x") != std::string::npos; }),
+                  1);
+    }
 }
 
 TEST(BMDecoder, WalkingPastAnImageOfImpossibleSizeIsAnError)
