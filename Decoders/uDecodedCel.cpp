@@ -2,7 +2,6 @@
 
 #include "uErrors.h"
 #include "uFormat.h"
-#include "uImageHelpers.h"
 
 TDecodedImage DecodeCostumeCel(TCostumeDecoder &decoder, TDecoderHandle handle, int32_t celNumber)
 {
@@ -16,7 +15,7 @@ TDecodedImage DecodeCostumeCel(TCostumeDecoder &decoder, TDecoderHandle handle, 
     // A damaged header may claim a cel of millions of pixels from a few
     // bytes: refuse it before the buffer is made.
     const int64_t dataSize = decoder.GetCelDataSize(handle, celNumber);
-    if (dataSize >= 0 && int64_t(image.Info.Width) * image.Info.Height > kMaxPixelsPerDataByte * (dataSize + 1))
+    if (dataSize >= 0 && int64_t(image.Info.Width) * image.Info.Height > kMaxPixelsPerCelByte * (dataSize + 1))
         throw EDecoderError(Format("Cel %d of %d x %d pixels is larger than its %d bytes of data can describe",
                                    {celNumber, image.Info.Width, image.Info.Height, dataSize}));
     image.RowBytes = ImageRowBytes(image.Info);

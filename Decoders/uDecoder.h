@@ -188,7 +188,7 @@ public:
     virtual int32_t GetTransparentColour(TDecoderHandle handle);
     // The bytes a cel's pixels may be read from (from its data to the end of
     // what holds it), or -1 when unknown (the default). No codec draws more
-    // than kMaxPixelsPerDataByte pixels a byte, so a larger cel is damaged.
+    // than kMaxPixelsPerCelByte pixels a byte, so a larger cel is damaged.
     virtual int64_t GetCelDataSize(TDecoderHandle handle, int32_t celNumber);
 
     // Adds "animations", "cels", "palette_size", what DescribeCostume adds,
@@ -200,6 +200,8 @@ protected:
     // The decoder's own facts of an opened costume (default none).
     virtual void DescribeCostume(TDecoderHandle handle, TJson &out);
 };
+
+constexpr int64_t kMaxPixelsPerCelByte = 256;
 
 // Kind 5: one or more palettes per block.
 class TPaletteDecoder : public TDecoder {
