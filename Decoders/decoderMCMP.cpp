@@ -55,7 +55,7 @@ TMCMPDecoder::TMap TMCMPDecoder::readMap(const std::string &fileName, const TBlo
     std::vector<uint8_t> entryBytes = ReadBytes(fileName, start + 6, int64_t(kEntrySize) * count);
     const int32_t present = int32_t((entryBytes.size() + kEntrySize - 1) / kEntrySize);
     // Listing and describing both read the map; its warning is said once.
-    if (present < count && warnedMaps_.insert({fileName, start}).second)
+    if (present < count && warnedMaps_.Add(fileName, start))
         Ctx.Log.Warning(Format("The compression map ends early: %d of %d entries", {present, count}));
     const TZeroPaddedReader entries(std::move(entryBytes));
     for (int32_t i = 0; i < present; ++i) {

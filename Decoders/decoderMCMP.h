@@ -2,9 +2,7 @@
 // The compression map of a compressed iMUSE sound file, listed as text: one
 // line per compressed piece with its codec and both sizes.
 #include "uDecoder.h"
-
-#include <set>
-#include <utility>
+#include "uWarnedPlaces.h"
 
 class TMCMPDecoder : public TTextDecoder {
 public:
@@ -26,6 +24,6 @@ private:
         std::vector<TEntry> Entries;
     };
     TMap readMap(const std::string &fileName, const TBlock &block) const;
-    // The maps (file, offset) already warned of as cut short.
-    mutable std::set<std::pair<std::string, int64_t>> warnedMaps_;
+    // The maps already warned of as cut short.
+    mutable TWarnedPlaces warnedMaps_;
 };

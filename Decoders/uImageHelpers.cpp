@@ -195,11 +195,9 @@ bool BoundPictureSize(TImageInfo &info, int64_t dataBytes, const TLogger *log)
 bool TPictureBounds::Apply(TImageInfo &info, int64_t dataBytes, const std::string &fileName, int64_t offset,
                            int32_t imageNumber, const TLogger &log)
 {
-    const bool reported = fileName == lastFile_ && offset == lastOffset_ && imageNumber == lastImage_;
+    const bool reported = cutPictures_.Contains(fileName, offset, imageNumber);
     if (!BoundPictureSize(info, dataBytes, reported ? nullptr : &log))
         return false;
-    lastFile_ = fileName;
-    lastOffset_ = offset;
-    lastImage_ = imageNumber;
+    cutPictures_.Add(fileName, offset, imageNumber);
     return true;
 }

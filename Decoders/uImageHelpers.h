@@ -6,6 +6,7 @@
 #include "uDecoderRecords.h"
 #include "uDVTypes.h"
 #include "uLogger.h"
+#include "uWarnedPlaces.h"
 
 #include <cstdint>
 #include <string>
@@ -43,7 +44,7 @@ bool BoundPictureSize(TImageInfo &info, int64_t dataBytes, const TLogger *log);
 
 // BoundPictureSize for a decoder asked for the same picture's size again and
 // again (the viewer, export and describe each ask): the cut is logged once a
-// picture, not once a question.
+// picture, not once a question, whichever pictures are asked for between.
 class TPictureBounds {
 public:
     // The picture is image imageNumber of the block at that offset.
@@ -51,7 +52,5 @@ public:
                int32_t imageNumber, const TLogger &log);
 
 private:
-    std::string lastFile_;
-    int64_t lastOffset_ = -1;
-    int32_t lastImage_ = -1;
+    TWarnedPlaces cutPictures_;
 };

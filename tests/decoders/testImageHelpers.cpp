@@ -190,3 +190,23 @@ TEST(PictureBound, HeightIsCutToWhatTheDataCanDescribe)
     TImageInfo quiet{0, 0, 65535, 4096, 8};
     EXPECT_TRUE(BoundPictureSize(quiet, 1000, nullptr));
 }
+
+TEST(PictureBound, EachCutPictureIsWarnedOfOnceWhateverIsAskedBetween)
+{
+    // Two damaged pictures of one block and one of another file, asked for
+    // in turn as the viewer and an export of every picture would.
+    TLogger log;
+    std::vector<std::string> warnings;
+    log.SetSink([&](TLogLevel, const std::string &m) { warnings.push_back(m); });
+    TPictureBounds bounds;
+    const struct {
+        const char *file;
+        int32_t image;
+    } asked[] = {{"a.bm", 0}, {"a.bm", 1}, {"a.bm", 0}, {"b.bm", 0}, {"a.bm", 1}, {"b.bm", 0}};
+    for (const auto &a : asked) {
+        TImageInfo info{0, 0, 65535, 4096, 8};
+        EXPECT_TRUE(bounds.Apply(info, 1000, a.file, 16, a.image, log)) << a.file << " " << a.image;
+        EXPECT_EQ(3, info.Height);
+    }
+    EXPECT_EQ(3u, warnings.size());
+}
