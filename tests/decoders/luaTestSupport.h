@@ -18,6 +18,8 @@ namespace luatest {
 using dectest::Bytes;
 using dectest::TOpenFile;
 
+struct TNestedFunction;
+
 // One function of a hand-made chunk.
 struct TChunkFunction {
     uint16_t Line = 0;
@@ -31,7 +33,13 @@ struct TChunkFunction {
     };
     std::vector<TConstant> Constants;
     std::vector<std::pair<uint16_t, std::string>> Locals;
-    std::vector<std::pair<uint16_t, TChunkFunction>> Nested;
+    std::vector<TNestedFunction> Nested;
+};
+
+// A function defined inside another, at the index of its constant.
+struct TNestedFunction {
+    uint16_t Index = 0;
+    TChunkFunction Body;
 };
 
 inline void PutWord(Bytes &out, uint16_t w)
