@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <map>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -57,14 +59,42 @@ struct TSlot {
     int32_t Added = 0;
 };
 
-// What all functions of a chunk share: numbers for made-up names, so that
-// an inner function's names never hide the outer ones it reaches as
-// upvalues, and the amount of text written so far.
-struct TNameCounter {
-    int Params = 0;
-    int Locals = 0;
+// Whether name has the form of a made-up name ("arg3", "local12").
+bool isMadeUpForm(const std::string &name)
+{
+    for (std::string_view prefix : {"arg", "local"})
+        if (name.size() > prefix.size() && name.starts_with(prefix))
+            return std::all_of(name.begin() + std::ptrdiff_t(prefix.size()), name.end(),
+                               [](char c) { return c >= '0' && c <= '9'; });
+    return false;
+}
+
+// What all functions of a chunk share: the amount of text written so far,
+// and for each function the globals of a made-up name's form that it or a
+// function inside it reads or writes.
+struct TChunkContext {
     size_t OutputBytes = 0;
     size_t OutputLimit = kBaseOutputBytes;
+    std::unordered_map<const TLuaProtoFunc *, std::vector<std::string>> Globals;
+
+    // Fills Globals for f and the functions inside it; returns f's.
+    const std::vector<std::string> &CollectGlobals(const TLuaProtoFunc &f, int depth)
+    {
+        if (depth > kMaxNesting)
+            throw ELuaError(Format("Lua functions are nested more than %d deep.", {kMaxNesting}));
+        std::vector<std::string> names;
+        for (const TLuaOpcodeInfo &ins : f.Instructions)
+            if (ins.OpClass == lcGETGLOBAL || ins.OpClass == lcSETGLOBAL)
+                if (const std::string *name = f.StringConstant(ins.A()); name && isMadeUpForm(*name))
+                    names.push_back(*name);
+        for (const TLuaObject &constant : f.Constants)
+            if (constant.Func)
+                for (const std::string &name : CollectGlobals(*constant.Func, depth + 1))
+                    names.push_back(name);
+        std::sort(names.begin(), names.end());
+        names.erase(std::unique(names.begin(), names.end()), names.end());
+        return Globals[&f] = std::move(names);
+    }
 };
 
 std::string joined(const std::vector<std::string> &items, const std::string &separator)
@@ -88,8 +118,8 @@ std::string tableText(const TSlot &t)
 
 class TFunctionDecompiler {
 public:
-    TFunctionDecompiler(const TLuaProtoFunc &f, std::vector<std::string> upvalues, TNameCounter &names, int depth)
-        : F(f), Upvalues(std::move(upvalues)), Names(names), Depth(depth)
+    TFunctionDecompiler(const TLuaProtoFunc &f, std::vector<std::string> upvalues, TChunkContext &chunk, int depth)
+        : F(f), Upvalues(std::move(upvalues)), Chunk(chunk), Depth(depth)
     {
         if (depth > kMaxNesting)
             throw ELuaError(Format("Lua functions are nested more than %d deep.", {kMaxNesting}));
@@ -104,6 +134,7 @@ public:
         for (size_t i = 0; i < f.Instructions.size(); ++i)
             if (f.Instructions[i].OpClass == lcIFFUPJMP)
                 RepeatEnds[indexAt(f.Instructions[i].JumpTarget())].push_back(i);
+        reserveNames();
     }
 
     // The parameter list and the body lines (indentation from 0).
@@ -112,7 +143,7 @@ public:
         const int32_t params = F.ParamCount();
         std::vector<std::string> names;
         for (int32_t i = 0; i < params; ++i)
-            names.push_back(declareNewLocal(Format("arg%d", {++Names.Params})));
+            names.push_back(declareNewLocal(madeUpName("arg", MadeUpParams)));
         if (F.HasVarArgs()) {
             declareNewLocal("arg");
             names.push_back("...");
@@ -143,6 +174,31 @@ private:
 
     // ---- names and locals --------------------------------------------------
 
+    // Made-up names are numbered within each function (arg1, local1, ...)
+    // and pass over the names the function reaches otherwise: a global
+    // that it or a function inside it names, an upvalue, a name from the
+    // debug list. A local of such a name would hide the global, and Lua
+    // refuses both a global and an upvalue whose name is a local in scope
+    // of the function or one around it.
+    void reserveNames()
+    {
+        if (auto it = Chunk.Globals.find(&F); it != Chunk.Globals.end())
+            Reserved = it->second;
+        for (const std::vector<std::string> *names : {&Upvalues, &DebugNames})
+            for (const std::string &name : *names)
+                if (isMadeUpForm(name))
+                    Reserved.push_back(name);
+    }
+
+    std::string madeUpName(const char *prefix, int &counter) const
+    {
+        for (;;) {
+            std::string name = prefix + std::to_string(++counter);
+            if (std::find(Reserved.begin(), Reserved.end(), name) == Reserved.end())
+                return name;
+        }
+    }
+
     std::string declareNewLocal(const std::string &fallback)
     {
         std::string name = NextDebugName < DebugNames.size() ? DebugNames[NextDebugName++] : fallback;
@@ -164,13 +220,15 @@ private:
 
     // Turns the pending values up to and including slot last into local
     // variables, one "local" statement per group of slots that belong
-    // together (a call with several results, trailing nils).
-    void declarePending(size_t last, TBlockState &state)
+    // together (a call with several results, trailing nils); no group
+    // reaches slot bound or above.
+    void declarePending(size_t last, TBlockState &state, size_t bound = SIZE_MAX)
     {
-        while (LocalCount <= last && LocalCount < Stack.size()) {
+        bound = std::min(bound, Stack.size());
+        while (LocalCount <= last && LocalCount < bound) {
             size_t end = LocalCount + 1;
-            while (end <= last || end < Stack.size()) {
-                if (end >= Stack.size())
+            while (end <= last || end < bound) {
+                if (end >= bound)
                     break;
                 const bool belongs = Stack[end].Kind == skMultiTail || Stack[end].Kind == skImplicitNil;
                 // Locals the debug list declares on one line were one statement.
@@ -197,7 +255,7 @@ private:
                 else
                     skippedMarks += SplitLeadingMarks(slot.Expr.Text).first;
                 std::string name = NextDebugName < DebugNames.size() ? DebugNames[NextDebugName++]
-                                                                     : Format("local%d", {++Names.Locals});
+                                                                     : madeUpName("local", MadeUpLocals);
                 names.push_back(name);
                 slot = TSlot{};
                 slot.Kind = skLocal;
@@ -350,8 +408,8 @@ private:
 
     void statement(const std::string &text, TBlockState &state)
     {
-        Names.OutputBytes += text.size();
-        if (Names.OutputBytes > Names.OutputLimit)
+        Chunk.OutputBytes += text.size();
+        if (Chunk.OutputBytes > Chunk.OutputLimit)
             throw ELuaError(Format("Lua function at %x decompiles to more text than a script can hold.", {F.CodeOffset}));
         closeDeferredScope(state);
         AppendLuaLines(Out, Indent, text);
@@ -610,7 +668,7 @@ private:
                 slot.Expr = {"nil", lpSimple};
                 break;
             }
-            TFunctionDecompiler inner(*constant.Func, std::move(upvalues), Names, Depth + 1);
+            TFunctionDecompiler inner(*constant.Func, std::move(upvalues), Chunk, Depth + 1);
             const std::vector<std::string> body = RenderLuaLines(inner.Run());
             slot.IsFunction = true;
             slot.Params = inner.Params();
@@ -753,44 +811,66 @@ private:
         const size_t count = end - i;
         // Where each variable's table and key sit, found by replaying the
         // stores on positions only.
-        std::vector<std::string> targets;
-        std::vector<const TSlot *> values;
+        struct TTarget {
+            size_t Store;
+            size_t Table = 0;  // slots of an indexed variable
+            size_t Key = 0;
+            bool Missing = false;
+        };
+        std::vector<TTarget> places;
+        std::vector<size_t> values;
         size_t top = Stack.size();
         size_t lowest = top >= count ? top - count : 0;
         for (size_t k = i; k < end; ++k) {
             const TLuaOpcodeInfo &ins = at(k);
             if (top == 0)
                 break;
-            const TSlot &value = Stack[top - 1];
-            values.push_back(&value);
-            switch (ins.OpClass) {
-            case lcSETLOCAL: targets.push_back(localName(size_t(ins.A()))); top -= 1; break;
-            case lcSETGLOBAL: targets.push_back(constantName(ins.A())); top -= 1; break;
-            default: {
+            values.push_back(top - 1);
+            TTarget place{k};
+            if (ins.OpClass == lcSETLOCAL || ins.OpClass == lcSETGLOBAL) {
+                top -= 1;
+            } else {
                 const size_t gap = ins.OpClass == lcSETTABLE0 ? 0 : size_t(std::max(ins.A(), 0));
                 if (top < gap + 3) {
-                    targets.push_back("missing_table[missing_key]");
+                    place.Missing = true;
                     top = 0;
-                    break;
+                } else {
+                    place.Key = top - 2 - gap;
+                    place.Table = top - 3 - gap;
+                    lowest = std::min(lowest, place.Table);
+                    top = ins.OpClass == lcSETTABLE0 ? top - 3 : top - 1;
                 }
-                const TSlot &key = Stack[top - 2 - gap];
-                const TSlot &table = Stack[top - 3 - gap];
-                targets.push_back(indexedTarget(table, key));
-                lowest = std::min(lowest, top - 3 - gap);
-                top = ins.OpClass == lcSETTABLE0 ? top - 3 : top - 1;
             }
-            }
+            places.push_back(place);
+        }
+        // Values below the assignment's own are locals declared before it;
+        // the variables it names may be among them.
+        if (lowest > 0)
+            declarePending(lowest - 1, state, lowest);
+        std::vector<std::string> targets;
+        for (const TTarget &place : places) {
+            const TLuaOpcodeInfo &ins = at(place.Store);
+            if (ins.OpClass == lcSETLOCAL)
+                targets.push_back(localName(size_t(ins.A())));
+            else if (ins.OpClass == lcSETGLOBAL)
+                targets.push_back(constantName(ins.A()));
+            else if (place.Missing)
+                targets.push_back("missing_table[missing_key]");
+            else
+                targets.push_back(indexedTarget(Stack[place.Table], Stack[place.Key]));
         }
         std::reverse(targets.begin(), targets.end());
         std::reverse(values.begin(), values.end());
 
         std::string valuesText;
-        const TSlot *single = values.size() == 1 ? values.front() : nullptr;
-        for (const TSlot *value : values)
-            if (value->Kind != skMultiTail && value->Kind != skImplicitNil)
-                valuesText += (valuesText.empty() ? "" : ", ") + valueText(*value);
+        const TSlot *single = values.size() == 1 ? &Stack[values.front()] : nullptr;
+        for (size_t index : values) {
+            const TSlot &value = Stack[index];
+            if (value.Kind != skMultiTail && value.Kind != skImplicitNil)
+                valuesText += (valuesText.empty() ? "" : ", ") + valueText(value);
             else
-                valuesText += SplitLeadingMarks(value->Expr.Text).first;
+                valuesText += SplitLeadingMarks(value.Expr.Text).first;
+        }
         bool plainTargets = true;
         for (size_t k = i; k < end; ++k)
             plainTargets = plainTargets && (at(k).OpClass == lcSETLOCAL || at(k).OpClass == lcSETGLOBAL);
@@ -802,8 +882,6 @@ private:
         else
             text = joined(targets, ", ") + " = " + valuesText;
 
-        if (lowest > 0)
-            declarePending(lowest - 1, state);
         Stack.resize(std::max(lowest, LocalCount));
         size_t next = end;
         // The pop of what SETTABLE left behind belongs to this statement.
@@ -981,8 +1059,11 @@ private:
 
     const TLuaProtoFunc &F;
     std::vector<std::string> Upvalues;
-    TNameCounter &Names;
+    TChunkContext &Chunk;
     int Depth;
+    std::vector<std::string> Reserved;  // names made-up ones pass over
+    int MadeUpParams = 0;
+    int MadeUpLocals = 0;
     std::vector<size_t> IndexOf;
     std::map<size_t, std::vector<size_t>> RepeatEnds;
     std::vector<std::string> DebugNames;
@@ -1020,9 +1101,10 @@ std::vector<std::string> TLuaDecompiler::DecompileChunk(std::span<const uint8_t>
 {
     TLuaUndumper undumper;
     undumper.LoadChunk(bytes, offset);
-    TNameCounter names;
-    names.OutputLimit = kBaseOutputBytes + kOutputBytesPerCodeByte * bytes.size();
-    TFunctionDecompiler main(undumper.Main(), {}, names, 0);
+    TChunkContext chunk;
+    chunk.OutputLimit = kBaseOutputBytes + kOutputBytesPerCodeByte * bytes.size();
+    chunk.CollectGlobals(undumper.Main(), 0);
+    TFunctionDecompiler main(undumper.Main(), {}, chunk, 0);
     std::vector<TLuaLine> lines = main.Run();
     if (!main.TrailingMarks().empty())
         lines.push_back({0, main.TrailingMarks()});

@@ -170,6 +170,13 @@ const TLuaProtoFunc *TLuaProtoFunc::FunctionConstant(int32_t index) const
     return Constants[size_t(index)].Func.get();
 }
 
+const std::string *TLuaProtoFunc::StringConstant(int32_t index) const
+{
+    if (index < 0 || size_t(index) >= Constants.size() || Constants[size_t(index)].Kind != lkString)
+        return nullptr;
+    return &Constants[size_t(index)].Str;
+}
+
 // ---- TLuaUndumper ------------------------------------------------------------
 
 TLuaUndumper::TLuaUndumper() : FMain(std::make_unique<TLuaProtoFunc>()) {}

@@ -83,6 +83,8 @@ struct TLuaProtoFunc {
     bool HasVarArgs() const;
     // The body of constant index, or nullptr when it is none.
     const TLuaProtoFunc *FunctionConstant(int32_t index) const;
+    // The text of constant index, or nullptr when it is not a string.
+    const std::string *StringConstant(int32_t index) const;
 };
 
 class TLuaUndumper {

@@ -238,3 +238,85 @@ TEST(LuaDecompiler, RandomDamageNeverCrashes)
         }
     }
 }
+
+namespace {
+
+// A main function that defines the functions as globals f, g, h, ...
+Bytes definingChunk(const std::vector<TChunkFunction> &functions)
+{
+    TChunkFunction main;
+    main.Code = {1, 0};
+    for (size_t k = 0; k < functions.size(); ++k) {
+        main.Code.insert(main.Code.end(), {0x08, uint8_t(2 * k + 1), 0x4A, uint8_t(2 * k)});
+        main.Constants.push_back({'S', 0, std::string(1, char('f' + k))});
+        main.Constants.push_back({'F', 0, ""});
+        main.Nested.push_back({uint16_t(2 * k + 1), functions[k]});
+    }
+    main.Code.push_back(0x00);
+    return LuaChunk(main);
+}
+
+// function f(t) local n, k, v = 0, nil, nil  k, v = next(t, nil)  return n end
+// and function g(a) local b = a return b end, as the compiler lays them out,
+// with the debug list given.
+Bytes twoFunctionsChunk(std::vector<std::pair<uint16_t, std::string>> fLocals = {},
+                        std::vector<std::pair<uint16_t, std::string>> gLocals = {})
+{
+    TChunkFunction f;
+    f.Line = 1;
+    f.Code = {9,    1,    0x04, 0x02, 0x02, 0x1F, 0x16, 0x02, 0x78,
+              0x02, 0x02, 0x45, 0x44, 0x17, 0x7B, 0x04, 0x00};
+    f.Constants = {{'S', 0, "next"}};
+    f.Locals = std::move(fLocals);
+    TChunkFunction g;
+    g.Line = 6;
+    g.Code = {3, 1, 0x16, 0x17, 0x7B, 0x02, 0x00};
+    g.Locals = std::move(gLocals);
+    return definingChunk({f, g});
+}
+
+} // namespace
+
+// A multiple assignment names the locals it stores to, and every function
+// numbers its own parameters and locals from 1.
+TEST(LuaDecompiler, AssignmentsToLocalsNameTheFunctionsOwnLocals)
+{
+    EXPECT_EQ(JoinLines(TLuaDecompiler::DecompileChunk(twoFunctionsChunk())),
+              "function f(arg1)\n"
+              "  local local1 = 0\n"
+              "  local local2 = nil\n"
+              "  local local3 = nil\n"
+              "  local2, local3 = next(arg1, nil)\n"
+              "  return local1\n"
+              "end\n"
+              "function g(arg1)\n"
+              "  local local1 = arg1\n"
+              "  return local1\n"
+              "end\n");
+    // The debug list's names, where the chunk has them.
+    const Bytes named = twoFunctionsChunk({{0, "t"}, {0, "n"}, {0, "k"}, {0, "v"}}, {{0, "a"}, {0, "b"}});
+    EXPECT_EQ(JoinLines(TLuaDecompiler::DecompileChunk(named)),
+              "function f(t)\n"
+              "  local n, k, v = 0, nil, nil\n"
+              "  k, v = next(t, nil)\n"
+              "  return n\n"
+              "end\n"
+              "function g(a)\n"
+              "  local b = a\n"
+              "  return b\n"
+              "end\n");
+}
+
+// A made-up name passes over a global of its form that the function reads.
+TEST(LuaDecompiler, MadeUpNamesLeaveGlobalsOfTheirFormAlone)
+{
+    // function f(x) return arg1, x end
+    TChunkFunction f;
+    f.Line = 1;
+    f.Code = {3, 1, 0x1F, 0x16, 0x7B, 0x01, 0x00};
+    f.Constants = {{'S', 0, "arg1"}};
+    EXPECT_EQ(JoinLines(TLuaDecompiler::DecompileChunk(definingChunk({f}))),
+              "function f(arg2)\n"
+              "  return arg1, arg2\n"
+              "end\n");
+}
