@@ -40,9 +40,11 @@ public:
         if (!f.Locals.empty())
             out_.push_back(localsLine(f));
         line_ = 0;
-        for (const TLuaOpcodeInfo &info : f.Instructions)
+        std::vector<TLuaOpcodeInfo> instructions;
+        DecodeLuaFunction(f, instructions);
+        for (const TLuaOpcodeInfo &info : instructions)
             out_.push_back(instructionLine(f, info));
-        for (const TLuaOpcodeInfo &info : f.Instructions) {
+        for (const TLuaOpcodeInfo &info : instructions) {
             if (info.OpClass != lcPUSHCONSTANT && info.OpClass != lcCLOSURE)
                 continue;
             if (const TLuaProtoFunc *body = f.FunctionConstant(info.A()))

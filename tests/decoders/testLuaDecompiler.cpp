@@ -150,7 +150,9 @@ TEST(LuaDecompiler, WideOperandsCompileBack)
     bool wide = false;
     TLuaUndumper undumper;
     undumper.LoadChunk(chunk, 0);
-    for (const TLuaOpcodeInfo &info : undumper.Main().Constants[1].Func->Instructions)
+    std::vector<TLuaOpcodeInfo> instructions;
+    DecodeLuaFunction(*undumper.Main().Constants[1].Func, instructions);
+    for (const TLuaOpcodeInfo &info : instructions)
         wide = wide || std::string(info.Mnemonic).ends_with("W");
     EXPECT_TRUE(wide);
     expectRoundTrip(chunk, "wide.lua");
