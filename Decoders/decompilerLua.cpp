@@ -262,7 +262,7 @@ public:
         block(2, Ins.size() - 1, false);
         if (Output) {
             if (!PendingMarks.empty())
-                Out.PushBack({0, std::exchange(PendingMarks, std::string())});
+                Out.Add(0, std::exchange(PendingMarks, std::string()));
             Out.Release(Out.size(), [this](TLuaLine &line) { Output->Add(line); });
         }
     }
@@ -400,12 +400,12 @@ private:
             LocalCount = end;
             std::string declared = "local " + JoinLuaTexts(*names, ", ");
             if (values->empty()) {
-                statement(HoistMarks(declared, skippedMarks), state);
+                statement(HoistMarks(std::move(declared), skippedMarks), state);
             } else {
                 declared += " = ";
                 std::string rest = JoinLuaTexts(*values, ", ");
                 rest += skippedMarks;
-                statement(HoistMarks(declared, rest), state);
+                statement(HoistMarks(std::move(declared), rest), state);
             }
         }
     }
@@ -604,7 +604,11 @@ private:
         }
     }
 
-    void closer(const std::string &keyword) { Out.PushBack({Indent, takeMarks() + keyword}); }
+    void closer(std::string_view keyword)
+    {
+        PendingMarks += keyword;
+        Out.Add(Indent, takeMarks());
+    }
 
     // ---- output ----------------------------------------------------------------
 
@@ -614,7 +618,7 @@ private:
         if (Chunk.OutputBytes > Chunk.OutputLimit)
             throw ELuaError(Format("Lua function at %x decompiles to more text than a script can hold.", {F.CodeOffset}));
         closeDeferredScope(state);
-        Out.PushBack({Indent, std::move(text)});
+        Out.Add(Indent, std::move(text));
         ++state.Statements;
         state.OnlyIf = false;
     }
@@ -645,13 +649,13 @@ private:
     }
 
     // The main function hands on the lines of its top level that nothing
-    // can change any more: those before the declaration of a local still in
-    // scope (a later do ... end may wrap it), before a scope whose end is
-    // not yet placed, and before the last line (a line record may still be
-    // put in front of its "end").
+    // can change any more: all but those from the declaration of a local
+    // still in scope (a later do ... end may wrap it), from a scope whose
+    // end is not yet placed, and from an "end" that a line record may still
+    // be put in front of.
     void releaseFinishedLines(const TBlockState &state)
     {
-        size_t end = Out.size() > 0 ? Out.size() - 1 : 0;
+        size_t end = Out.size();
         if (!LocalDeclLine.empty())
             end = std::min(end, LocalDeclLine.front());
         if (state.ClosePending)
@@ -1087,8 +1091,8 @@ private:
         // the variables it names may be among them.
         if (lowest > 0)
             declarePending(lowest - 1, state, lowest);
-        TTextListPool::TLease lease(Chunk.Lists);
-        std::vector<std::string> &targets = *lease;
+        std::vector<std::string> &targets = AssignTargets;
+        targets.clear();
         for (const TTarget &place : places) {
             const TLuaOpcodeInfo &ins = at(place.Store);
             if (ins.OpClass == lcSETLOCAL)
@@ -1127,7 +1131,7 @@ private:
             std::string variables = JoinLuaTexts(targets, ", ");
             variables += " = ";
             if (plainTargets) {
-                text = HoistMarks(variables, valuesText);
+                text = HoistMarks(std::move(variables), valuesText);
             } else {
                 text = std::move(variables);
                 text += valuesText;
@@ -1361,6 +1365,7 @@ private:
     std::vector<TLogic> Logic;
     std::vector<TTarget> AssignPlaces;  // reused by each assignment
     std::vector<size_t> AssignValues;
+    std::vector<std::string> AssignTargets;
     TLuaLineList Out;
     std::string ParamText;
     std::string PendingMarks;

@@ -128,9 +128,13 @@ std::pair<std::string, std::string> SplitLeadingMarks(std::string_view text)
     return {std::string(text.substr(0, end)), std::string(text.substr(end))};
 }
 
-std::string HoistMarks(std::string_view keyword, std::string_view rest)
+std::string HoistMarks(std::string keyword, std::string_view rest)
 {
     const size_t marks = LeadingMarksLength(rest);
+    if (marks == 0) {
+        keyword += rest;
+        return keyword;
+    }
     std::string out;
     out.reserve(keyword.size() + rest.size());
     out += rest.substr(0, marks);

@@ -73,7 +73,7 @@ public:
     void Insert(size_t at, TLuaLine line);
     void Erase(size_t at);
     void PopBack() { Lines.pop_back(); }
-    void PushBack(TLuaLine line) { Lines.push_back(std::move(line)); }
+    void Add(int indent, std::string text) { Lines.push_back({indent, std::move(text)}); }
     // Hands the lines before end to take, in order, and forgets them.
     void Release(size_t end, const std::function<void(TLuaLine &)> &take);
 
@@ -93,7 +93,7 @@ size_t LeadingMarksLength(std::string_view text);
 std::pair<std::string, std::string> SplitLeadingMarks(std::string_view text);
 // keyword + rest, with marks at the start of rest moved before keyword (for
 // keywords and variable names that make no code of their own).
-std::string HoistMarks(std::string_view keyword, std::string_view rest);
+std::string HoistMarks(std::string keyword, std::string_view rest);
 
 // Turns the lines of the main function into the finished text, one line at
 // a time: indented, and either laid out so that each marked token starts on

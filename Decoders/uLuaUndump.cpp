@@ -328,12 +328,34 @@ void TLuaUndumper::loadLocals(TLuaProtoFunc &function)
     }
 }
 
+namespace {
+
+// The failures of instruction decoding, kept out of its way.
+[[noreturn, gnu::cold, gnu::noinline]] void failCodeEnd(const TLuaProtoFunc &function)
+{
+    throw ELuaError(Format("Lua code of the function at %x ends at %d without ENDCODE.",
+                           {function.CodeOffset, int32_t(function.Code.size())}));
+}
+
+[[noreturn, gnu::cold, gnu::noinline]] void failOpcode(const TLuaProtoFunc &function, uint8_t b, int32_t position)
+{
+    throw ELuaError(Format("Unknown Lua opcode %d at %d of the function at %x.", {b, position, function.CodeOffset}));
+}
+
+[[noreturn, gnu::cold, gnu::noinline]] void failPastEnd(const TLuaProtoFunc &function, const char *mnemonic,
+                                                      int32_t position)
+{
+    throw ELuaError(Format("Lua instruction %s at %d runs past the end of the function at %x.",
+                           {mnemonic, position, function.CodeOffset}));
+}
+
+} // namespace
+
 int32_t TLuaUndumper::DecodeInstruction(const TLuaProtoFunc &function, TLuaOpcodeInfo &info, int32_t position)
 {
     const std::span<const uint8_t> code = function.Code;
     if (position < 0 || size_t(position) >= code.size())
-        throw ELuaError(Format("Lua code of the function at %x ends at %d without ENDCODE.",
-                               {function.CodeOffset, int32_t(code.size())}));
+        failCodeEnd(function);
     const uint8_t b = code[size_t(position)];
     if (position <= 1 || b == kNopByte) {
         info = TLuaOpcodeInfo{};
@@ -359,12 +381,11 @@ int32_t TLuaUndumper::DecodeInstruction(const TLuaProtoFunc &function, TLuaOpcod
         return info.OpSize;
     }
     if (b >= kOpcodeCount)
-        throw ELuaError(Format("Unknown Lua opcode %d at %d of the function at %x.", {b, position, function.CodeOffset}));
+        failOpcode(function, b, position);
     info = opcodeTable()[b];
     info.Position = position;
     if (size_t(position) + size_t(info.OpSize) > code.size())
-        throw ELuaError(Format("Lua instruction %s at %d runs past the end of the function at %x.",
-                               {info.Mnemonic, position, function.CodeOffset}));
+        failPastEnd(function, info.Mnemonic, position);
     const uint8_t *p = code.data() + position;
     if (b == kSETLIST || b == kCLOSURE || b == kCALLFUNC) {
         info.Arg = p[1];
@@ -400,7 +421,7 @@ void requireCode(const TLuaProtoFunc &function)
 
 // Every jump (its position and target) must land on an instruction start
 // before end, the position after ENDCODE.
-void checkJumps(const TLuaProtoFunc &function, const std::vector<bool> &starts,
+void checkJumps(const TLuaProtoFunc &function, const std::vector<uint8_t> &starts,
                 const std::vector<std::pair<int32_t, int32_t>> &jumps, int32_t end)
 {
     for (const auto &[from, target] : jumps)
@@ -419,9 +440,9 @@ void CheckLuaFunction(TLuaProtoFunc &function)
     requireCode(function);
     const std::span<const uint8_t> code = function.Code;
     const TOpcodeTable &table = opcodeTable();
-    std::vector<bool> starts(code.size() + 1, false);
+    std::vector<uint8_t> starts(code.size() + 1, 0);
     std::vector<std::pair<int32_t, int32_t>> jumps;
-    starts[0] = starts[1] = true;
+    starts[0] = starts[1] = 1;
     bool lineRecords = false;
     int32_t count = 2;
     size_t p = 2;
@@ -434,7 +455,7 @@ void CheckLuaFunction(TLuaProtoFunc &function)
         TLuaOpcodeInfo info;
         if (p >= code.size() || !known || p + size_t(size) > code.size())
             TLuaUndumper::DecodeInstruction(function, info, int32_t(p));  // raises the reason
-        starts[p] = true;
+        starts[p] = 1;
         ++count;
         if (b == kNopByte) {
             ++p;
@@ -459,13 +480,13 @@ void DecodeLuaFunction(const TLuaProtoFunc &function, std::vector<TLuaOpcodeInfo
 {
     requireCode(function);
     instructions.clear();
-    std::vector<bool> starts(function.Code.size() + 1, false);
+    std::vector<uint8_t> starts(function.Code.size() + 1, 0);
     std::vector<std::pair<int32_t, int32_t>> jumps;
     int32_t position = 0;
     for (;;) {
         // Decoded in place: copying a record just written is slow.
         TLuaOpcodeInfo &info = instructions.emplace_back();
-        starts[size_t(position)] = true;
+        starts[size_t(position)] = 1;
         position += TLuaUndumper::DecodeInstruction(function, info, position);
         if (isJumpClass(info.OpClass))
             jumps.emplace_back(info.Position, info.JumpTarget());

@@ -46,6 +46,20 @@ std::string readText(const std::string &path)
     return std::string(bytes.begin(), bytes.end());
 }
 
+// A function of levels ifs, one inside the other.
+TChunkFunction nestedIfs(int levels)
+{
+    TChunkFunction f;
+    f.Code = {1, 0};
+    const int end = 2 + 4 * levels;
+    for (int k = 0; k < levels; ++k) {
+        const int next = 2 + 4 * k + 4;
+        f.Code.insert(f.Code.end(), {0x05, 0x70, uint8_t((end - next) & 0xFF), uint8_t((end - next) >> 8)});
+    }
+    f.Code.push_back(0x00);
+    return f;
+}
+
 // Lines without comments and blanks, for comparing layouts.
 std::vector<std::string> condensed(const std::string &text)
 {
@@ -208,17 +222,7 @@ TEST(LuaDecompiler, HostileChunksFailCleanly)
     ExpectError<ELuaError>([&] { TLuaDecompiler::DecompileChunk(LuaChunk(stored)); },
                            "Lua function at 18 decompiles to more text than a script can hold.");
 
-    // 300 nested ifs.
-    TChunkFunction nested;
-    const int levels = 300;
-    nested.Code = {1, 0};
-    const int end = 2 + 4 * levels;
-    for (int k = 0; k < levels; ++k) {
-        const int next = 2 + 4 * k + 4;
-        nested.Code.insert(nested.Code.end(), {0x05, 0x70, uint8_t((end - next) & 0xFF), uint8_t((end - next) >> 8)});
-    }
-    nested.Code.push_back(0x00);
-    ExpectError<ELuaError>([&] { TLuaDecompiler::DecompileChunk(LuaChunk(nested)); },
+    ExpectError<ELuaError>([&] { TLuaDecompiler::DecompileChunk(LuaChunk(nestedIfs(300))); },
                            "Lua function at 18 nests blocks more than 200 deep.");
 }
 
@@ -321,4 +325,25 @@ TEST(LuaDecompiler, MadeUpNamesLeaveGlobalsOfTheirFormAlone)
               "function f(arg2)\n"
               "  return arg1, arg2\n"
               "end\n");
+}
+
+// The text of a script's top-level statements is handed on as each is
+// finished, before the rest of the chunk is decompiled; a failure later on
+// still fails the whole decode.
+TEST(LuaDecompiler, HandsOnEachFinishedStatementBeforeTheRest)
+{
+    TChunkFunction first;
+    first.Line = 1;
+    first.Code = {1, 0, 0x7B, 0x00, 0x00};  // return
+    // More nested ifs than the decompiler follows.
+    TChunkFunction nested = nestedIfs(300);
+    nested.Line = 2;
+    const Bytes chunk = definingChunk({first, nested});
+    std::vector<std::string> written;
+    ExpectError<ELuaError>(
+        [&] { TLuaDecompiler::DecompileChunk(chunk, 0, [&](std::string_view line) { written.emplace_back(line); }); },
+        "Lua function at 5F nests blocks more than 200 deep.");
+    EXPECT_EQ(written, (std::vector<std::string>{"function f()", "  return", "end"}));
+    ExpectError<ELuaError>([&] { TLuaDecompiler::DecompileChunk(chunk); },
+                           "Lua function at 5F nests blocks more than 200 deep.");
 }
