@@ -18,6 +18,25 @@ int markNumber(std::string_view digits)
     return line;
 }
 
+// Walks input: each run of text between marks goes to text, the line number
+// of each mark to mark. A mark without its end ends the walk.
+template <typename Text, typename Mark>
+void walkMarks(std::string_view input, Text text, Mark mark)
+{
+    size_t i = 0;
+    while (i < input.size()) {
+        const size_t open = input.find(kMarkOpen, i);
+        text(input.substr(i, open == std::string_view::npos ? std::string_view::npos : open - i));
+        if (open == std::string_view::npos)
+            return;
+        const size_t close = input.find(kMarkClose, open);
+        if (close == std::string_view::npos)
+            return;
+        mark(markNumber(input.substr(open + 1, close - open - 1)));
+        i = close + 1;
+    }
+}
+
 } // namespace
 
 std::string LuaOperand(TLuaExpr &&e, int prec)
@@ -195,15 +214,7 @@ void TLuaTextRenderer::strip(std::string_view line)
         return;
     }
     Scratch.clear();
-    size_t i = 0;
-    while (i < line.size()) {
-        const size_t open = line.find(kMarkOpen, i);
-        Scratch.append(line.substr(i, open == std::string_view::npos ? std::string_view::npos : open - i));
-        if (open == std::string_view::npos)
-            break;
-        const size_t close = line.find(kMarkClose, open);
-        i = close == std::string_view::npos ? line.size() : close + 1;
-    }
+    walkMarks(line, [this](std::string_view text) { Scratch.append(text); }, [](int) {});
     Write(Scratch);
 }
 
@@ -249,27 +260,19 @@ void TLuaTextRenderer::lay(std::string_view input, int next)
         }
     }
     Scratch.clear();
-    size_t i = textStart;
-    while (i < input.size()) {
-        const size_t open = input.find(kMarkOpen, i);
-        Scratch.append(input.substr(i, open == std::string_view::npos ? std::string_view::npos : open - i));
-        if (open == std::string_view::npos)
-            break;
-        const size_t close = input.find(kMarkClose, open);
-        if (close == std::string_view::npos)
-            break;
-        const int line = markNumber(input.substr(open + 1, close - open - 1));
-        i = close + 1;
-        if (line <= CurrentLine)
-            continue;
-        // Text before the mark stays on the current line; the marked token
-        // starts its own.
-        place(indent, Scratch);
-        Scratch.clear();
-        while (CurrentLine < line) {
-            newLine();
-            ++CurrentLine;
-        }
-    }
+    walkMarks(
+        input.substr(textStart), [this](std::string_view text) { Scratch.append(text); },
+        [&](int line) {
+            if (line <= CurrentLine)
+                return;
+            // Text before the mark stays on the current line; the marked
+            // token starts its own.
+            place(indent, Scratch);
+            Scratch.clear();
+            while (CurrentLine < line) {
+                newLine();
+                ++CurrentLine;
+            }
+        });
     place(indent, Scratch);
 }

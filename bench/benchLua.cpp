@@ -155,19 +155,17 @@ const Bytes &compiledChunk()
     return chunk;
 }
 
-const Bytes *chunkFor(benchmark::State &state)
+// Runs measure on the benchmark's chunk and counts its bytes.
+template <typename Measure>
+void overChunk(benchmark::State &state, Measure measure)
 {
     const Bytes &chunk = state.range(0) == 0 ? synthesizedChunk() : compiledChunk();
     if (chunk.empty()) {
         state.SkipWithError("grim_luac (package scummvm-tools) is not installed");
-        return nullptr;
+        return;
     }
     state.SetLabel(state.range(0) == 0 ? "synthesized" : "compiled by grim_luac");
-    return &chunk;
-}
-
-void setBytes(benchmark::State &state, const Bytes &chunk)
-{
+    measure(chunk);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(chunk.size()));
     state.counters["chunk_bytes"] = double(chunk.size());
 }
@@ -175,29 +173,25 @@ void setBytes(benchmark::State &state, const Bytes &chunk)
 // Making the text: the lines the text viewer shows.
 void BM_DecompileLuaChunk(benchmark::State &state)
 {
-    const Bytes *chunk = chunkFor(state);
-    if (!chunk)
-        return;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(TLuaDecompiler::DecompileChunk(*chunk));
-    setBytes(state, *chunk);
+    overChunk(state, [&](const Bytes &chunk) {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(TLuaDecompiler::DecompileChunk(chunk));
+    });
 }
 BENCHMARK(BM_DecompileLuaChunk)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Writing the text: the decompiled lines written as a UTF-8 file.
 void BM_WriteDecompiledLuaText(benchmark::State &state)
 {
-    const Bytes *chunk = chunkFor(state);
-    if (!chunk)
-        return;
-    const std::vector<std::string> lines = TLuaDecompiler::DecompileChunk(*chunk);
-    for (auto _ : state) {
-        TTextFileWriter writer("bench-lua-text.txt");
-        for (const std::string &line : lines)
-            writer.WriteLine(line);
-        writer.Commit();
-    }
-    setBytes(state, *chunk);
+    overChunk(state, [&](const Bytes &chunk) {
+        const std::vector<std::string> lines = TLuaDecompiler::DecompileChunk(chunk);
+        for (auto _ : state) {
+            TTextFileWriter writer("bench-lua-text.txt");
+            for (const std::string &line : lines)
+                writer.WriteLine(line);
+            writer.Commit();
+        }
+    });
 }
 BENCHMARK(BM_WriteDecompiledLuaText)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -205,26 +199,22 @@ BENCHMARK(BM_WriteDecompiledLuaText)->Arg(0)->Arg(1)->Unit(benchmark::kMilliseco
 // is made.
 void BM_ExportDecompiledLua(benchmark::State &state)
 {
-    const Bytes *chunk = chunkFor(state);
-    if (!chunk)
-        return;
-    for (auto _ : state) {
-        TTextFileWriter writer("bench-lua-text.txt");
-        TLuaDecompiler::DecompileChunk(*chunk, 0, [&](std::string_view line) { writer.WriteLine(line); });
-        writer.Commit();
-    }
-    setBytes(state, *chunk);
+    overChunk(state, [&](const Bytes &chunk) {
+        for (auto _ : state) {
+            TTextFileWriter writer("bench-lua-text.txt");
+            TLuaDecompiler::DecompileChunk(chunk, 0, [&](std::string_view line) { writer.WriteLine(line); });
+            writer.Commit();
+        }
+    });
 }
 BENCHMARK(BM_ExportDecompiledLua)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_ListLuaChunk(benchmark::State &state)
 {
-    const Bytes *chunk = chunkFor(state);
-    if (!chunk)
-        return;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(TLuaDecoder::ListChunk(*chunk, 0));
-    setBytes(state, *chunk);
+    overChunk(state, [&](const Bytes &chunk) {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(TLuaDecoder::ListChunk(chunk, 0));
+    });
 }
 BENCHMARK(BM_ListLuaChunk)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
