@@ -1,0 +1,38 @@
+#pragma once
+// Costume animations step by step: following a player's states, and each
+// step composed from the cels of its limbs into one picture, as the costume
+// viewer plays it and the command line writes it.
+#include "uDecodedImage.h"
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+// The states of a player from its first on, each once: until the next state
+// is one already seen (the animation loops or has stopped changing), at most
+// kMaxAnimationSteps.
+template <class TState, class TAdvance>
+std::vector<TState> FollowAnimationStates(TState first, TAdvance advance)
+{
+    std::vector<TState> states;
+    std::set<TState> seen;
+    TState state = std::move(first);
+    while (int32_t(states.size()) < kMaxAnimationSteps && seen.insert(state).second) {
+        states.push_back(state);
+        state = advance(states.back());
+    }
+    return states;
+}
+
+// Told of a cel that cannot be drawn: its number and why. Each cel is told
+// of once; the step is drawn without it.
+using TCelFailure = std::function<void(int32_t cel, const std::string &reason)>;
+
+// Every step of animation n as one 8-bit picture in the costume's colours,
+// all of one size (that of all the steps' cels together), mirrored when the
+// game mirrors the animation. Pixels no cel covers, and a cel's see-through
+// pixels, are the costume's see-through colour. Raises EDecoderError for an
+// animation that draws no cel, or that is too large to hold.
+std::vector<TDecodedImage> ComposeAnimation(TCostumeDecoder &decoder, TDecoderHandle handle,
+                                            int32_t animationNumber, const TCelFailure &failed);
