@@ -238,7 +238,9 @@ TAnimationSteps TAKOSCostumeDecoder::GetAnimationSteps(TDecoderHandle handle, in
     TAnimationSteps steps;
     const bool eightFacings = (data.Flags & 2) != 0;
     steps.Mirrored = !(data.Flags & 1) && animationNumber % (eightFacings ? 8 : 4) == (eightFacings ? 6 : 0);
-    for (const std::vector<int64_t> &at : PlayAKOSAnimation({sequence, payload(data, data.AKFO)}, limbs)) {
+    const auto played = PlayAKOSAnimation({sequence, payload(data, data.AKFO)}, limbs);
+    steps.LoopsTo = played.LoopsTo;
+    for (const std::vector<int64_t> &at : played.States) {
         auto &step = steps.Steps.emplace_back();
         int32_t moveX = 0, moveY = 0;  // each cel moves those of the limbs after it
         for (size_t i = 0; i < at.size(); ++i) {

@@ -206,7 +206,9 @@ TAnimationSteps TClassicCostumeDecoder::GetAnimationSteps(TDecoderHandle handle,
     const std::span<const uint8_t> bytes = layout.Bytes;
     TAnimationSteps steps;
     steps.Mirrored = animationNumber % 4 == 0 && !data.OwnWestPictures;
-    for (const std::vector<int32_t> &at : PlayClassicAnimation(layout, definition)) {
+    const auto played = PlayClassicAnimation(layout, definition);
+    steps.LoopsTo = played.LoopsTo;
+    for (const std::vector<int32_t> &at : played.States) {
         auto &step = steps.Steps.emplace_back();
         // Each picture moves the ones of the limbs after it.
         int32_t moveX = 0, moveY = 0;

@@ -1,6 +1,5 @@
 #include "uAKOSAnimation.h"
 
-#include "uCostumeAnimation.h"
 #include "uErrors.h"
 #include "uFormat.h"
 
@@ -372,8 +371,8 @@ std::vector<TAKOSLimbPart> ReadAKOSAnimation(std::span<const uint8_t> channels, 
     return limbs;
 }
 
-std::vector<std::vector<int64_t>> PlayAKOSAnimation(const TAKOSSequence &sequence,
-                                                    const std::vector<TAKOSLimbPart> &limbs)
+TFollowedStates<std::vector<int64_t>> PlayAKOSAnimation(const TAKOSSequence &sequence,
+                                                        const std::vector<TAKOSLimbPart> &limbs)
 {
     // The state: each limb's position, then the variables.
     std::array<int32_t, kVariables> vars{};
@@ -384,7 +383,7 @@ std::vector<std::vector<int64_t>> PlayAKOSAnimation(const TAKOSSequence &sequenc
         first.push_back(AKOSLimbPlays(part.Type) ? TLimbPlayer(sequence, part, vars).Start() : -1);
     }
     first.insert(first.end(), vars.begin(), vars.end());
-    const std::vector<std::vector<int64_t>> states =
+    TFollowedStates<std::vector<int64_t>> followed =
         FollowAnimationStates(first, [&](const std::vector<int64_t> &state) {
             std::vector<int64_t> next = state;
             std::copy(state.end() - kVariables, state.end(), vars.begin());
@@ -394,10 +393,9 @@ std::vector<std::vector<int64_t>> PlayAKOSAnimation(const TAKOSSequence &sequenc
             std::copy(vars.begin(), vars.end(), next.end() - kVariables);
             return next;
         });
-    std::vector<std::vector<int64_t>> steps;
-    for (const auto &state : states)
-        steps.emplace_back(state.begin(), state.end() - kVariables);
-    return steps;
+    for (std::vector<int64_t> &state : followed.States)
+        state.resize(limbs.size());
+    return followed;
 }
 
 TAKOSDrawing AKOSDrawingAt(std::span<const uint8_t> sequence, int64_t at)

@@ -8,6 +8,7 @@
 // sequence's commands, 7 stays on its start). Sequence codes below 0xC000
 // (one byte below 0x80, else two, high byte first) draw a cel; codes from
 // 0xC000 are commands.
+#include "uCostumeAnimation.h"
 #include "uJson.h"
 
 #include <array>
@@ -51,8 +52,8 @@ struct TAKOSSequence {
 // nothing. The player has no sounds and no talking; variables start at 0
 // and a random value takes its lowest. Raises EDecoderError for a limb that
 // is cut or reads outside the sequence.
-std::vector<std::vector<int64_t>> PlayAKOSAnimation(const TAKOSSequence &sequence,
-                                                    const std::vector<TAKOSLimbPart> &limbs);
+TFollowedStates<std::vector<int64_t>> PlayAKOSAnimation(const TAKOSSequence &sequence,
+                                                        const std::vector<TAKOSLimbPart> &limbs);
 
 // What the command at a position draws: single cels, placed by their own
 // offsets and moving the cels after them, or cels at offsets of their own

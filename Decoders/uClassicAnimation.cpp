@@ -1,6 +1,5 @@
 #include "uClassicAnimation.h"
 
-#include "uCostumeAnimation.h"
 #include "uFormat.h"
 
 #include <algorithm>
@@ -153,8 +152,8 @@ std::array<int32_t, kClassicLimbs> UsedTableEntries(const TClassicAnimationLayou
     return used;
 }
 
-std::vector<std::vector<int32_t>> PlayClassicAnimation(const TClassicAnimationLayout &layout,
-                                                       const TClassicAnimation &animation)
+TFollowedStates<std::vector<int32_t>> PlayClassicAnimation(const TClassicAnimationLayout &layout,
+                                                           const TClassicAnimation &animation)
 {
     std::vector<int32_t> first;
     for (const TClassicLimbPart &part : animation.Limbs)

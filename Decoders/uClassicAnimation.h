@@ -9,6 +9,7 @@
 // follow each other: animation 4k + d for facing d (west, east, south,
 // north).
 #include "uClassicCostumeTables.h"
+#include "uCostumeAnimation.h"
 #include "uJson.h"
 
 #include <cstdint>
@@ -68,8 +69,8 @@ std::array<int32_t, kClassicLimbs> UsedTableEntries(const TClassicAnimationLayou
 // The command index each limb of the animation is at, step by step, from
 // the start until a step comes back (or kMaxAnimationSteps); -1 for a limb
 // that draws nothing. Limbs are those of the animation, in its order.
-std::vector<std::vector<int32_t>> PlayClassicAnimation(const TClassicAnimationLayout &layout,
-                                                       const TClassicAnimation &animation);
+TFollowedStates<std::vector<int32_t>> PlayClassicAnimation(const TClassicAnimationLayout &layout,
+                                                           const TClassicAnimation &animation);
 
 // {"limbs": [{"limb", "action", and for "loop"/"once": "start", "commands":
 // [{"code", "picture" and "cel" | "sound" | "does"}]}]}.

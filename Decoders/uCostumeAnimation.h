@@ -5,24 +5,35 @@
 #include "uDecodedImage.h"
 
 #include <functional>
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
 // The states of a player from its first on, each once: until the next state
-// is one already seen (the animation loops or has stopped changing), at most
-// kMaxAnimationSteps.
+// is one already seen (the animation loops, or has stopped changing), at
+// most kMaxAnimationSteps. LoopsTo: the state that comes after the last.
+template <class TState>
+struct TFollowedStates {
+    std::vector<TState> States;
+    int32_t LoopsTo = 0;
+};
+
 template <class TState, class TAdvance>
-std::vector<TState> FollowAnimationStates(TState first, TAdvance advance)
+TFollowedStates<TState> FollowAnimationStates(TState first, TAdvance advance)
 {
-    std::vector<TState> states;
-    std::set<TState> seen;
+    TFollowedStates<TState> followed;
+    std::map<TState, int32_t> seen;
     TState state = std::move(first);
-    while (int32_t(states.size()) < kMaxAnimationSteps && seen.insert(state).second) {
-        states.push_back(state);
-        state = advance(states.back());
+    while (int32_t(followed.States.size()) < kMaxAnimationSteps) {
+        const auto [known, added] = seen.try_emplace(state, int32_t(followed.States.size()));
+        if (!added) {
+            followed.LoopsTo = known->second;
+            break;
+        }
+        followed.States.push_back(state);
+        state = advance(followed.States.back());
     }
-    return states;
+    return followed;
 }
 
 // Told of a cel that cannot be drawn: its number and why. Each cel is told

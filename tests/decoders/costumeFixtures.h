@@ -87,6 +87,39 @@ struct TAKOSParts {
     Bytes Jumps;                             // AKFO payload, when not empty
 };
 
+// One limb of an "AKCH" animation: its type and, for the types that play,
+// its part of the sequence.
+struct TAKOSLimbDefinition {
+    int Limb = 0;
+    uint8_t Type = 2;
+    uint16_t Start = 0;
+    uint16_t Length = 0;
+};
+
+// An "AKCH" payload of those animations (an empty one has offset 0).
+inline Bytes AKOSChannels(const std::vector<std::vector<TAKOSLimbDefinition>> &animations)
+{
+    Bytes offsets, definitions;
+    const size_t tableSize = 2 * animations.size();
+    for (const auto &limbs : animations) {
+        if (limbs.empty()) {
+            offsets = Concat({offsets, U16LE(0)});
+            continue;
+        }
+        offsets = Concat({offsets, U16LE(uint32_t(tableSize + definitions.size()))});
+        uint32_t mask = 0;
+        for (const TAKOSLimbDefinition &limb : limbs)
+            mask |= 0x8000u >> limb.Limb;
+        definitions = Concat({definitions, U16LE(mask)});
+        for (const TAKOSLimbDefinition &limb : limbs) {
+            definitions.push_back(limb.Type);
+            if (limb.Type != 1 && limb.Type != 4 && limb.Type != 5)
+                definitions = Concat({definitions, U16LE(limb.Start), U16LE(limb.Length)});
+        }
+    }
+    return Concat({offsets, definitions});
+}
+
 // An "AKOS" block: AKHD, AKPL (colour i is room colour 16 + i), RGBS (colour
 // i is (i, 2i, 3i)), AKSQ, AKCH, AKOF, AKCI, AKCD.
 inline Bytes AKOSBlock(const TAKOSParts &parts)

@@ -4,7 +4,9 @@
 #include "decoderClassicCostume.h"
 #include "decoderTestSupport.h"
 #include "truthBitmap.h"
+#include "uCostumeAnimation.h"
 #include "uDecodedCel.h"
+#include "uFormat.h"
 
 #include <filesystem>
 #include <map>
@@ -137,3 +139,46 @@ INSTANTIATE_TEST_SUITE_P(RoadGames, CostumeRealData,
                          testing::Values(TRealCostumes{"scumm7-road/scummc7.001", "AKOS"},
                                          TRealCostumes{"scumm6-road/scummc6.001", "COST"},
                                          TRealCostumes{"scumm6-road/tentacle.001", "COST"}));
+
+// The devil's animations 4 to 11 play its source frames in order: standing
+// (4 to 7) and walking (8 to 11), facing west, east, south and north; 12
+// to 15 hold one walking frame each.
+TEST_P(CostumeRealData, AnimationsPlayTheSourceFramesInOrder)
+{
+    const TRealCostumes param = GetParam();
+    if (!HaveSharedData(param.File) || !HaveSharedData("scumm6-road/truth/devil"))
+        GTEST_SKIP() << "shared game data missing: " << param.File;
+    TOpenFile file(SharedData(param.File));
+    TAKOSCostumeDecoder akos(file.Context());
+    TClassicCostumeDecoder classic(file.Context());
+    TCostumeDecoder &decoder = std::string(param.Tag) == "AKOS" ? static_cast<TCostumeDecoder &>(akos) : classic;
+    std::map<std::string, TTruthBitmap> truth;
+    for (const TFrame &frame : truthFrames())
+        truth[frame.Name] = frame.Bitmap;
+    TBlock *devil = nullptr;
+    for (const auto &folder : file.Find("LECF")->Children.Blocks) {
+        file.Analyzer().AnalyzeIn(file.Path(), folder.get(), folder->Children);
+        for (const auto &child : folder->Children.Blocks)
+            if (child->Spec->Tag == param.Tag && child->Size > 10000)
+                devil = child.get();
+    }
+    ASSERT_NE(devil, nullptr);
+    const TDecoderHandle handle = decoder.Open(file.Path(), *devil);
+    const std::string facings = "WESN";
+    for (int32_t n = 4; n < 16; ++n) {
+        const std::vector<TDecodedImage> steps = ComposeAnimation(decoder, handle, n, nullptr);
+        ASSERT_EQ(steps.size(), n < 12 ? 8u : 1u) << "animation " << n;
+        for (size_t k = 0; k < steps.size(); ++k) {
+            const std::string name = Format("%s%s%.2d.bmp", {n < 8 ? "stand" : "walk", facings.substr(size_t(n % 4), 1),
+                                                             int32_t(n < 12 ? k : 2)});
+            const TTruthBitmap &frame = truth.at(name);
+            ASSERT_EQ(steps[k].Info.Width, frame.Width) << name;
+            ASSERT_EQ(steps[k].Info.Height, frame.Height) << name;
+            std::vector<TColour> want;
+            for (uint8_t q : frame.Pixels)
+                want.push_back(q == 0 ? kClear : TColour{frame.Colours[3 * q], frame.Colours[3 * q + 1], frame.Colours[3 * q + 2]});
+            EXPECT_EQ(celColours(steps[k]), want) << "animation " << n << " step " << k << " shows " << name;
+        }
+    }
+    decoder.Close(handle);
+}
