@@ -14,7 +14,7 @@ namespace {
 // The cels of an animation, each decoded once; a failure is told once.
 class TCelCache {
 public:
-    TCelCache(TCostumeDecoder &decoder, TDecoderHandle handle, const TCelFailure &failed)
+    TCelCache(TCostumeDecoder &decoder, TDecoderHandle handle, const TPictureFailure &failed)
         : decoder_(decoder), handle_(handle), failed_(failed)
     {
     }
@@ -37,7 +37,7 @@ public:
 private:
     TCostumeDecoder &decoder_;
     TDecoderHandle handle_;
-    const TCelFailure &failed_;
+    const TPictureFailure &failed_;
     std::map<int32_t, std::optional<TDecodedImage>> cels_;
 };
 
@@ -72,8 +72,8 @@ void draw(TDecodedImage &frame, const TArea &area, const TDecodedImage &cel, int
 
 } // namespace
 
-std::vector<TDecodedImage> ComposeAnimation(TCostumeDecoder &decoder, TDecoderHandle handle,
-                                            int32_t animationNumber, const TCelFailure &failed)
+TComposedAnimation ComposeAnimation(TCostumeDecoder &decoder, TDecoderHandle handle, int32_t animationNumber,
+                                    const TPictureFailure &failed)
 {
     const TAnimationSteps steps = decoder.GetAnimationSteps(handle, animationNumber);
     TCelCache cels(decoder, handle, failed);
@@ -109,13 +109,14 @@ std::vector<TDecodedImage> ComposeAnimation(TCostumeDecoder &decoder, TDecoderHa
     blank.TransparentIndex = transparent;
     blank.Pixels.assign(size_t(width * height), uint8_t(transparent));
 
-    std::vector<TDecodedImage> frames;
+    TComposedAnimation composed;
+    composed.LoopsTo = steps.LoopsTo;
     for (const auto &step : steps.Steps) {
-        TDecodedImage &frame = frames.emplace_back(blank);
+        TDecodedImage &frame = composed.Steps.emplace_back(blank);
         for (const TPlacedCel &placed : step)
             if (const TDecodedImage *cel = cels.Get(placed.Cel))
                 draw(frame, area, *cel, leftOf(placed, cel->Info.Width, steps.Mirrored), placed.Y, steps.Mirrored,
                      transparent);
     }
-    return frames;
+    return composed;
 }

@@ -4,7 +4,6 @@
 // viewer plays it and the command line writes it.
 #include "uDecodedImage.h"
 
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -36,14 +35,15 @@ TFollowedStates<TState> FollowAnimationStates(TState first, TAdvance advance)
     return followed;
 }
 
-// Told of a cel that cannot be drawn: its number and why. Each cel is told
-// of once; the step is drawn without it.
-using TCelFailure = std::function<void(int32_t cel, const std::string &reason)>;
-
 // Every step of animation n as one 8-bit picture in the costume's colours,
 // all of one size (that of all the steps' cels together), mirrored when the
 // game mirrors the animation. Pixels no cel covers, and a cel's see-through
-// pixels, are the costume's see-through colour. Raises EDecoderError for an
-// animation that draws no cel, or that is too large to hold.
-std::vector<TDecodedImage> ComposeAnimation(TCostumeDecoder &decoder, TDecoderHandle handle,
-                                            int32_t animationNumber, const TCelFailure &failed);
+// pixels, are the costume's see-through colour. A cel that cannot be drawn
+// is told to failed once and left out of the steps. Raises EDecoderError for
+// an animation that draws no cel, or that is too large to hold.
+struct TComposedAnimation {
+    std::vector<TDecodedImage> Steps;
+    int32_t LoopsTo = 0;  // the step that follows the last (see TAnimationSteps)
+};
+TComposedAnimation ComposeAnimation(TCostumeDecoder &decoder, TDecoderHandle handle, int32_t animationNumber,
+                                    const TPictureFailure &failed);

@@ -20,7 +20,8 @@ const std::vector<TCliCommand> &CliCommands()
          "      bytes for unpacked entries, AVI for videos (OUT.avi; long videos in OUT.00.avi, OUT.01.avi, ...);\n"
          "      --all writes every picture into the folder OUT as 0000.png, 0001.png, ... (a picture that\n"
          "      cannot be decoded is named on standard error, the others are written, and the status is 2);\n"
-         "      --animation N writes each step of a costume's animation N, composed from its limbs, so;\n"
+         "      --animation N writes the steps of a costume's animation N, each composed from its limbs,\n"
+         "      into the folder OUT the same way;\n"
          "      --structured writes decompiled SCUMM scripts with if / else and while blocks",
          RunExportCommand},
         {"inspect", "FILE BLOCK [--decoder NAME] [--json] [--game-version N]",

@@ -93,13 +93,13 @@ private:
 class TAnimationSource : public TCliImageSource {
 public:
     TAnimationSource(TCostumeDecoder &decoder, const std::string &fileName, TBlock &block, int32_t animationNumber,
-                     const TCelFailure &failed)
+                     const TPictureFailure &failed)
     {
         const TOpenedCostume costume(decoder, fileName, block);
         const int32_t count = costume.Info().AnimationCount;
         if (animationNumber >= count)
             throw ECliInput(Format("the costume has %d animations; there is no number %d", {count, animationNumber}));
-        steps_ = ComposeAnimation(decoder, costume.Handle(), animationNumber, failed);
+        steps_ = ComposeAnimation(decoder, costume.Handle(), animationNumber, failed).Steps;
     }
     int32_t Count() override { return int32_t(steps_.size()); }
     TDecodedImage Image(int32_t number) override { return steps_.at(size_t(number)); }
@@ -149,7 +149,7 @@ std::unique_ptr<TCliImageSource> MakeImageSource(TDecoder &decoder, const std::s
 
 std::unique_ptr<TCliImageSource> MakeAnimationSource(TCostumeDecoder &decoder, const std::string &fileName,
                                                      TBlock &block, int32_t animationNumber,
-                                                     const TCelFailure &failed)
+                                                     const TPictureFailure &failed)
 {
     return std::make_unique<TAnimationSource>(decoder, fileName, block, animationNumber, failed);
 }

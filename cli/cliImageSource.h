@@ -29,4 +29,4 @@ std::unique_ptr<TCliImageSource> MakeImageSource(TDecoder &decoder, const std::s
 // Raises ECliInput for an animation the costume does not have.
 std::unique_ptr<TCliImageSource> MakeAnimationSource(TCostumeDecoder &decoder, const std::string &fileName,
                                                      TBlock &block, int32_t animationNumber,
-                                                     const TCelFailure &failed);
+                                                     const TPictureFailure &failed);

@@ -49,8 +49,8 @@ struct ComposedAnimation : testing::Test {
     std::vector<TDecodedImage> compose()
     {
         return ComposeAnimation(costume, 0, 0, [this](int32_t cel, const std::string &reason) {
-            failures.push_back(Format("%d: %s", {cel, reason}));
-        });
+                   failures.push_back(Format("%d: %s", {cel, reason}));
+               }).Steps;
     }
     TOpenFile file;
     TScriptedCostume costume;

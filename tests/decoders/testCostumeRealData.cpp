@@ -166,7 +166,7 @@ TEST_P(CostumeRealData, AnimationsPlayTheSourceFramesInOrder)
     const TDecoderHandle handle = decoder.Open(file.Path(), *devil);
     const std::string facings = "WESN";
     for (int32_t n = 4; n < 16; ++n) {
-        const std::vector<TDecodedImage> steps = ComposeAnimation(decoder, handle, n, nullptr);
+        const std::vector<TDecodedImage> steps = ComposeAnimation(decoder, handle, n, nullptr).Steps;
         ASSERT_EQ(steps.size(), n < 12 ? 8u : 1u) << "animation " << n;
         for (size_t k = 0; k < steps.size(); ++k) {
             const std::string name = Format("%s%s%.2d.bmp", {n < 8 ? "stand" : "walk", facings.substr(size_t(n % 4), 1),
