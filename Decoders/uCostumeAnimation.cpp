@@ -11,6 +11,12 @@
 
 namespace {
 
+// What one animation may hold: its decoded cels, and its steps. The cels
+// and places come from the file.
+constexpr int64_t kMaxAnimationBytes = int64_t(1) << 26;
+// The pixels all steps' cels may cover together.
+constexpr int64_t kMaxDrawnPixels = int64_t(1) << 28;
+
 // The cels of an animation, each decoded once; a failure is told once.
 class TCelCache {
 public:
@@ -29,6 +35,10 @@ public:
                 if (failed_)
                     failed_(cel, e.what());
             }
+            if (entry->second)
+                bytes_ += int64_t(entry->second->Pixels.size());
+            if (bytes_ > kMaxAnimationBytes)
+                throw EDecoderError("The cels of the animation are too large to hold");
         }
         const std::optional<TDecodedImage> &image = entry->second;
         return image && image->Info.Width > 0 && image->Info.Height > 0 ? &*image : nullptr;
@@ -39,6 +49,7 @@ private:
     TDecoderHandle handle_;
     const TPictureFailure &failed_;
     std::map<int32_t, std::optional<TDecodedImage>> cels_;
+    int64_t bytes_ = 0;
 };
 
 // The left edge of a placed cel: a mirrored cel lies on the other side of
@@ -78,11 +89,15 @@ TComposedAnimation ComposeAnimation(TCostumeDecoder &decoder, TDecoderHandle han
     const TAnimationSteps steps = decoder.GetAnimationSteps(handle, animationNumber);
     TCelCache cels(decoder, handle, failed);
     TArea area;
+    int64_t drawn = 0;
     for (const auto &step : steps.Steps) {
         for (const TPlacedCel &placed : step) {
             const TDecodedImage *cel = cels.Get(placed.Cel);
             if (!cel)
                 continue;
+            drawn += int64_t(cel->Info.Width) * cel->Info.Height;
+            if (drawn > kMaxDrawnPixels)
+                throw EDecoderError(Format("Animation %d draws too many cels to show", {animationNumber}));
             const int64_t left = leftOf(placed, cel->Info.Width, steps.Mirrored);
             area.Left = std::min(area.Left, left);
             area.Right = std::max(area.Right, left + cel->Info.Width);
@@ -93,7 +108,7 @@ TComposedAnimation ComposeAnimation(TCostumeDecoder &decoder, TDecoderHandle han
     if (area.Empty())
         throw EDecoderError(Format("Animation %d draws no cel", {animationNumber}));
     const int64_t width = area.Right - area.Left, height = area.Bottom - area.Top;
-    if (width * height * int64_t(steps.Steps.size()) > kMaxImageBytes)
+    if (width * height * int64_t(steps.Steps.size()) > kMaxAnimationBytes)
         throw EDecoderError(Format("Animation %d of %d steps of %d x %d pixels is too large to show",
                                    {animationNumber, int64_t(steps.Steps.size()), width, height}));
 

@@ -61,6 +61,8 @@ struct ComposedAnimation : testing::Test {
 
 TEST_F(ComposedAnimation, StepsShareTheSizeOfAllTheirCels)
 {
+    costume.Steps.LoopsTo = 1;
+    EXPECT_EQ(ComposeAnimation(costume, 0, 0, nullptr).LoopsTo, 1);
     const std::vector<TDecodedImage> frames = compose();
     ASSERT_EQ(frames.size(), 2u);
     for (const TDecodedImage &frame : frames) {
@@ -114,4 +116,13 @@ TEST_F(ComposedAnimation, ACelThatFailsIsToldOnceAndLeftOut)
 
     costume.Steps.Steps = {{{1, 1, 0, 0}}};
     ExpectError([&] { compose(); }, "Animation 0 draws no cel");
+}
+
+// Steps that place one large cel over and over are refused before drawing.
+TEST_F(ComposedAnimation, TooMuchToDrawIsAnError)
+{
+    costume.Cels[0] = {256, Bytes(256 * 256, 1)};
+    const std::vector<TPlacedCel> crowded(300, TPlacedCel{0, 0, 0, 0});
+    costume.Steps.Steps.assign(20, crowded);
+    ExpectError([&] { compose(); }, "Animation 0 draws too many cels to show");
 }
