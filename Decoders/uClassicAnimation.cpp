@@ -58,8 +58,9 @@ TClassicAnimation readAnimation(const TClassicAnimationLayout &layout, int32_t n
         part.Length = (last & 0x7F) + 1;
         part.Loops = (last & 0x80) == 0;
         const int64_t first = layout.Commands + start;
-        if (!inside(bytes, first, 1) ||
-            (bytes[size_t(first)] != kHideLimb && bytes[size_t(first)] != kShowLimb && !inside(bytes, first, part.Length))) {
+        const bool hidesOrShows =
+            inside(bytes, first, 1) && (bytes[size_t(first)] == kHideLimb || bytes[size_t(first)] == kShowLimb);
+        if (!inside(bytes, first, 1) || (!hidesOrShows && !inside(bytes, first, part.Length))) {
             animation.Error = Format("The commands of limb %d of animation %d lie outside the costume", {limb, number});
             return animation;
         }

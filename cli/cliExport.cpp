@@ -134,11 +134,11 @@ int RunExportCommand(const std::vector<std::string> &words, TCliIO &io)
         if (!costume)
             throw ECliInput(Format("\"%s\" makes no animations", {decoder.GetDisplayName(block)}));
         bool celsFailed = false;
-        const auto steps = MakeAnimationSource(*costume, session.FileName(), block, int32_t(*animation),
-                                               [&](int32_t cel, const std::string &reason) {
-                                                   io.Err << "delvorin-cli export: cel " << cel << ": " << reason << "\n";
-                                                   celsFailed = true;
-                                               });
+        const auto failed = [&](int32_t cel, const std::string &reason) {
+            io.Err << "delvorin-cli export: cel " << cel << ": " << reason << "\n";
+            celsFailed = true;
+        };
+        const auto steps = MakeAnimationSource(*costume, session.FileName(), block, int32_t(*animation), failed);
         const bool written = exportAllPictures(*steps, *output, io);
         return written && !celsFailed ? 0 : 2;
     }

@@ -112,9 +112,11 @@ void TfrmCostumeViewer::fillTree()
         addChildren(cels, "Cel %d", info.CelCount, nkCel);
         // The node of what the pane shows: the animation it plays, else its cel.
         const int playing = frame->AnimationShown();
-        QTreeWidgetItem *shown = playing >= 0 && playing < animations->childCount() ? animations->child(playing)
-                                 : cels->childCount() > 0 ? cels->child(std::clamp(frame->CelShown(), 0, cels->childCount() - 1))
-                                                          : nullptr;
+        QTreeWidgetItem *shown = nullptr;
+        if (playing >= 0 && playing < animations->childCount())
+            shown = animations->child(playing);
+        else if (cels->childCount() > 0)
+            shown = cels->child(std::clamp(frame->CelShown(), 0, cels->childCount() - 1));
         if (shown) {
             shown->parent()->setExpanded(true);
             filling_ = false;

@@ -51,11 +51,12 @@ bool TfrmeImageViewer::DrawImage(int n)
         bitmap_ = ImageBitmap(image);
     } catch (const EDelvorinError &e) {
         // Named as the list beside the pane names it, when there is one.
-        if (imageCount_ > 1)
-            ReportPictureFailure(QString::fromStdString(Format("%s %d", {imageDecoder_->GetDisplayName(*Block()), n + 1})),
-                                 e.what());
-        else
+        if (imageCount_ > 1) {
+            const std::string name = Format("%s %d", {imageDecoder_->GetDisplayName(*Block()), n + 1});
+            ReportPictureFailure(QString::fromStdString(name), e.what());
+        } else {
             ReportError(QString::fromStdString(e.what()));
+        }
         return false;
     }
     imageShown_ = n;

@@ -171,15 +171,6 @@ TEST_F(CliCostumes, DamagedCostumesFailWithOneClearLine)
 
 namespace {
 
-// Room colour i is (i, 255 - i, 7).
-Bytes roomWithColours()
-{
-    Bytes clut;
-    for (int i = 0; i < 256; ++i)
-        clut.insert(clut.end(), {uint8_t(i), uint8_t(255 - i), 7});
-    return Chunk("ROOM", Chunk("CLUT", clut));
-}
-
 TCel filled(int32_t width, int32_t height, uint8_t colour)
 {
     return TCel{width, height, Bytes(size_t(width * height), colour)};
@@ -198,7 +189,7 @@ Bytes walkingCostume()
     parts.Pictures[0].MoveX = 3;
     parts.Commands = {0, 1, 0, 0x7B};
     parts.Animations = {{{0, 3, 0}}, {{0, 0, 1}, {1, 2, 0}}};
-    return Chunk("LFLF", Concat({roomWithColours(), ClassicCostumeBlock(parts)}));
+    return Chunk("LFLF", Concat({RoomWithColours(), ClassicCostumeBlock(parts)}));
 }
 
 std::vector<std::string> filesIn(const std::string &folder)
@@ -219,7 +210,8 @@ TEST_F(CliCostumes, ExportsEachStepOfAnAnimation)
     const std::string path = scratch.File("walk.001");
     WriteFile(path, walkingCostume());
     const std::string folder = scratch.File("walk");
-    const CliResult r = RunCliProgram({"export", path, "LFLF/COST", "--decoder", "Costume", "--animation", "1", "-o", folder});
+    const CliResult r =
+        RunCliProgram({"export", path, "LFLF/COST", "--decoder", "Costume", "--animation", "1", "-o", folder});
     ASSERT_EQ(0, r.Status) << r.Err;
     EXPECT_EQ(r.Err, "");
     ASSERT_EQ(filesIn(folder), (std::vector<std::string>{"0000.png", "0001.png"}));

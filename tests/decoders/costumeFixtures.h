@@ -156,6 +156,15 @@ struct TClassicPicture {
     int16_t MoveY = 0;
 };
 
+// A room whose colour i is (i, 255 - i, 7), for the costumes stored with it.
+inline Bytes RoomWithColours()
+{
+    Bytes clut;
+    for (int i = 0; i < 256; ++i)
+        clut.insert(clut.end(), {uint8_t(i), uint8_t(255 - i), 7});
+    return Chunk("ROOM", Chunk("CLUT", clut));
+}
+
 // One limb of a classic animation definition: its start in the commands
 // (kLimbStops for a limb that stops) and its last-command byte (index of
 // the last command from the start, bit 7 for no loop).

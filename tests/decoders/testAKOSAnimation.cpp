@@ -3,7 +3,7 @@
 // commands, where the cels are placed, mirroring and damaged sequences.
 #include "costumeFixtures.h"
 #include "decoderAKOS.h"
-#include "decoderTestSupport.h"
+#include "costumeTestSupport.h"
 
 using namespace dectest;
 using namespace costumefix;
@@ -25,28 +25,7 @@ TAKOSParts threeCels(const Bytes &sequence, const std::vector<std::vector<TAKOSL
     return parts;
 }
 
-struct TOpened {
-    explicit TOpened(const TAKOSParts &parts) : File("akos.bin", AKOSBlock(parts)), Decoder(File.Context())
-    {
-        Handle = Decoder.Open(File.Path(), File.At({0}));
-    }
-    TOpenFile File;
-    TAKOSCostumeDecoder Decoder;
-    TDecoderHandle Handle = -1;
-};
-
-using TSteps = std::vector<std::vector<std::array<int32_t, 4>>>;  // limb, cel, x, y
-
-TSteps stepsOf(const TAnimationSteps &steps)
-{
-    TSteps out;
-    for (const auto &step : steps.Steps) {
-        auto &cels = out.emplace_back();
-        for (const TPlacedCel &cel : step)
-            cels.push_back({cel.Limb, cel.Cel, cel.X, cel.Y});
-    }
-    return out;
-}
+using TOpened = TOpenedCostume<TAKOSCostumeDecoder>;
 
 } // namespace
 
@@ -54,7 +33,7 @@ TSteps stepsOf(const TAnimationSteps &steps)
 // next limb's type comes after them.
 TEST(AKOSAnimation, ChannelsOfLimbsWithTheirSequences)
 {
-    TOpened costume(threeCels({0x00}, {{{0, 2, 0x0301, 4}, {1, 3}, {3, 1}, {5, 6, 0, 0}}}));
+    TOpened costume("akos.bin", AKOSBlock(threeCels({0x00}, {{{0, 2, 0x0301, 4}, {1, 3}, {3, 1}, {5, 6, 0, 0}}})));
     TAnimationChannels channels;
     costume.Decoder.GetAnimationChannels(costume.Handle, 0, channels);
     TAnimationChannels expected{};
@@ -69,14 +48,14 @@ TEST(AKOSAnimation, ChannelsOfLimbsWithTheirSequences)
 // two-byte code) once and stays. Cel 0 moves limb 1's cels by 4, 1 up.
 TEST(AKOSAnimation, LoopingAndOnceLimbsStepThroughTheirCels)
 {
-    TOpened costume(threeCels({0x00, 0x01, 0x02, 0x80, 0x01}, {{{0, 2, 0, 1}, {1, 3, 2, 1}}}));
+    TOpened costume("akos.bin", AKOSBlock(threeCels({0x00, 0x01, 0x02, 0x80, 0x01}, {{{0, 2, 0, 1}, {1, 3, 2, 1}}})));
     const TAnimationSteps steps = costume.Decoder.GetAnimationSteps(costume.Handle, 0);
-    const TSteps expected = {
+    const TStepCels expected = {
         {{0, 0, -3, 7}, {1, 2, 1, 6}},
         {{0, 1, -3, 7}, {1, 1, -3, 7}},
         {{0, 0, -3, 7}, {1, 1, 1, 6}},
     };
-    EXPECT_EQ(stepsOf(steps), expected);
+    EXPECT_EQ(StepCels(steps), expected);
     EXPECT_EQ(steps.LoopsTo, 1);
 }
 
@@ -94,9 +73,9 @@ TEST(AKOSAnimation, RunningLimbsCarryOutTheCommands)
         0x02,                                      // 20: cel 2
         0xC0, 0x30, 0x14, 0x00,                    // 21: jump to 20
     };
-    TOpened costume(threeCels(sequence, {{{2, 6, 0, uint16_t(sequence.size())}}}));
+    TOpened costume("akos.bin", AKOSBlock(threeCels(sequence, {{{2, 6, 0, uint16_t(sequence.size())}}})));
     const TAnimationSteps steps = costume.Decoder.GetAnimationSteps(costume.Handle, 0);
-    EXPECT_EQ(stepsOf(steps), (TSteps{{{2, 0, -3, 7}}, {{2, 1, -3, 7}}, {{2, 0, -3, 7}}, {{2, 2, -3, 7}}}));
+    EXPECT_EQ(StepCels(steps), (TStepCels{{{2, 0, -3, 7}}, {{2, 1, -3, 7}}, {{2, 0, -3, 7}}, {{2, 2, -3, 7}}}));
     EXPECT_EQ(steps.LoopsTo, 3);
 
     TJson described = TJson::Object();
@@ -113,7 +92,9 @@ TEST(AKOSAnimation, RunningLimbsCarryOutTheCommands)
 TEST(AKOSAnimation, CelsAtTheirOwnOffsetsAndJumpsThroughTheTable)
 {
     const Bytes sequence = {
-        0xC0, 0x20, 0x02, 0x01, 0x00, 0x02, 0x00, 0x00, 0xFD, 0xFF, 0x00, 0x00, 0x80, 0x02,  // 0: cel 0 at 1, 2; cel 2 at -3, 0
+        0xC0, 0x20, 0x02,                    // 0: draw two cels:
+        0x01, 0x00, 0x02, 0x00, 0x00,        //    cel 0 at 1, 2
+        0xFD, 0xFF, 0x00, 0x00, 0x80, 0x02,  //    cel 2 at -3, 0
         0xC0, 0x10, 0x02, 0x00, 0x03,  // 14: var 3 = 2
         0xC0, 0x88, 0x03,              // 19: jump to table entry var 3 - 1
         0x01,                          // 22: cel 1
@@ -122,9 +103,11 @@ TEST(AKOSAnimation, CelsAtTheirOwnOffsetsAndJumpsThroughTheTable)
     };
     TAKOSParts parts = threeCels(sequence, {{{0, 2, 0, 0}}, {{1, 6, 14, 0}}});
     parts.Jumps = Concat({U16LE(22), U16LE(23)});
-    TOpened costume(parts);
-    EXPECT_EQ(stepsOf(costume.Decoder.GetAnimationSteps(costume.Handle, 0)), (TSteps{{{0, 0, 1, 2}, {0, 2, -3, 0}}}));
-    EXPECT_EQ(stepsOf(costume.Decoder.GetAnimationSteps(costume.Handle, 1)).front(), (std::vector<std::array<int32_t, 4>>{{1, 0, -3, 7}}));
+    TOpened costume("akos.bin", AKOSBlock(parts));
+    EXPECT_EQ(StepCels(costume.Decoder.GetAnimationSteps(costume.Handle, 0)),
+              (TStepCels{{{0, 0, 1, 2}, {0, 2, -3, 0}}}));
+    EXPECT_EQ(StepCels(costume.Decoder.GetAnimationSteps(costume.Handle, 1)).front(),
+              (std::vector<std::array<int32_t, 4>>{{1, 0, -3, 7}}));
 }
 
 // A looping limb of commands alone never reaches a cel: each step gives up
@@ -133,7 +116,9 @@ TEST(AKOSAnimation, CelsAtTheirOwnOffsetsAndJumpsThroughTheTable)
 TEST(AKOSAnimation, SequencesThatNeverDrawOrLieOutside)
 {
     const Bytes sequence = {0xC0, 0x60, 0xC0, 0x60};
-    TOpened costume(threeCels(sequence, {{{0, 2, 0, 3}, {1, 1}}, {{0, 2, 50, 0}}, {{0, 3, 0, 0}}}));
+    const std::vector<std::vector<TAKOSLimbDefinition>> animations = {
+        {{0, 2, 0, 3}, {1, 1}}, {{0, 2, 50, 0}}, {{0, 3}}};
+    TOpened costume("akos.bin", AKOSBlock(threeCels(sequence, animations)));
     const TAnimationSteps counting = costume.Decoder.GetAnimationSteps(costume.Handle, 0);
     ASSERT_FALSE(counting.Steps.empty());
     EXPECT_LE(counting.Steps.size(), size_t(kMaxAnimationSteps));
@@ -154,7 +139,7 @@ TEST(AKOSAnimation, TheWestFacingIsMirroredUnlessTheHeaderSaysOtherwise)
     for (const TCase &c : cases) {
         TAKOSParts parts = threeCels({0x00}, std::vector<std::vector<TAKOSLimbDefinition>>(16, {{0, 2, 0, 0}}));
         parts.Flags = c.Flags;
-        TOpened costume(parts);
+        TOpened costume("akos.bin", AKOSBlock(parts));
         std::vector<int32_t> mirrored;
         for (int32_t n = 0; n < 16; ++n)
             if (costume.Decoder.GetAnimationSteps(costume.Handle, n).Mirrored)

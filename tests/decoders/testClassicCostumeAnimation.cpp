@@ -3,7 +3,7 @@
 // each limb's picture is placed, and damaged definitions.
 #include "costumeFixtures.h"
 #include "decoderClassicCostume.h"
-#include "decoderTestSupport.h"
+#include "costumeTestSupport.h"
 
 using namespace dectest;
 using namespace costumefix;
@@ -37,35 +37,13 @@ TClassicParts twoLimbs(uint8_t format = 0x58)
     return parts;
 }
 
-struct TOpened {
-    explicit TOpened(const TClassicParts &parts) : File("anim.bin", ClassicCostumeBlock(parts)), Decoder(File.Context())
-    {
-        Handle = Decoder.Open(File.Path(), File.At({0}));
-    }
-    TOpenFile File;
-    TClassicCostumeDecoder Decoder;
-    TDecoderHandle Handle = -1;
-};
-
-// Steps as (limb, cel, x, y) lists.
-using TSteps = std::vector<std::vector<std::array<int32_t, 4>>>;
-
-TSteps stepsOf(const TAnimationSteps &steps)
-{
-    TSteps out;
-    for (const auto &step : steps.Steps) {
-        auto &cels = out.emplace_back();
-        for (const TPlacedCel &cel : step)
-            cels.push_back({cel.Limb, cel.Cel, cel.X, cel.Y});
-    }
-    return out;
-}
+using TOpened = TOpenedCostume<TClassicCostumeDecoder>;
 
 } // namespace
 
 TEST(ClassicCostumeAnimation, ChannelsTellWhatEachLimbDoes)
 {
-    TOpened costume(twoLimbs());
+    TOpened costume("anim.bin", ClassicCostumeBlock(twoLimbs()));
     TAnimationChannels channels;
     channels.fill(9);
     costume.Decoder.GetAnimationChannels(costume.Handle, 2, channels);
@@ -85,20 +63,20 @@ TEST(ClassicCostumeAnimation, ChannelsTellWhatEachLimbDoes)
 // right and 2 up.
 TEST(ClassicCostumeAnimation, StepsFollowTheCommandsAsTheEnginePlaysThem)
 {
-    TOpened costume(twoLimbs());
+    TOpened costume("anim.bin", ClassicCostumeBlock(twoLimbs()));
     const TAnimationSteps steps = costume.Decoder.GetAnimationSteps(costume.Handle, 1);
     EXPECT_FALSE(steps.Mirrored);
-    const TSteps expected = {
+    const TStepCels expected = {
         {{0, 0, -5, 9}},
         {{0, 1, -5, 9}, {1, 2, -5, 9}},
         {{0, 0, -5, 9}, {1, 2, -2, 7}},
     };
-    EXPECT_EQ(stepsOf(steps), expected);
+    EXPECT_EQ(StepCels(steps), expected);
     EXPECT_EQ(steps.LoopsTo, 1);
     // Limb 0 plays once and stays on its last picture; hidden, shown and
     // stopped limbs draw nothing.
     const TAnimationSteps once = costume.Decoder.GetAnimationSteps(costume.Handle, 2);
-    EXPECT_EQ(stepsOf(once), (TSteps{{{0, 0, -5, 9}}, {{0, 1, -5, 9}}}));
+    EXPECT_EQ(StepCels(once), (TStepCels{{{0, 0, -5, 9}}, {{0, 1, -5, 9}}}));
     EXPECT_EQ(once.LoopsTo, 1);
     EXPECT_TRUE(costume.Decoder.GetAnimationSteps(costume.Handle, 0).Steps.front().empty());
 }
@@ -107,11 +85,11 @@ TEST(ClassicCostumeAnimation, StepsFollowTheCommandsAsTheEnginePlaysThem)
 // its own for it (format bit 7).
 TEST(ClassicCostumeAnimation, WestIsMirroredWithoutPicturesOfItsOwn)
 {
-    TOpened plain(twoLimbs(0x58));
+    TOpened plain("anim.bin", ClassicCostumeBlock(twoLimbs(0x58)));
     EXPECT_TRUE(plain.Decoder.GetAnimationSteps(plain.Handle, 4).Mirrored);
     EXPECT_FALSE(plain.Decoder.GetAnimationSteps(plain.Handle, 5).Mirrored);
     EXPECT_TRUE(plain.Decoder.GetAnimationSteps(plain.Handle, 0).Mirrored);
-    TOpened ownWest(twoLimbs(0xD8));
+    TOpened ownWest("anim.bin", ClassicCostumeBlock(twoLimbs(0xD8)));
     EXPECT_FALSE(ownWest.Decoder.GetAnimationSteps(ownWest.Handle, 4).Mirrored);
 }
 
@@ -145,7 +123,7 @@ TEST(ClassicCostumeAnimation, ALimbOfCommandsThatArePassedOverEnds)
     TClassicParts parts = twoLimbs();
     parts.Commands = {0x7C, 0x71, 0x7C};
     parts.Animations = {{{0, 0, 2}}, {{0, 0, 0x82}}};
-    TOpened costume(parts);
+    TOpened costume("anim.bin", ClassicCostumeBlock(parts));
     for (int32_t n : {0, 1}) {
         const TAnimationSteps steps = costume.Decoder.GetAnimationSteps(costume.Handle, n);
         ASSERT_FALSE(steps.Steps.empty());
@@ -157,7 +135,7 @@ TEST(ClassicCostumeAnimation, ALimbOfCommandsThatArePassedOverEnds)
 
 TEST(ClassicCostumeAnimation, DescribedWithEachLimbsCommands)
 {
-    TOpened costume(twoLimbs());
+    TOpened costume("anim.bin", ClassicCostumeBlock(twoLimbs()));
     TJson described = TJson::Object();
     costume.Decoder.Describe(costume.File.Path(), costume.File.At({0}), described);
     const auto &animations = described["animation_info"].Elements();

@@ -11,15 +11,6 @@ using namespace costumefix;
 
 namespace {
 
-// Room colour i is (i, 255 - i, 7).
-Bytes roomWithColours()
-{
-    Bytes clut;
-    for (int i = 0; i < 256; ++i)
-        clut.insert(clut.end(), {uint8_t(i), uint8_t(255 - i), 7});
-    return Chunk("ROOM", Chunk("CLUT", clut));
-}
-
 TClassicPicture picture(int32_t width, int32_t height, int32_t colours, int32_t lengthBits)
 {
     return TClassicPicture{PatternCel(width, height, colours), lengthBits};
@@ -58,7 +49,7 @@ TEST_P(ClassicCostumeLayouts, EveryPictureIsACelOnce)
 {
     const TLayoutCase c = GetParam();
     const TClassicParts parts = threePictures(c.Version6, c.Format, c.PaletteSize, c.LengthBits);
-    TOpenFile file("layout.bin", Chunk("LFLF", Concat({roomWithColours(), ClassicCostumeBlock(parts)})));
+    TOpenFile file("layout.bin", Chunk("LFLF", Concat({RoomWithColours(), ClassicCostumeBlock(parts)})));
     TClassicCostumeDecoder decoder(file.Context());
     TBlock &block = file.At({0, 1});
     ASSERT_EQ(block.Spec->Tag, "COST");
