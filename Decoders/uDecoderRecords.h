@@ -123,9 +123,9 @@ struct TPlacedCel {
 };
 
 // The steps of one costume animation as the game plays it from its start,
-// each the cels its limbs draw, in drawing order, each step once. Mirrored: the game draws
-// this animation mirrored left to right (the facing that has no pictures of
-// its own).
+// each step once, each the cels its limbs draw in drawing order. Mirrored:
+// the game draws this animation mirrored left to right (the facing that has
+// no pictures of its own).
 struct TAnimationSteps {
     std::vector<std::vector<TPlacedCel>> Steps;
     int32_t LoopsTo = 0;  // the step that follows the last: an earlier one, or the last when it stays

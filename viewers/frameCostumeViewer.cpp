@@ -53,6 +53,7 @@ QImage costumeBitmap(const TDecodedImage &image)
 bool TfrmeCostumeViewer::Load(const QString &fileName, TBlock &block, TDecoder *decoder)
 {
     TfrmeBaseViewer::Load(fileName, block, decoder);
+    StopAnimation();
     zoom_ = 0;
     costume_ = dynamic_cast<TCostumeDecoder *>(decoder);
     if (!costume_)
