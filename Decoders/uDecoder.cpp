@@ -262,6 +262,11 @@ void TCostumeDecoder::GetCelInfo(TDecoderHandle, int32_t, TCelInfo &info)
 void TCostumeDecoder::DecodeCel(TDecoderHandle, int32_t, TPixelBuffer) {}
 void TCostumeDecoder::GetAnimationChannels(TDecoderHandle, int32_t, TAnimationChannels &) {}
 
+TAnimationSteps TCostumeDecoder::GetAnimationSteps(TDecoderHandle, int32_t)
+{
+    return {};
+}
+
 int32_t TCostumeDecoder::GetTransparentColour(TDecoderHandle)
 {
     return 0;
@@ -273,6 +278,7 @@ int64_t TCostumeDecoder::GetCelDataSize(TDecoderHandle, int32_t)
 }
 
 void TCostumeDecoder::DescribeCostume(TDecoderHandle, TJson &) {}
+void TCostumeDecoder::DescribeAnimation(TDecoderHandle, int32_t, TJson &) {}
 
 void TCostumeDecoder::Describe(const std::string &fileName, TBlock &block, TJson &out)
 {
@@ -299,6 +305,17 @@ void TCostumeDecoder::Describe(const std::string &fileName, TBlock &block, TJson
         entry["height"] = cel.Height;
         entry["x"] = cel.X;
         entry["y"] = cel.Y;
+    }
+    // One damaged animation does not hide the others.
+    TJson &animations = out["animation_info"] = TJson::Array();
+    for (int32_t n = 0; n < info.AnimationCount; ++n) {
+        TJson &entry = animations.Push(TJson::Object());
+        try {
+            DescribeAnimation(handle, n, entry);
+        } catch (const EDecoderError &e) {
+            entry = TJson::Object();
+            entry["error"] = std::string(e.what());
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "fuzzHarness.h"
 
 #include "fixtureBuilders.h"
+#include "uCostumeAnimation.h"
 #include "uDecodedCel.h"
 #include "uDecodedImage.h"
 #include "uDecoderTable.h"
@@ -183,8 +184,10 @@ void decodeWith(TDecoder &decoder, TSession &session, TBlock &block)
             TCostumeInfo info;
             costume->GetCostumeInfo(handle, info);
             TAnimationChannels channels;
-            for (int32_t n = 0; n < std::min(info.AnimationCount, kImagesPerBlock); ++n)
-                costume->GetAnimationChannels(handle, n, channels);
+            for (int32_t n = 0; n < std::min(info.AnimationCount, kImagesPerBlock); ++n) {
+                Expecting([&] { costume->GetAnimationChannels(handle, n, channels); });
+                Expecting([&] { ComposeAnimation(*costume, handle, n, nullptr); });
+            }
             for (int32_t n = 0; n < std::min(info.CelCount, kImagesPerBlock); ++n)
                 Expecting([&] { DecodeCostumeCel(*costume, handle, n); });
         });
