@@ -5,6 +5,7 @@
 // cut from two commercial version 5 games.
 #include "decoderSCUMM.h"
 #include "decoderTestSupport.h"
+#include "scummSourceSupport.h"
 #include "decompilerSCUMM.h"
 #include "uBlockTypeIndex.h"
 #include "uDisassemblerTable.h"
@@ -104,15 +105,6 @@ void expectDescummBoundaries(const std::vector<uint8_t> &bytes, uint8_t version,
     }
 }
 
-// The decompiler's marks of what it could not make sense of.
-bool hasErrorText(const std::string &line)
-{
-    for (const char *mark : {"<ERROR>", "<STACK OVERFLOW>", "<NO RESULT>", "; INVALID"})
-        if (line.find(mark) != std::string::npos)
-            return true;
-    return false;
-}
-
 // Checks the script blocks of one real game file every way.
 class TScriptCheck {
 public:
@@ -134,7 +126,7 @@ public:
             EXPECT_EQ(line.find("// Invalid"), std::string::npos) << line;
         source_.Decode(file_.Path(), block, lines);
         for (const std::string &line : lines)
-            EXPECT_FALSE(hasErrorText(line)) << line;
+            EXPECT_FALSE(scripttest::HasErrorText(line)) << line;
         for (size_t i = warningsBefore; i < file_.Warnings().size(); ++i)
             ADD_FAILURE() << "logged: " << file_.Warnings()[i];
 
