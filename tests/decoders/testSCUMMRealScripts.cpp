@@ -237,3 +237,43 @@ TEST(SCUMMRealScripts, CommercialVersion5Blocks)
     // entry and exit scripts, 6 local scripts and 20 objects' verbs
     EXPECT_EQ(checked, 18u + 11u + 1u + 2u + 6u + 20u);
 }
+
+// The real object's four verbs: the listing and the decompiled text (plain
+// and structured) start with the table, and each verb's code in the
+// decompiled text begins with the line naming it.
+TEST(SCUMMRealScripts, CommercialObjectVerbsAreNamed)
+{
+    const std::string path = SharedData("scumm5-blocks/scummbardoor.dump");
+    if (!std::filesystem::exists(path))
+        GTEST_SKIP() << "real game block not found at " << path;
+    TOpenFile file(path);
+    file.Context().Files.GetFile(path)->SetGameVersion(5);
+    TBlock &verbs = *file.Find("VERB");
+    const std::vector<std::string> table = {"verb 2 at 21", "verb 3 at 31", "verb 11 at 41", "verb 90 at 62"};
+
+    TSCUMMDecoder listing(file.Context());
+    std::vector<std::string> lines;
+    listing.Decode(path, verbs, lines);
+    ASSERT_GT(lines.size(), 5u);
+    for (size_t i = 0; i < table.size(); ++i)
+        EXPECT_EQ(lines[i].substr(36), table[i]);
+    EXPECT_EQ(lines[4], "000020  00                          end of the verb table");
+
+    TSCUMMDecompiler source(file.Context());
+    for (bool structured : {false, true}) {
+        SCOPED_TRACE(structured ? "structured" : "plain");
+        source.SetStructured(structured);
+        source.Decode(path, verbs, lines);
+        ASSERT_GT(lines.size(), table.size());
+        for (size_t i = 0; i < table.size(); ++i)
+            EXPECT_EQ(lines[i].substr(9), table[i]);
+        std::vector<std::string> named;
+        for (size_t i = table.size(); i + 1 < lines.size(); ++i)
+            if (lines[i].find(':') != std::string::npos) {
+                named.push_back(lines[i]);
+                EXPECT_EQ(lines[i + 1].substr(0, 8), lines[i].substr(0, 8));  // the verb's first statement
+            }
+        EXPECT_EQ(named, (std::vector<std::string>{"00000021 verb 2:", "00000031 verb 3:", "00000041 verb 11:",
+                                                   "00000062 verb 90:"}));
+    }
+}
