@@ -26,14 +26,12 @@ void appendOffset(std::string &line, uint32_t offset)
         line += digits[--n];
 }
 
-} // namespace
-
-std::string TSCUMMUndumper::ListingLine(uint32_t offset, uint32_t length, const uint8_t *data, uint32_t dataSize,
-                                        const std::string &text)
+// The offset and up to eight bytes of the length at it, padded to the column
+// where the text starts.
+void appendOffsetAndBytes(std::string &line, uint32_t offset, uint32_t length, const uint8_t *data,
+                          uint32_t dataSize)
 {
     static const char hex[] = "0123456789ABCDEF";
-    std::string line;
-    line.reserve(80);
     appendOffset(line, offset);
     line += ' ';
     const size_t columnStart = line.size();
@@ -49,14 +47,24 @@ std::string TSCUMMUndumper::ListingLine(uint32_t offset, uint32_t length, const 
     if (line.size() - columnStart < kByteColumnWidth)
         line.append(kByteColumnWidth - (line.size() - columnStart), ' ');
     line += ' ';
-    line += text;
-    return line;
+}
+
+} // namespace
+
+std::string TSCUMMUndumper::ListingLine(uint32_t offset, uint32_t length, const uint8_t *data, uint32_t dataSize,
+                                        const std::string &text)
+{
+    std::string line;
+    appendOffsetAndBytes(line, offset, length, data, dataSize);
+    return line + text;
 }
 
 std::string TSCUMMUndumper::ListingLine(uint32_t offset, const TSCUMMCommandEntry &entry, const uint8_t *data,
                                         uint32_t dataSize)
 {
-    std::string line = ListingLine(offset, entry.Length, data, dataSize, std::string());
+    std::string line;
+    line.reserve(80);
+    appendOffsetAndBytes(line, offset, entry.Length, data, dataSize);
     const char *mnemonic = SCUMMTokenMnemonic(entry.Token);
     size_t first = 0;
     if (namesFirstVariable(entry.Token) && !entry.Args.empty() && entry.Args[0].Kind == akVar) {
