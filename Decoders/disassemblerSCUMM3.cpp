@@ -215,7 +215,8 @@ TSCUMM3Disassembler::TSCUMM3Disassembler()
     SetOpcodeTable(handlers);
     InstallSimpleOpcodes(SimpleOpcodeTable());
     RouteSentence({{0xFE, 187}}); // stop-sentence
-    // Version 4 reads these the way the table does; version 5 stops at them.
+    // Version 4 instructions that the version 5 engine has no handler for:
+    // read as the table says, after a warning line in version 5 scripts.
     for (uint8_t opcode : {0x2F, 0x6F, 0xAF, 0xEF, 0x4F, 0xCF, 0x45, 0xC5, 0x50, 0xD0, 0x5C, 0xDC})
         FOpcodes[opcode] = [this, read = FOpcodes[opcode]] {
             WarnVersion4Only();
@@ -356,9 +357,7 @@ void TSCUMM3Disassembler::WarnVersion4Only()
     if (FVersion != 5)
         return;
     const std::string reason =
-        Format("opcode %.2x is a version 4 instruction, which version 5 does not run; it is listed as version 4 "
-               "reads it",
-               {unsigned(FOpcode)});
+        Format("opcode %.2x is a version 4 instruction, which version 5 does not run", {unsigned(FOpcode)});
     if (!FVersion4Warned)
         Warn(Format("offset %d: %s", {FStart, reason}));
     FVersion4Warned = true;

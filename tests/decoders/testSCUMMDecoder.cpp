@@ -182,4 +182,9 @@ TEST(SCUMMDecoder, DecompiledVerbsNameTheVerbOfEachEntryPoint)
     ASSERT_EQ(tentacle.Warnings().size(), 2u);
     EXPECT_NE(tentacle.Warnings()[0].find("entry point of verb 3 at 200 (outside the code)"), std::string::npos);
     EXPECT_NE(tentacle.Warnings()[1].find("entry point of verb 5 at 26 (inside an instruction)"), std::string::npos);
+
+    TJson out = TJson::Object();
+    decompiler.Describe(tentacle.Path(), *tentacle.Find("VERB"), out);
+    EXPECT_EQ(out["verbs"].Dump(), "[{\"verb\":10,\"offset\":24},{\"verb\":255,\"offset\":25},{\"verb\":3,\"offset\":200},"
+                                   "{\"verb\":4,\"offset\":24},{\"verb\":5,\"offset\":26}]");
 }

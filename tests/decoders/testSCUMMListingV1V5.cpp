@@ -81,7 +81,7 @@ TEST(SCUMMListingV1V5, DoSentenceEndsAtTheStopVerb)
 }
 
 // The opcodes that version 4 runs and version 5 has no handler for are read
-// as version 4 reads them, each after a line saying so; the log says it
+// as the table reads them, each after a line saying so; the log says it
 // once a script. In version 4 they are ordinary instructions.
 TEST(SCUMMListingV1V5, Version4InstructionsInVersion5Scripts)
 {
