@@ -12,6 +12,8 @@
 #include "uLogger.h"
 #include "uSCUMMFile.h"
 
+#include <algorithm>
+
 namespace {
 
 bool isFirstGamesScript(uint8_t type)
@@ -184,10 +186,9 @@ bool TSCUMMDecoder::entryInCode(const TSCUMMVerbEntry &entry) const
 
 bool TSCUMMDecoder::entryAtInstruction(const TSCUMMVerbEntry &entry) const
 {
-    for (const auto &[offset, command] : FCommands)
-        if (offset >= entry.Offset)
-            return offset == entry.Offset;
-    return false;
+    auto before = [](const TSCUMMCommands::TItem &item, uint32_t offset) { return item.first < offset; };
+    const auto at = std::lower_bound(FCommands.begin(), FCommands.end(), entry.Offset, before);
+    return at != FCommands.end() && at->first == entry.Offset;
 }
 
 void TSCUMMDecoder::WriteVerbTable(bool listing)

@@ -295,7 +295,8 @@ TEST_F(CliBadInput, BundleEntryPastTheEndIsListedMarkedAndReachable)
 // names a block that info finds.
 TEST_F(CliBadInput, EveryOffsetOfADamagedBundleTreeResolves)
 {
-    const Bytes animation = Chunk("ANIM", Concat({Chunk("AHDR", Filled(6, 0)), Chunk("FRME", Chunk("FOBJ", Filled(14, 1)))}));
+    const Bytes animation =
+        Chunk("ANIM", Concat({Chunk("AHDR", Filled(6, 0)), Chunk("FRME", Chunk("FOBJ", Filled(14, 1)))}));
     Bytes bundle = LongNameBundle({{"short.snm", animation}, {"lost.txt", Text("gone")}}, false);
     // The entries at 16, 16 bytes each: offset at +4, size at +8.
     for (int i = 0; i < 4; ++i) {

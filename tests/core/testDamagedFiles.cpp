@@ -79,7 +79,8 @@ TEST_F(AnalyzerTest, ListingFaultsAreLoggedOncePerBlock)
     Open("past.lab", bundle);
     for (int pass = 0; pass < 3; ++pass)
         List(List()[0]);
-    EXPECT_EQ(warnings, (std::vector<std::string>{"Bundle \"LABN\" at 0x0: 1 of its entries lie past the end of the file"}));
+    EXPECT_EQ(warnings,
+              (std::vector<std::string>{"Bundle \"LABN\" at 0x0: 1 of its entries lie past the end of the file"}));
 
     // Open anew, the file is warned of again.
     files.CloseFile(scratch.File("past.lab"));

@@ -131,7 +131,8 @@ TEST(SCUMMDecoder, VerbScriptsStartAfterTheirTableOfEntryPoints)
 {
     // version 8: 32-bit verbs and offsets; verb 1 and the default verb share the code
     const Bytes version8Verbs = Concat({U32LE(1), U32LE(28), U32LE(0xFFFFFFFF), U32LE(28), U32LE(0), {0x7B}});
-    TOpenFile comi("comi.la1", Chunk("LECF", Chunk("LFLF", Chunk("ROOM", Chunk("OBCD", Chunk("VERB", version8Verbs))))));
+    TOpenFile comi("comi.la1",
+                   Chunk("LECF", Chunk("LFLF", Chunk("ROOM", Chunk("OBCD", Chunk("VERB", version8Verbs))))));
     EXPECT_EQ(decode(comi, "VERB"), (std::vector<std::string>{
                                         "000008  01 00 00 00 1C 00 00 00     verb 1 at 28",
                                         "000016  FF FF FF FF 1C 00 00 00     verb 4294967295 (default) at 28",
@@ -141,9 +142,10 @@ TEST(SCUMMDecoder, VerbScriptsStartAfterTheirTableOfEntryPoints)
     TOpenFile tentacle("tentacle.001",
                        Chunk("LECF", Chunk("LFLF", Concat({Chunk("ROOM", Chunk("OBCD", Chunk("VERB", {0x0A, 0x0C, 0x00, 0x00, 0x66}))),
                                                            Chunk("OBCD", Chunk("VERB", {0x0A, 0x0C}))}))));
-    EXPECT_EQ(decode(tentacle, "VERB"), (std::vector<std::string>{"000008  0A 0C 00                    verb 10 at 12",
-                                                                  "000011  00                          end of the verb table",
-                                                                  "000012  66                          end-script"}));
+    EXPECT_EQ(decode(tentacle, "VERB"), (std::vector<std::string>{
+                                            "000008  0A 0C 00                    verb 10 at 12",
+                                            "000011  00                          end of the verb table",
+                                            "000012  66                          end-script"}));
     TSCUMMDecoder decoder(tentacle.Context());
     std::vector<std::string> lines;
     TBlock &tableWithoutEnd = tentacle.At({0, 0, 1, 0});
@@ -164,7 +166,8 @@ TEST(SCUMMDecoder, DecompiledVerbsNameTheVerbOfEachEntryPoint)
     // 29, one statement at 25 (the pushed value is never used)
     const Bytes verbs = {0x0A, 24, 0x00, 0xFF, 25, 0x00, 0x03, 0xC8, 0x00, 0x04, 24, 0x00, 0x05, 26, 0x00, 0x00,
                          0x66, 0x01, 0x05, 0x00, 0x1A, 0x66};
-    TOpenFile tentacle("tentacle.001", Chunk("LECF", Chunk("LFLF", Chunk("ROOM", Chunk("OBCD", Chunk("VERB", verbs))))));
+    TOpenFile tentacle("tentacle.001",
+                       Chunk("LECF", Chunk("LFLF", Chunk("ROOM", Chunk("OBCD", Chunk("VERB", verbs))))));
     TSCUMMDecompiler decompiler(tentacle.Context());
     std::vector<std::string> lines;
     for (int twice = 0; twice < 2; ++twice)
@@ -185,6 +188,7 @@ TEST(SCUMMDecoder, DecompiledVerbsNameTheVerbOfEachEntryPoint)
 
     TJson out = TJson::Object();
     decompiler.Describe(tentacle.Path(), *tentacle.Find("VERB"), out);
-    EXPECT_EQ(out["verbs"].Dump(), "[{\"verb\":10,\"offset\":24},{\"verb\":255,\"offset\":25},{\"verb\":3,\"offset\":200},"
-                                   "{\"verb\":4,\"offset\":24},{\"verb\":5,\"offset\":26}]");
+    EXPECT_EQ(out["verbs"].Dump(), "[{\"verb\":10,\"offset\":24},{\"verb\":255,\"offset\":25},"
+                                   "{\"verb\":3,\"offset\":200},{\"verb\":4,\"offset\":24},"
+                                   "{\"verb\":5,\"offset\":26}]");
 }
