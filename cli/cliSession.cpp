@@ -83,6 +83,17 @@ bool childrenMayLieOutside(const TBlock &block)
 
 TBlock *TCliSession::blockAtOffset(long long offset)
 {
+    // A block's children lie inside it, but in a damaged file a child's size
+    // can reach past its parent's end and its own children lie there. So the
+    // walk first enters only the blocks that hold the offset; when that finds
+    // nothing, it enters every block, as the tree listing does.
+    if (TBlock *found = blockAtOffset(offset, false))
+        return found;
+    return blockAtOffset(offset, true);
+}
+
+TBlock *TCliSession::blockAtOffset(long long offset, bool enterEveryBlock)
+{
     // Level by level, so that the outermost block starting there is found.
     TWalkGuard guard(log_);
     std::vector<TAnalyzeResult *> level{&TopLevel()};
@@ -93,7 +104,8 @@ TBlock *TCliSession::blockAtOffset(long long offset)
                 if (child->Offset == offset)
                     return child.get();
                 const bool inside = child->Offset <= offset && offset < child->End();
-                if ((inside || childrenMayLieOutside(*child)) && analyzer_.HasChildren(child.get()) &&
+                const bool mayHold = inside || enterEveryBlock || childrenMayLieOutside(*child);
+                if (mayHold && analyzer_.HasChildren(child.get()) &&
                     guard.Enter(*child, depth))
                     next.push_back(&ChildrenOf(*child));
             }

@@ -47,6 +47,7 @@ public:
 
 private:
     TBlock *blockAtOffset(long long offset);
+    TBlock *blockAtOffset(long long offset, bool enterEveryBlock);
     TBlock &blockAtPath(const std::string &path);
 
     std::string fileName_;

@@ -185,13 +185,22 @@ bool TAnalyzer::addChild(TBlock *parent, std::unique_ptr<TBlock> child, int64_t 
     if (!takesRestOfParent(added, *parent) && (size < headerSize || size > INT32_MAX)) {
         // Bundle-entry and pseudo-block types have no size of their own here.
         if (added.Spec->SizeRule != srBundleEntry && added.Spec->SizeRule != srEarlyPseudoBlock)
-            log_.Warning(Format("Block \"%s\" at 0x%x has an impossible size (%d); the listing of its parent ends there",
-                                {added.Spec->Tag, added.Offset, static_cast<long long>(size)}));
+            warnOnce(added, lfImpossibleSize,
+                     Format("Block \"%s\" at 0x%x has an impossible size (%d); the listing of its parent ends there",
+                            {added.Spec->Tag, added.Offset, static_cast<long long>(size)}));
         return false;
     }
     if (file_ && added.End() > file_->FileSize())
-        log_.Warning(Format("Block \"%s\" at 0x%x reaches past the end of the file", {added.Spec->Tag, added.Offset}));
+        warnOnce(added, lfPastTheEnd,
+                 Format("Block \"%s\" at 0x%x reaches past the end of the file", {added.Spec->Tag, added.Offset}));
     return added.End() < parent->End();
+}
+
+void TAnalyzer::warnOnce(const TBlock &block, TListingFault fault, const std::string &message) const
+{
+    const int32_t place = int32_t(fault) << 8 | (block.Spec ? block.Spec->Index : 0);
+    if (!file_ || file_->WarnedPlaces().Add(file_->FileName(), block.Offset, place))
+        log_.Warning(message);
 }
 
 void TAnalyzer::listChunks(TBlock *parent, int64_t start, const TChunkFormat &format, TAnalyzeResult &result)

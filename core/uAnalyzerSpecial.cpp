@@ -22,31 +22,33 @@ int32_t clampToInt32(int64_t value)
     return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
+} // namespace
+
 // Entry counts come from the file; never believe more entries than the
 // directory's bytes can hold.
-int64_t boundedCount(const TLogger &log, const TBlock &block, int64_t count, int64_t directoryStart,
-                     int64_t entrySize, int64_t fileSize)
+int64_t TAnalyzer::boundedEntryCount(const TBlock &bundle, int64_t count, int64_t directoryStart, int64_t entrySize)
 {
-    int64_t room = std::max<int64_t>(0, fileSize - directoryStart) / entrySize;
+    const int64_t room = std::max<int64_t>(0, file_->FileSize() - directoryStart) / entrySize;
     if (count <= room)
         return count;
-    log.Warning(Format("Bundle \"%s\" at 0x%x claims %d entries, but its directory holds only %d",
-                       {block.Spec->Tag, block.Offset, static_cast<long long>(count), static_cast<long long>(room)}));
+    warnOnce(bundle, lfTooManyEntries,
+             Format("Bundle \"%s\" at 0x%x claims %d entries, but its directory holds only %d",
+                    {bundle.Spec->Tag, bundle.Offset, static_cast<long long>(count), static_cast<long long>(room)}));
     return room;
 }
 
 // Entries whose data lies past the end of the file stay listed (and reachable)
 // so that their reads fail plainly; the listing says so once.
-void warnEntriesPastTheEnd(const TLogger &log, const TBlock &bundle, const TAnalyzeResult &entries, int64_t fileSize)
+void TAnalyzer::warnEntriesPastTheEnd(const TBlock &bundle, const TAnalyzeResult &entries)
 {
+    const int64_t fileSize = file_->FileSize();
     const auto past = std::count_if(entries.Blocks.begin(), entries.Blocks.end(),
                                     [fileSize](const auto &entry) { return entry->End() > fileSize; });
     if (past > 0)
-        log.Warning(Format("Bundle \"%s\" at 0x%x: %d of its entries lie past the end of the file",
-                           {bundle.Spec->Tag, bundle.Offset, static_cast<long long>(past)}));
+        warnOnce(bundle, lfEntriesPastTheEnd,
+                 Format("Bundle \"%s\" at 0x%x: %d of its entries lie past the end of the file",
+                        {bundle.Spec->Tag, bundle.Offset, static_cast<long long>(past)}));
 }
-
-} // namespace
 
 // ---- long-file-name bundles ------------------------------------------------
 
@@ -66,7 +68,7 @@ void TAnalyzer::listLongNameBundle(TBlock *block, TAnalyzeResult &result)
     const bool encoded = entries != base + 16;
     int64_t cursor = encoded ? int64_t(DWordAt(base + 16)) - kEncodedNameTableBias : base + 16 + 16 * count;
 
-    count = boundedCount(log_, *block, count, entries, 16, fileSize);
+    count = boundedEntryCount(*block, count, entries, 16);
     result.Blocks.reserve(static_cast<size_t>(count));
     for (int64_t i = 0; i < count; ++i) {
         const int64_t entry = entries + 16 * i;
@@ -82,7 +84,7 @@ void TAnalyzer::listLongNameBundle(TBlock *block, TAnalyzeResult &result)
         TBlock *child = newChild(block, type, DWordAt(entry + 4), DWordAt(entry + 8), result);
         child->Name = std::move(name);
     }
-    warnEntriesPastTheEnd(log_, *block, result, fileSize);
+    warnEntriesPastTheEnd(*block, result);
 }
 
 // ---- 8.3-file-name bundles -------------------------------------------------
@@ -92,8 +94,7 @@ void TAnalyzer::listShortNameBundle(TBlock *block, TAnalyzeResult &result)
     if (!file_)
         return;
     const int64_t directory = block->End();
-    const int64_t count = boundedCount(log_, *block, DWordBEAt(int64_t(block->Offset) + 8), directory, 20,
-                                       file_->FileSize());
+    const int64_t count = boundedEntryCount(*block, DWordBEAt(int64_t(block->Offset) + 8), directory, 20);
     result.Blocks.reserve(static_cast<size_t>(count));
     for (int64_t i = 0; i < count; ++i) {
         const int64_t entry = directory + 20 * i;
@@ -110,7 +111,7 @@ void TAnalyzer::listShortNameBundle(TBlock *block, TAnalyzeResult &result)
         TBlock *child = newChild(block, spec->Index, DWordBEAt(entry + 12), DWordBEAt(entry + 16), result);
         child->Name = std::move(name);
     }
-    warnEntriesPastTheEnd(log_, *block, result, file_->FileSize());
+    warnEntriesPastTheEnd(*block, result);
 }
 
 // ---- the earliest games' directory and room files --------------------------
@@ -349,6 +350,7 @@ void TAnalyzer::boundToRoom(const TBlock &room, TAnalyzeResult &parts)
         part->Size = clampToInt32(size);
     }
     if (bounded > 0)
-        log_.Warning(Format("Room at 0x%x: %d of its parts lie outside it or have a negative size; they were cut to the room",
-                            {room.Offset, bounded}));
+        warnOnce(room, lfOutsideRoom,
+                 Format("Room at 0x%x: %d of its parts lie outside it or have a negative size; they were cut to the room",
+                        {room.Offset, bounded}));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // An open game file whose bytes read back XOR-decoded with the file's key.
 #include "uStreams.h"
+#include "uWarnedPlaces.h"
 
 #include <cstdint>
 #include <string>
@@ -32,6 +33,9 @@ public:
     // and the version comes from the file's name or contents.
     uint8_t GameVersion() const { return gameVersion_; }
     void SetGameVersion(uint8_t version) { gameVersion_ = version; }
+    // The places of the file whose faults were logged: while the file is
+    // open, a fault is logged once however often its blocks are listed.
+    TWarnedPlaces &WarnedPlaces() { return warned_; }
 
 private:
     std::string fileName_;
@@ -41,6 +45,7 @@ private:
     int64_t position_ = 0;
     uint8_t xorKey_ = 0;
     uint8_t gameVersion_ = 0;
+    TWarnedPlaces warned_;
 };
 
 // XORs count bytes with key (nothing for key 0).

@@ -170,6 +170,28 @@ TEST(SafeFileWriter, ReplacesOnlyRegularFiles)
     EXPECT_EQ(5u, std::filesystem::file_size(target));
 }
 
+// New files take 0666 less the umask, whichever way they are written.
+TEST(SafeFileWriter, NewFilesTakeTheModeTheUmaskLeaves)
+{
+    fixtures::ScratchFolder scratch;
+    const mode_t saved = ::umask(022);
+    for (const mode_t mask : {mode_t(022), mode_t(027), mode_t(077), mode_t(002)}) {
+        ::umask(mask);
+        const std::string whole = scratch.File("whole" + std::to_string(mask));
+        WriteWholeFile(whole, "x", 1);
+        const std::string streamed = scratch.File("streamed" + std::to_string(mask));
+        TSafeFileStream stream(streamed);
+        stream.Write("x", 1);
+        stream.Commit();
+        for (const std::string &name : {whole, streamed}) {
+            struct stat st {};
+            ASSERT_EQ(::stat(name.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << name;
+        }
+    }
+    ::umask(saved);
+}
+
 TEST(SafeFileWriter, StreamReplacesTheTargetOnlyWhenCommitted)
 {
     fixtures::ScratchFolder scratch;
