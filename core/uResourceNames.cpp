@@ -161,7 +161,7 @@ std::string DescribeNumbers(const std::vector<int32_t> &numbers)
     const bool consecutive = numbers.back() - numbers.front() + 1 == static_cast<int32_t>(numbers.size());
     if (numbers.size() == 1)
         return std::to_string(numbers.front());
-    if (consecutive || numbers.size() > 5)
+    if ((consecutive && numbers.size() > 2) || numbers.size() > 5)
         return std::to_string(numbers.front()) + " to " + std::to_string(numbers.back()) +
                (consecutive ? "" : " (" + std::to_string(numbers.size()) + " of them)");
     std::string text;

@@ -463,6 +463,7 @@ TEST(ResourceNames, TextsOfResources)
         const char *Text;
     } cases[] = {{{}, "none"},
                  {{5}, "5"},
+                 {{1, 2}, "1 and 2"},
                  {{1, 2, 3}, "1 to 3"},
                  {{3, 7, 9}, "3, 7 and 9"},
                  {{1, 2, 4, 5, 6, 9, 10}, "1 to 10 (7 of them)"}};
