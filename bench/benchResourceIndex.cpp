@@ -36,6 +36,20 @@ const LargeGame &largeGame()
     return game;
 }
 
+// The large game opened afresh: nothing worked out about it yet.
+struct TFreshFile {
+    TLogger Log;
+    TSCUMMFileHandler Files;
+    TAnalyzer Analyzer{Files, Log};
+
+    TFreshFile()
+    {
+        Files.OpenFile(largeGame().Path);
+        Analyzer.SetFile(largeGame().Path);
+    }
+    const TResourceIndex &Resources() { return ResourceIndexOf(Analyzer, largeGame().Path); }
+};
+
 // The top level and the resource file's children: the tree's first two
 // expansions.
 void listTwoLevels(TAnalyzer &analyzer, TAnalyzeResult &top, TAnalyzeResult &rooms)
@@ -46,27 +60,19 @@ void listTwoLevels(TAnalyzer &analyzer, TAnalyzeResult &top, TAnalyzeResult &roo
 
 void BM_BuildIdentification(benchmark::State &state)
 {
-    const std::string &path = largeGame().Path;
     for (auto _ : state) {
-        TLogger log;
-        TSCUMMFileHandler files;
-        files.OpenFile(path);
-        TAnalyzer analyzer(files, log);
-        benchmark::DoNotOptimize(&ResourceIndexOf(analyzer, path));
+        TFreshFile file;
+        benchmark::DoNotOptimize(&file.Resources());
     }
 }
 BENCHMARK(BM_BuildIdentification)->Unit(benchmark::kMillisecond);
 
 void BM_ListTwoLevels(benchmark::State &state)
 {
-    TLogger log;
-    TSCUMMFileHandler files;
-    files.OpenFile(largeGame().Path);
-    TAnalyzer analyzer(files, log);
-    analyzer.SetFile(largeGame().Path);
+    TFreshFile file;
     for (auto _ : state) {
         TAnalyzeResult top, rooms;
-        listTwoLevels(analyzer, top, rooms);
+        listTwoLevels(file.Analyzer, top, rooms);
         benchmark::DoNotOptimize(rooms.Count());
     }
 }
@@ -76,18 +82,13 @@ BENCHMARK(BM_ListTwoLevels)->Unit(benchmark::kMillisecond);
 // Annotation column does for the rows it shows.
 void BM_IdentifyRoomLevels(benchmark::State &state)
 {
-    TLogger log;
-    TSCUMMFileHandler files;
-    const std::string &path = largeGame().Path;
-    files.OpenFile(path);
-    TAnalyzer analyzer(files, log);
-    analyzer.SetFile(path);
+    TFreshFile file;
     TAnalyzeResult top, rooms;
-    listTwoLevels(analyzer, top, rooms);
+    listTwoLevels(file.Analyzer, top, rooms);
     std::vector<TAnalyzeResult> levels(size_t(rooms.Count()));
     for (int i = 0; i < rooms.Count(); ++i)
-        analyzer.Analyze(rooms[i], levels[size_t(i)]);
-    const TResourceIndex &index = ResourceIndexOf(analyzer, path);
+        file.Analyzer.Analyze(rooms[i], levels[size_t(i)]);
+    const TResourceIndex &index = file.Resources();
     int64_t identified = 0;
     for (auto _ : state)
         for (const TAnalyzeResult &level : levels)
@@ -101,13 +102,9 @@ BENCHMARK(BM_IdentifyRoomLevels)->Unit(benchmark::kMillisecond);
 // the walk that addressing an object by number makes once.
 void BM_ListEveryResource(benchmark::State &state)
 {
-    const std::string &path = largeGame().Path;
     for (auto _ : state) {
-        TLogger log;
-        TSCUMMFileHandler files;
-        files.OpenFile(path);
-        TAnalyzer analyzer(files, log);
-        benchmark::DoNotOptimize(ResourceIndexOf(analyzer, path).Resources().size());
+        TFreshFile file;
+        benchmark::DoNotOptimize(file.Resources().Resources().size());
     }
 }
 BENCHMARK(BM_ListEveryResource)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 // What the readers of every generation's tables share.
 #include "uResourceTables.h"
 
+#include "uAnalyzer.h"
 #include "uFormat.h"
 #include "uSCUMMFile.h"
 
@@ -75,6 +76,34 @@ void PlaceDirectory(TResourceTables &tables, const TDirectory &directory, const 
     if (missing > 0)
         tables.Problems.push_back(
             Format("%d of the index's %s entries lie in rooms that the file lacks", {missing, directory.Word}));
+}
+
+TRoomContainers ListRoomContainers(TAnalyzer &analyzer, TBlock &main, uint8_t offsetsType, uint8_t containerType)
+{
+    TRoomContainers list;
+    analyzer.Analyze(&main, list.Children);
+    for (const auto &block : list.Children.Blocks) {
+        if (block->Spec->Index == offsetsType && !list.Offsets)
+            list.Offsets = block.get();
+        else if (block->Spec->Index == containerType)
+            list.Rooms[block->Offset] = block.get();
+    }
+    return list;
+}
+
+std::vector<TRoomOffset> ReadRoomOffsets(TResourceTables &tables, const TAnalyzer &analyzer, const TBlock &table,
+                                         int64_t headerSize)
+{
+    const int64_t stored = analyzer.ByteAt(int64_t(table.Offset) + headerSize);
+    const int64_t count = std::min<int64_t>(stored, std::max<int64_t>(table.Size - headerSize - 1, 0) / 5);
+    if (count < stored)
+        tables.Problems.push_back(Format("its room offset table lists %d rooms but holds %d", {stored, count}));
+    std::vector<TRoomOffset> entries;
+    for (int64_t i = 0; i < count; ++i) {
+        const int64_t entry = int64_t(table.Offset) + headerSize + 1 + 5 * i;
+        entries.push_back({analyzer.ByteAt(entry), analyzer.DWordAt(entry + 1)});
+    }
+    return entries;
 }
 
 std::map<int32_t, std::string> ReadRoomNames(const TSCUMMFile &file, int64_t data, int64_t dataSize)

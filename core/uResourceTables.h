@@ -88,6 +88,25 @@ struct TDirectory {
 void PlaceDirectory(TResourceTables &tables, const TDirectory &directory, const std::map<int32_t, int64_t> &bases,
                     const std::function<uint8_t(int64_t)> &typeAt, const std::function<bool(int32_t)> &roomBelongsHere);
 
+// The top level of a resource file's main block ("LECF", "LE"): its room
+// offset table ("LOFF", "FO": the first one) and its rooms' containers
+// ("LFLF", "LF") by offset.
+struct TRoomContainers {
+    TAnalyzeResult Children;  // owns the blocks the others point at
+    const TBlock *Offsets = nullptr;
+    std::map<int64_t, const TBlock *> Rooms;
+};
+TRoomContainers ListRoomContainers(TAnalyzer &analyzer, TBlock &main, uint8_t offsetsType, uint8_t containerType);
+
+// The entries of a room offset table: a count byte after the header, then a
+// room byte and a 32-bit offset per room; no more than the block holds.
+struct TRoomOffset {
+    int32_t Room;
+    int64_t Offset;
+};
+std::vector<TRoomOffset> ReadRoomOffsets(TResourceTables &tables, const TAnalyzer &analyzer, const TBlock &table,
+                                         int64_t headerSize);
+
 // Room names as versions 3 to 8 store them: a room byte and nine name bytes
 // XORed with FFh, up to room 0.
 std::map<int32_t, std::string> ReadRoomNames(const TSCUMMFile &file, int64_t data, int64_t dataSize);

@@ -211,33 +211,18 @@ std::map<int32_t, int64_t> readRooms(TResourceTables &tables, TAnalyzer &analyze
                                      TBlock &resourceFile)
 {
     std::map<int32_t, int64_t> bases;
-    TAnalyzeResult top;
-    analyzer.Analyze(&resourceFile, top);
-    const TBlock *offsets = nullptr;
-    std::map<int64_t, const TBlock *> containers;
-    for (const auto &block : top.Blocks) {
-        if (block->Spec->Index == btLOFF && !offsets)
-            offsets = block.get();
-        else if (block->Spec->Index == btLFLF)
-            containers[block->Offset] = block.get();
-    }
-    if (!offsets) {
+    const TRoomContainers list = ListRoomContainers(analyzer, resourceFile, btLOFF, btLFLF);
+    if (!list.Offsets) {
         tables.Problems.push_back("it has no room offset table (LOFF), so its rooms are not numbered");
         return bases;
     }
-    // A count, then entries of a room byte and a 32-bit offset.
-    const int64_t stored = analyzer.ByteAt(int64_t(offsets->Offset) + 8);
-    const int64_t count = std::min<int64_t>(stored, std::max<int64_t>(offsets->Size - 9, 0) / 5);
-    if (count < stored)
-        tables.Problems.push_back(Format("its room offset table lists %d rooms but holds %d", {stored, count}));
+    const std::vector<TRoomOffset> entries = ReadRoomOffsets(tables, analyzer, *list.Offsets, 8);
     int wrong = 0;
-    for (int64_t i = 0; i < count; ++i) {
-        const int64_t entry = int64_t(offsets->Offset) + 9 + 5 * i;
-        const int32_t number = analyzer.ByteAt(entry);
-        const int64_t offset = analyzer.DWordAt(entry + 1);
+    for (const auto &[number, offset] : entries) {
+        // Versions 5 to 7 point at the room, version 8 at the block around it.
         const std::string tag = analyzer.TextAt(offset, 4);
-        auto container = containers.find(tag == "ROOM" ? offset - 8 : offset);
-        if (container == containers.end() || (tag != "ROOM" && tag != "LFLF")) {
+        auto container = list.Rooms.find(tag == "ROOM" ? offset - 8 : offset);
+        if (container == list.Rooms.end() || (tag != "ROOM" && tag != "LFLF")) {
             ++wrong;
             continue;
         }
@@ -257,7 +242,8 @@ std::map<int32_t, int64_t> readRooms(TResourceTables &tables, TAnalyzer &analyze
         bases.emplace(number, offset);
     }
     if (wrong > 0)
-        tables.Problems.push_back(Format("%d of the %d entries of its room offset table point at no room", {wrong, count}));
+        tables.Problems.push_back(Format("%d of the %d entries of its room offset table point at no room",
+                                         {wrong, static_cast<long long>(entries.size())}));
     return bases;
 }
 

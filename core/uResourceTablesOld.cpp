@@ -121,16 +121,7 @@ std::string nameOf(const TOldIndex &index, int32_t room)
 std::map<int32_t, int64_t> readLecRooms(TResourceTables &tables, TAnalyzer &analyzer, const TOldIndex &index,
                                         TBlock &lec)
 {
-    TAnalyzeResult children;
-    analyzer.Analyze(&lec, children);
-    const TBlock *offsets = nullptr;
-    std::map<int64_t, const TBlock *> rooms;
-    for (const auto &block : children.Blocks) {
-        if (block->Spec->Index == btOldFO && !offsets)
-            offsets = block.get();
-        else if (block->Spec->Index == btOldLF)
-            rooms[block->Offset] = block.get();
-    }
+    const TRoomContainers list = ListRoomContainers(analyzer, lec, btOldFO, btOldLF);
     std::map<int32_t, int64_t> bases;
     auto add = [&](int32_t number, const TBlock &lf) {
         TResourceTables::TRoom room;
@@ -150,26 +141,23 @@ std::map<int32_t, int64_t> readLecRooms(TResourceTables &tables, TAnalyzer &anal
     };
     int wrong = 0;
     std::set<int64_t> listed;
-    if (offsets) {
-        // A count, then entries of a room byte and a 32-bit offset of its "LF".
-        const int64_t count = std::min<int64_t>(analyzer.ByteAt(int64_t(offsets->Offset) + kOldHeader),
-                                                std::max<int64_t>(offsets->Size - kOldHeader - 1, 0) / 5);
-        for (int64_t i = 0; i < count; ++i) {
-            const int64_t entry = int64_t(offsets->Offset) + kOldHeader + 1 + 5 * i;
-            auto lf = rooms.find(analyzer.DWordAt(entry + 1));
-            if (lf == rooms.end()) {
+    if (list.Offsets) {
+        // The file offset table points at each room's "LF".
+        for (const auto &[number, offset] : ReadRoomOffsets(tables, analyzer, *list.Offsets, kOldHeader)) {
+            auto lf = list.Rooms.find(offset);
+            if (lf == list.Rooms.end()) {
                 ++wrong;
                 continue;
             }
-            add(analyzer.ByteAt(entry), *lf->second);
-            listed.insert(lf->first);
+            add(number, *lf->second);
+            listed.insert(offset);
         }
     } else {
         tables.Problems.push_back("it has no file offset table (FO); its rooms are numbered by their own blocks");
     }
     if (wrong > 0)
         tables.Problems.push_back(Format("%d entries of its file offset table point at no room", {wrong}));
-    for (const auto &[offset, lf] : rooms)
+    for (const auto &[offset, lf] : list.Rooms)
         if (!listed.count(offset))
             add(analyzer.WordAt(int64_t(offset) + kOldHeader), *lf);
     return bases;

@@ -9,9 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 
 using namespace fixtures;
 
@@ -36,12 +34,6 @@ protected:
             GTEST_SKIP() << "real game files not found at " DELVORIN_SHARED_DATA;
         road = data + "/scumm6-road/tentacle.001";
     }
-    static Bytes readFile(const std::string &path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(in), {});
-    }
-
     ScratchFolder scratch;
     std::string road;
 };
@@ -87,7 +79,7 @@ TEST_F(CliResources, EveryCommandTakesAResource)
         const std::string byName = scratch.File("by-name.dvb"), byOffset = scratch.File("by-offset.dvb");
         ASSERT_EQ(0, RunCliProgram({"dump", road, c.Address, "-o", byName}).Status) << c.Address;
         ASSERT_EQ(0, RunCliProgram({"dump", road, c.Offset, "-o", byOffset}).Status) << c.Address;
-        EXPECT_EQ(readFile(byOffset), readFile(byName)) << c.Address;
+        EXPECT_EQ(ReadFile(byOffset), ReadFile(byName)) << c.Address;
     }
     CliResult info = RunCliProgram({"info", road, "object:21"});
     ASSERT_EQ(0, info.Status) << info.Err;

@@ -83,6 +83,12 @@ protected:
         for (const NamedRow &row : rows)
             EXPECT_EQ(row.Expected, Described(row.Tag, int32_t(game.At.at(row.Block)))) << context << ": " << row.Block;
     }
+    // Writes a game's index and resource files; opens the resource file.
+    const TResourceIndex &OpenGame(const Game &game, const std::string &resourceFile, const std::string &indexFile)
+    {
+        Write(indexFile, game.Index);
+        return Open(Write(resourceFile, game.Resource));
+    }
     static std::string Data() { return SharedDataFolder(DELVORIN_SHARED_DATA); }
 
     ScratchFolder scratch;
@@ -232,8 +238,7 @@ TEST_F(ResourceIndexTest, EveryChunkedVersionIsNumberedByItsTables)
 {
     for (int version : {5, 6, 7, 8}) {
         const Game game = ChunkedGame(version);
-        Write("game.000", game.Index);
-        const TResourceIndex &index = Open(Write("game.001", game.Resource));
+        const TResourceIndex &index = OpenGame(game, "game.001", "game.000");
         EXPECT_EQ(version, index.GameVersion());
         const char *costume = version >= 7 ? "AKOS" : "COST";
         ExpectNamedRows(game,
@@ -328,8 +333,7 @@ TEST_F(ResourceIndexTest, DamagedOrMissingIndexIsSaidOnceAndTheResourceFileStill
 TEST_F(ResourceIndexTest, VersionFourLecFileIsNumberedByItsDirectoryAndFileOffsets)
 {
     const Game game = LecGame();
-    Write("000.LFL", game.Index);
-    const TResourceIndex &index = Open(Write("DISK01.LEC", game.Resource));
+    const TResourceIndex &index = OpenGame(game, "DISK01.LEC", "000.LFL");
     EXPECT_EQ(4, index.GameVersion());
     ExpectNamedRows(game,
                     withTags(kLabAndHall, {{"room", "RO"}, {"script", "SC"}, {"costume", "CO"}, {"sound", "SO"},
@@ -352,8 +356,7 @@ TEST_F(ResourceIndexTest, VersionFourLecFileIsNumberedByItsDirectoryAndFileOffse
 TEST_F(ResourceIndexTest, VersionThreeRoomAndCharacterSetFilesAreNumberedByTheirNames)
 {
     const Game game = OldRoomGame();
-    Write("00.LFL", game.Index);
-    const TResourceIndex &index = Open(Write("03.LFL", game.Resource));
+    const TResourceIndex &index = OpenGame(game, "03.LFL", "00.LFL");
     EXPECT_EQ(3, index.GameVersion());
     const auto rows = withTags(kLabAndHall, {{"room", "RO"}, {"script", "SC"}, {"costume", "CO"}, {"sound", "SO"},
                                              {"object", "OC"}, {"image", "OI"}, {"local", "LS"}, {"entry", "EN"},
@@ -372,8 +375,7 @@ TEST_F(ResourceIndexTest, VersionThreeRoomAndCharacterSetFilesAreNumberedByTheir
 TEST_F(ResourceIndexTest, EarliestRoomFilesAreNumberedByTheirDirectoryAndRoomHeader)
 {
     const Game game = EarlyGame();
-    Write("00.LFL", game.Index);
-    const TResourceIndex &index = Open(Write("03.LFL", game.Resource));
+    const TResourceIndex &index = OpenGame(game, "03.LFL", "00.LFL");
     EXPECT_EQ(1, index.GameVersion());
     ExpectNamedRows(game,
                     {{"room3", "v1_ROOM", "room 3"},
@@ -411,9 +413,7 @@ TEST_F(ResourceIndexTest, FilesOfNoGameAndSavedBlocksTellWhatTheyCan)
 
 TEST_F(ResourceIndexTest, AVersionGivenByHandRebuildsTheIdentification)
 {
-    const Game game = ChunkedGame(6);
-    Write("game.000", game.Index);
-    const TResourceIndex &first = Open(Write("game.001", game.Resource));
+    const TResourceIndex &first = OpenGame(ChunkedGame(6), "game.001", "game.000");
     EXPECT_EQ(6, first.GameVersion());
     files.GetFile(opened)->SetGameVersion(5);
     const TResourceIndex &second = ResourceIndexOf(analyzer, opened);
