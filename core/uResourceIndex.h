@@ -31,6 +31,11 @@
 //   index.Locate(ParseResourceAddress("costume:7"));  // where costume 7 is
 //   index.Resources();                             // every resource, in file order
 //
+// Tab captions: the block's tag and ResourceNumberText ("SCRP 42"). Export by
+// number: Resources() (a room appears twice, as its container "LFLF" and as
+// its "ROOM"; Type tells which), with Kind, Number, Room and Name of each.
+// Strings by resource: Identify the SCRP, LSCR or OBCD block they come from.
+//
 // The identification is worked out once per open file, on first use, from
 // the tables (not by walking every block), and kept with the file
 // (TSCUMMFile::ResourceIndex) until the file closes; nothing is global.
@@ -125,7 +130,8 @@ public:
     // (local scripts, entry and exit scripts: of the room given, or of every
     // room for -1). For messages such as "scripts here are 1 to 23".
     std::vector<int32_t> Numbers(TResourceKind kind, int32_t room = -1) const;
-    // Every identified resource of the file, in file order.
+    // Every identified resource of the file, in file order: each room twice
+    // (its container and its room block), each object twice (code, image).
     const std::vector<TResourcePlace> &Resources() const;
 
     // The game version the identification worked with (0: not known).
