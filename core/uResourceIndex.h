@@ -131,7 +131,8 @@ public:
     // room for -1). For messages such as "scripts here are 1 to 23".
     std::vector<int32_t> Numbers(TResourceKind kind, int32_t room = -1) const;
     // Every identified resource of the file, in file order: each room twice
-    // (its container and its room block), each object twice (code, image).
+    // (its container and its room block), an object as its code and, where
+    // it has one, its image.
     const std::vector<TResourcePlace> &Resources() const;
 
     // The game version the identification worked with (0: not known).
