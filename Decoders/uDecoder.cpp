@@ -76,12 +76,21 @@ uint8_t TTextDecoder::GetHighlighting(const std::string &, TBlock &)
 
 void TTextDecoder::Decode(const std::string &, TBlock &, std::vector<std::string> &) {}
 
+void TTextDecoder::WriteLines(const std::string &fileName, TBlock &block,
+                              const std::function<void(std::string_view)> &write)
+{
+    std::vector<std::string> lines;
+    Decode(fileName, block, lines);
+    for (const std::string &line : lines)
+        write(line);
+}
+
 void TTextDecoder::Describe(const std::string &fileName, TBlock &block, TJson &out)
 {
     TDecoder::Describe(fileName, block, out);
-    std::vector<std::string> lines;
-    Decode(fileName, block, lines);
-    out["lines"] = int64_t(lines.size());
+    int64_t count = 0;
+    WriteLines(fileName, block, [&count](std::string_view) { ++count; });
+    out["lines"] = count;
 }
 
 std::string TImageDecoder::GetDisplayName(TBlock &)

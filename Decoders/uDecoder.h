@@ -17,7 +17,9 @@
 #include "uJson.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TSCUMMFile;
@@ -64,6 +66,11 @@ public:
 
     // Replaces lines with the block's text.
     virtual void Decode(const std::string &fileName, TBlock &block, std::vector<std::string> &lines);
+    // Hands the lines Decode gives to write, one at a time; decoders of long
+    // texts override it to hand each line on as it is made, holding no more
+    // of the text than they must.
+    virtual void WriteLines(const std::string &fileName, TBlock &block,
+                            const std::function<void(std::string_view)> &write);
     // A TTextHighlighting code (default plain text).
     virtual uint8_t GetHighlighting(const std::string &fileName, TBlock &block);
     // Adds "lines": the number of lines decoded.

@@ -13,36 +13,18 @@
 #include "uRoomPicture.h"
 #include "uSafeFileWriter.h"
 #include "uStreams.h"
+#include "uTextFileWriter.h"
 
 #include <climits>
 #include <filesystem>
 
 namespace {
 
-// Game texts are 8-bit; their upper half is read as Latin-1.
-std::string latin1ToUtf8(const std::string &text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (unsigned char c : text) {
-        if (c < 0x80) {
-            out += char(c);
-        } else {
-            out += char(0xC0 | c >> 6);
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
 void exportText(TTextDecoder &decoder, TCliSession &session, TBlock &block, const std::string &output)
 {
-    std::vector<std::string> lines;
-    decoder.Decode(session.FileName(), block, lines);
-    std::string text;
-    for (const std::string &line : lines)
-        text += latin1ToUtf8(line) + "\n";
-    WriteWholeFile(output, text.data(), text.size());
+    TTextFileWriter writer(output);
+    decoder.WriteLines(session.FileName(), block, [&writer](std::string_view line) { writer.WriteLine(line); });
+    writer.Commit();
 }
 
 // One picture, or every picture into a folder as 0000.png, 0001.png, ...

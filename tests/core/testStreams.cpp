@@ -3,6 +3,7 @@
 #include "uFileHandler.h"
 #include "uSCUMMFile.h"
 #include "uStreams.h"
+#include "uTextFileWriter.h"
 #include "fixtureBuilders.h"
 #include "scratchFolder.h"
 
@@ -188,4 +189,37 @@ TEST(SafeFileWriter, StreamReplacesTheTargetOnlyWhenCommitted)
     EXPECT_THROW(stream.SetPosition(0), EWriteError);
     stream.Commit();
     EXPECT_EQ(readWholeFile(target), fixtures::Text("new bytes"));
+}
+
+// Lines reach the file as UTF-8, each with a line end, also when they are
+// far more than the writer buffers at once; nothing replaces the target
+// until the text is complete.
+TEST(TextFileWriter, WritesLatin1LinesAsUtf8)
+{
+    fixtures::ScratchFolder scratch;
+    const std::string target = scratch.File("text.txt");
+    fixtures::WriteFile(target, fixtures::Text("old"));
+    const std::string latin1 = "caf\xE9 \xA9 \x7F done";
+    const std::string utf8 = "caf\xC3\xA9 \xC2\xA9 \x7F done";
+    const std::string longLine(100000, 'x');
+    std::string expected;
+    {
+        TTextFileWriter writer(target);
+        for (int i = 0; i < 5000; ++i) {
+            writer.WriteLine(latin1);
+            expected += utf8 + "\n";
+        }
+        writer.WriteLine("");
+        writer.WriteLine(longLine);
+        expected += "\n" + longLine + "\n";
+        EXPECT_EQ(readWholeFile(target), fixtures::Text("old"));
+        writer.Commit();
+    }
+    EXPECT_EQ(readWholeFile(target), fixtures::Text(expected));
+    {
+        TTextFileWriter abandoned(target);
+        abandoned.WriteLine("never");
+    }
+    EXPECT_EQ(readWholeFile(target), fixtures::Text(expected));
+    EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(scratch.Path()), {}));
 }
