@@ -9,7 +9,8 @@ const std::vector<TCliCommand> &CliCommands()
 {
     static const std::vector<TCliCommand> commands = {
         {"tree", "FILE [--depth N] [--json]", "list the file's block tree", RunTreeCommand},
-        {"find", "FILE TAG-OR-NAME [--all]", "print the offset of the first (or every) matching block", RunFindCommand},
+        {"find", "FILE TAG-OR-NAME-OR-RESOURCE [--all]",
+         "print the offset of the first (or every) matching block, or of the resource (script:42)", RunFindCommand},
         {"dump", "FILE BLOCK -o OUT", "write the block's decoded bytes to OUT", RunDumpCommand},
         {"info", "FILE BLOCK [--json] [--specs SCRIPT] [--game-version N]",
          "describe the block: type, place, the described fields and the informer's buttons", RunInfoCommand},
@@ -39,9 +40,11 @@ void printUsage(std::ostream &out)
     out << "usage: delvorin-cli COMMAND ARGUMENTS\n\ncommands:\n";
     for (const TCliCommand &c : CliCommands())
         out << "  " << c.Name << " " << c.Usage << "\n      " << c.Summary << "\n";
-    out << "\nBLOCK is the decimal or 0x-hex offset of a listed block, or a path of tags or\n"
+    out << "\nBLOCK is the decimal or 0x-hex offset of a listed block, a path of tags or\n"
            "names from the top level with an optional 0-based index among siblings of\n"
-           "that tag: LECF/LFLF[1]/ROOM/RMIM\n";
+           "that tag (LECF/LFLF[1]/ROOM/RMIM), or a resource as the game numbers it:\n"
+           "room:12, script:42, local-script:12/200 (room, number), entry-script:12,\n"
+           "exit-script:12, object:86, object-image:86, costume:7, sound:3, charset:2\n";
 }
 
 } // namespace

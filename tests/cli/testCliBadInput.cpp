@@ -271,8 +271,8 @@ TEST_F(CliBadInput, BundleEntryPastTheEndIsListedMarkedAndReachable)
 
     CliResult tree = RunCliProgram({"tree", file});
     ASSERT_EQ(0, tree.Status) << tree.Err;
-    EXPECT_TRUE(has(tree.Out, "lost.txt\t.TXT\t100000\t4\tPlain Text\tpast the end of the file\n")) << tree.Out;
-    EXPECT_FALSE(has(tree.Out, "fine.txt\t.TXT\t48\t2\tPlain Text\tpast")) << tree.Out;
+    EXPECT_TRUE(has(tree.Out, "lost.txt\t.TXT\t100000\t4\t\tPlain Text\tpast the end of the file\n")) << tree.Out;
+    EXPECT_FALSE(has(tree.Out, "fine.txt\t.TXT\t48\t2\t\tPlain Text\tpast")) << tree.Out;
     EXPECT_EQ(1u, lines(tree.Err)) << tree.Err;
     EXPECT_TRUE(has(tree.Err, "1 of its entries lie past the end of the file")) << tree.Err;
     CliResult json = RunCliProgram({"tree", file, "--json"});

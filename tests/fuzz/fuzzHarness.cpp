@@ -6,6 +6,7 @@
 #include "uDecodedImage.h"
 #include "uDecoderTable.h"
 #include "uRoomImages.h"
+#include "uResourceIndex.h"
 #include "uRoomPicture.h"
 #include "uStreams.h"
 #include "uTreeWalk.h"
@@ -245,6 +246,18 @@ const std::vector<std::string> &AllDecoders()
     return names;
 }
 
+void IdentifyEveryBlock(TSession &session)
+{
+    Expecting([&] {
+        const TResourceIndex &resources = ResourceIndexOf(session.Analyzer, session.FileName);
+        session.ForEachBlock([&](TBlock &block) { resources.Identify(block); });
+        // The walk for objects and local scripts, and the numbers commands ask for.
+        for (const TResourcePlace &place : resources.Resources())
+            resources.Locate({place.Id.Kind, place.Id.Number, place.Id.Room});
+        resources.Numbers(TResourceKind::LocalScript, 1);
+    });
+}
+
 void WalkAndDecode(const std::string &fileName, const uint8_t *data, size_t size,
                    const std::vector<std::string> &decoderClasses)
 {
@@ -257,6 +270,7 @@ void WalkAndDecode(const std::string &fileName, const uint8_t *data, size_t size
                 DecodeBlock(session, block, decoderClasses);
         });
     });
+    IdentifyEveryBlock(session);
     // The searches decoders and the command line make.
     Expecting([&] {
         TBlock found;
