@@ -69,11 +69,6 @@ TDecoderHandle TSMUSH_CMIDecoder::Open(const std::string &fileName, TBlock &bloc
         videos_.pop_back();
         throw;
     }
-    // Every open starts from fresh glyphs, whatever earlier videos did.
-    if (!codec47Tables_)
-        codec47Tables_ = std::make_unique<TSMUSHCodec47Tables>();
-    else
-        codec47Tables_->BuildGlyphs();
     return handle;
 }
 
@@ -110,19 +105,19 @@ const TBlock &TSMUSH_CMIDecoder::frameBlock(TSMUSHData &v, int32_t frameNumber, 
     return *v.Frames[size_t(frameNumber)];
 }
 
-std::vector<uint8_t> TSMUSH_CMIDecoder::frameBytes(const TSMUSHData &v, const TBlock &frame)
+std::span<const uint8_t> TSMUSH_CMIDecoder::frameBytes(TSMUSHData &v, const TBlock &frame)
 {
-    const std::vector<uint8_t> size = ReadBytes(v.FileName, int64_t(frame.Offset) + 4, 4);
+    const std::span<const uint8_t> size = ReadView(v.FileName, int64_t(frame.Offset) + 4, 4, v.FrameBytes);
     if (size.size() < 4)
         return {};
-    return ReadBytes(v.FileName, int64_t(frame.Offset) + 8, int64_t(bigEndian32(size.data())));
+    return ReadView(v.FileName, int64_t(frame.Offset) + 8, int64_t(bigEndian32(size.data())), v.FrameBytes);
 }
 
 void TSMUSH_CMIDecoder::GetFrameInfo(TDecoderHandle handle, int32_t frameNumber, TFrameInfo &info)
 {
     TSMUSHData &v = video(handle);
     const TBlock &frame = frameBlock(v, frameNumber, TIndexMessage::Index);
-    const std::vector<uint8_t> bytes = frameBytes(v, frame);
+    const std::span<const uint8_t> bytes = frameBytes(v, frame);
     info.Width = v.Width;
     info.Height = v.Height;
     for (const TSMUSHChunk &chunk : SMUSHChunks(bytes, frame.Offset))
@@ -184,18 +179,26 @@ void TSMUSH_CMIDecoder::decodeFrameObject(TSMUSHData &v, const TSMUSHChunk &chun
     }
     v.Width = w;
     v.Height = height;
-    if (!v.BuffersMade) {
-        v.Codec37.Allocate(w, height);
-        v.Codec47.Allocate(w, height);
-        v.BuffersMade = true;
-    }
+    // Each codec's buffers and tables are made when a frame object first
+    // needs them: most videos use one codec, and the buffers start as zeros
+    // whenever they are made.
     const std::span<const uint8_t> data = chunk.Data.subspan(kFrameObjectHeader);
     bool complete = true;
     switch (codec) {
     case 1:
     case 3: complete = DecodeSMUSHCodec1(data, height, pixels.first(std::min(pixels.size(), size_t(w) * height))); break;
-    case 37: complete = v.Codec37.Decode(data, w, height, pixels); break;
-    case 47: complete = v.Codec47.Decode(data, w, height, *codec47Tables_, pixels); break;
+    case 37:
+        if (!v.Codec37.Allocated())
+            v.Codec37.Allocate(w, height);
+        complete = v.Codec37.Decode(data, w, height, pixels);
+        break;
+    case 47:
+        if (!v.Codec47.Allocated())
+            v.Codec47.Allocate(w, height);
+        if (!codec47Tables_)
+            codec47Tables_ = std::make_unique<TSMUSHCodec47Tables>();
+        complete = v.Codec47.Decode(data, w, height, *codec47Tables_, pixels);
+        break;
     default: throw EDecoderError(Format("Unknown SMUSH Codec %d", {codec}));
     }
     if (!complete || chunk.CutShort)
@@ -216,7 +219,7 @@ void TSMUSH_CMIDecoder::DecodeFrame(TDecoderHandle handle, int32_t frameNumber, 
     paletteChanged = false;
     if (frameNumber == 0)
         paletteChanged = readHeaderPalette(v, palette);
-    const std::vector<uint8_t> bytes = frameBytes(v, frame);
+    const std::span<const uint8_t> bytes = frameBytes(v, frame);
     for (const TSMUSHChunk &chunk : SMUSHChunks(bytes, frame.Offset)) {
         if (chunk.Tag == "NPAL") {
             std::copy_n(chunk.Data.begin(), std::min(chunk.Data.size(), palette.size()), palette.begin());
@@ -238,7 +241,7 @@ void TSMUSH_CMIDecoder::GetFrameAudio(TDecoderHandle handle, int32_t frameNumber
 {
     TSMUSHData &v = video(handle);
     const TBlock &frame = frameBlock(v, frameNumber, TIndexMessage::Frame);
-    const std::vector<uint8_t> bytes = frameBytes(v, frame);
+    const std::span<const uint8_t> bytes = frameBytes(v, frame);
     for (const TSMUSHChunk &chunk : SMUSHChunks(bytes, frame.Offset)) {
         if (chunk.Tag != "IACT" || chunk.Data.size() < kSoundHeader)
             continue;
@@ -259,7 +262,7 @@ TSMUSH_CMIDecoder::TSummary TSMUSH_CMIDecoder::Summarize(TDecoderHandle handle)
     TSMUSHData &v = video(handle);
     TSummary summary;
     for (const TBlock *frame : v.Frames) {
-        const std::vector<uint8_t> bytes = frameBytes(v, *frame);
+        const std::span<const uint8_t> bytes = frameBytes(v, *frame);
         for (const TSMUSHChunk &chunk : SMUSHChunks(bytes, frame->Offset)) {
             if (chunk.Tag != "FOBJ" || chunk.Data.size() < 10)
                 continue;

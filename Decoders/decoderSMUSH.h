@@ -21,7 +21,6 @@ struct TSMUSHData {
     TAnalyzeResult Children;       // its direct children, listed at open
     std::vector<const TBlock *> Frames;  // the FRME children, in order
     int32_t FrameCount = 0;
-    bool BuffersMade = false;
     TSMUSHCodec37 Codec37;
     TSMUSHCodec47 Codec47;
     std::vector<uint8_t> StoredFrame;
@@ -30,6 +29,7 @@ struct TSMUSHData {
     int32_t Width = -1;
     int32_t Height = -1;
     TSMUSHSoundStream Sound;
+    std::vector<uint8_t> FrameBytes;  // where a frame is read when it cannot be mapped
 };
 
 class TSMUSH_CMIDecoder : public TVideoDecoder {
@@ -73,13 +73,14 @@ private:
     // information and the other operations.
     enum class TIndexMessage { Frame, Index };
     const TBlock &frameBlock(TSMUSHData &video, int32_t frameNumber, TIndexMessage message);
-    std::vector<uint8_t> frameBytes(const TSMUSHData &video, const TBlock &frame);
+    // A frame's chunks, valid until the next call for the same video.
+    std::span<const uint8_t> frameBytes(TSMUSHData &video, const TBlock &frame);
     bool readHeaderPalette(TSMUSHData &video, TPaletteBuffer &palette);
     void fadePalette(TSMUSHData &video, const TSMUSHChunk &chunk, TPaletteBuffer &palette);
     void decodeFrameObject(TSMUSHData &video, const TSMUSHChunk &chunk, TPixelBuffer pixels);
 
     std::vector<std::unique_ptr<TSMUSHData>> videos_;
-    // Made at the first open: a decoder set makes every decoder, most never
-    // see a video.
+    // Made at the first codec 47 frame object: a decoder set makes every
+    // decoder, most never see such a video.
     std::unique_ptr<TSMUSHCodec47Tables> codec47Tables_;
 };

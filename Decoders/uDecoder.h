@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,10 @@ protected:
     std::vector<uint8_t> ReadBytes(const std::string &fileName, int64_t position, int64_t count) const;
     // The whole block, header included (cut where the file ends).
     std::vector<uint8_t> ReadBlock(const std::string &fileName, const TBlock &block) const;
+    // The bytes ReadBytes gives, straight from the mapped file where they
+    // need no decoding, else read into scratch (valid until scratch changes).
+    std::span<const uint8_t> ReadView(const std::string &fileName, int64_t position, int64_t count,
+                                      std::vector<uint8_t> &scratch) const;
 
     TDecoderContext Ctx;
 };
