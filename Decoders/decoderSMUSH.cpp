@@ -100,6 +100,36 @@ void TSMUSH_CMIDecoder::GetVideoInfo(TDecoderHandle handle, TVideoInfo &info)
     info.AudioBitsPerSample = 16;
 }
 
+size_t TSMUSHPlayState::Bytes() const
+{
+    return sizeof(TSMUSHPlayState) + Codec37.MemoryBytes() + Codec47.MemoryBytes() + StoredFrame.size() +
+           Sound.BytesHeld();
+}
+
+namespace {
+
+struct TSMUSHSavedState : TVideoDecoderState {
+    explicit TSMUSHSavedState(const TSMUSHPlayState &state) : State(state) {}
+    size_t Bytes() const override { return State.Bytes(); }
+    TSMUSHPlayState State;
+};
+
+} // namespace
+
+std::unique_ptr<TVideoDecoderState> TSMUSH_CMIDecoder::SaveState(TDecoderHandle handle)
+{
+    return std::make_unique<TSMUSHSavedState>(video(handle));
+}
+
+void TSMUSH_CMIDecoder::RestoreState(TDecoderHandle handle, const TVideoDecoderState &state)
+{
+    TSMUSHData &v = video(handle);
+    const auto *saved = dynamic_cast<const TSMUSHSavedState *>(&state);
+    if (!saved)
+        throw EDecoderError("Not a state of a SMUSH video");
+    static_cast<TSMUSHPlayState &>(v) = saved->State;
+}
+
 const TBlock &TSMUSH_CMIDecoder::frameBlock(TSMUSHData &v, int32_t frameNumber, TIndexMessage message)
 {
     if (frameNumber < 0 || frameNumber >= v.FrameCount || size_t(frameNumber) >= v.Frames.size()) {
@@ -184,18 +214,21 @@ void TSMUSH_CMIDecoder::decodeFrameObject(TSMUSHData &v, const TSMUSHChunk &chun
     }
     v.Width = w;
     v.Height = height;
-    if (!v.BuffersMade) {
-        v.Codec37.Allocate(w, height);
-        v.Codec47.Allocate(w, height);
-        v.BuffersMade = true;
-    }
     const std::span<const uint8_t> data = chunk.Data.subspan(kFrameObjectHeader);
     bool complete = true;
     switch (codec) {
     case 1:
     case 3: complete = DecodeSMUSHCodec1(data, height, pixels.first(std::min(pixels.size(), size_t(w) * height))); break;
-    case 37: complete = v.Codec37.Decode(data, w, height, pixels); break;
-    case 47: complete = v.Codec47.Decode(data, w, height, *codec47Tables_, pixels); break;
+    case 37:
+        if (!v.Codec37.Allocated())
+            v.Codec37.Allocate(w, height);
+        complete = v.Codec37.Decode(data, w, height, pixels);
+        break;
+    case 47:
+        if (!v.Codec47.Allocated())
+            v.Codec47.Allocate(w, height);
+        complete = v.Codec47.Decode(data, w, height, *codec47Tables_, pixels);
+        break;
     default: throw EDecoderError(Format("Unknown SMUSH Codec %d", {codec}));
     }
     if (!complete || chunk.CutShort)
