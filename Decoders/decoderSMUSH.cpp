@@ -140,19 +140,25 @@ const TBlock &TSMUSH_CMIDecoder::frameBlock(TSMUSHData &v, int32_t frameNumber, 
     return *v.Frames[size_t(frameNumber)];
 }
 
-std::vector<uint8_t> TSMUSH_CMIDecoder::frameBytes(const TSMUSHData &v, const TBlock &frame)
+const std::vector<uint8_t> &TSMUSH_CMIDecoder::frameBytes(TSMUSHData &v, const TBlock &frame)
 {
+    // A frame's size, its picture and its sound are asked for one after the
+    // other: the bytes are read once for the three.
+    if (v.ReadFrame == &frame)
+        return v.ReadBytes;
+    v.ReadFrame = nullptr;
     const std::vector<uint8_t> size = ReadBytes(v.FileName, int64_t(frame.Offset) + 4, 4);
-    if (size.size() < 4)
-        return {};
-    return ReadBytes(v.FileName, int64_t(frame.Offset) + 8, int64_t(bigEndian32(size.data())));
+    v.ReadBytes = size.size() < 4 ? std::vector<uint8_t>{}
+                                  : ReadBytes(v.FileName, int64_t(frame.Offset) + 8, int64_t(bigEndian32(size.data())));
+    v.ReadFrame = &frame;
+    return v.ReadBytes;
 }
 
 void TSMUSH_CMIDecoder::GetFrameInfo(TDecoderHandle handle, int32_t frameNumber, TFrameInfo &info)
 {
     TSMUSHData &v = video(handle);
     const TBlock &frame = frameBlock(v, frameNumber, TIndexMessage::Index);
-    const std::vector<uint8_t> bytes = frameBytes(v, frame);
+    const std::vector<uint8_t> &bytes = frameBytes(v, frame);
     info.Width = v.Width;
     info.Height = v.Height;
     for (const TSMUSHChunk &chunk : SMUSHChunks(bytes, frame.Offset))
@@ -249,7 +255,7 @@ void TSMUSH_CMIDecoder::DecodeFrame(TDecoderHandle handle, int32_t frameNumber, 
     paletteChanged = false;
     if (frameNumber == 0)
         paletteChanged = readHeaderPalette(v, palette);
-    const std::vector<uint8_t> bytes = frameBytes(v, frame);
+    const std::vector<uint8_t> &bytes = frameBytes(v, frame);
     for (const TSMUSHChunk &chunk : SMUSHChunks(bytes, frame.Offset)) {
         if (chunk.Tag == "NPAL") {
             std::copy_n(chunk.Data.begin(), std::min(chunk.Data.size(), palette.size()), palette.begin());
@@ -271,7 +277,7 @@ void TSMUSH_CMIDecoder::GetFrameAudio(TDecoderHandle handle, int32_t frameNumber
 {
     TSMUSHData &v = video(handle);
     const TBlock &frame = frameBlock(v, frameNumber, TIndexMessage::Frame);
-    const std::vector<uint8_t> bytes = frameBytes(v, frame);
+    const std::vector<uint8_t> &bytes = frameBytes(v, frame);
     for (const TSMUSHChunk &chunk : SMUSHChunks(bytes, frame.Offset)) {
         if (chunk.Tag != "IACT" || chunk.Data.size() < kSoundHeader)
             continue;
@@ -292,7 +298,7 @@ TSMUSH_CMIDecoder::TSummary TSMUSH_CMIDecoder::Summarize(TDecoderHandle handle)
     TSMUSHData &v = video(handle);
     TSummary summary;
     for (const TBlock *frame : v.Frames) {
-        const std::vector<uint8_t> bytes = frameBytes(v, *frame);
+        const std::vector<uint8_t> &bytes = frameBytes(v, *frame);
         for (const TSMUSHChunk &chunk : SMUSHChunks(bytes, frame->Offset)) {
             if (chunk.Tag != "FOBJ" || chunk.Data.size() < 10)
                 continue;

@@ -37,6 +37,9 @@ struct TSMUSHData : TSMUSHPlayState {
     TAnalyzeResult Children;       // its direct children, listed at open
     std::vector<const TBlock *> Frames;  // the FRME children, in order
     int32_t FrameCount = 0;
+    // The bytes of the frame read last.
+    const TBlock *ReadFrame = nullptr;
+    std::vector<uint8_t> ReadBytes;
 };
 
 class TSMUSH_CMIDecoder : public TVideoDecoder {
@@ -84,7 +87,7 @@ private:
     // information and the other operations.
     enum class TIndexMessage { Frame, Index };
     const TBlock &frameBlock(TSMUSHData &video, int32_t frameNumber, TIndexMessage message);
-    std::vector<uint8_t> frameBytes(const TSMUSHData &video, const TBlock &frame);
+    const std::vector<uint8_t> &frameBytes(TSMUSHData &video, const TBlock &frame);
     bool readHeaderPalette(TSMUSHData &video, TPaletteBuffer &palette);
     void fadePalette(TSMUSHData &video, const TSMUSHChunk &chunk, TPaletteBuffer &palette);
     void decodeFrameObject(TSMUSHData &video, const TSMUSHChunk &chunk, TPixelBuffer pixels);

@@ -89,10 +89,10 @@ int TAVIFileOutput::write(void *opaque, const uint8_t *bytes, int size)
         job.Data = job.Copy.data();
     }
     std::unique_lock lock(self.mutex_);
-    self.changed_.wait(lock, [&] { return self.queuedBytes_ < kQueueBytes || self.error_ != 0; });
-    if (self.error_ != 0) {
+    self.changed_.wait(lock, [&] { return self.queuedBytes_ < kQueueBytes || self.error_ != 0 || self.stopping_; });
+    if (self.error_ != 0 || self.stopping_) {
         av_buffer_unref(&job.Buffer);
-        return self.error_;
+        return self.error_ != 0 ? self.error_ : AVERROR(EIO);
     }
     self.queuedBytes_ += job.Size;
     self.queue_.push_back(std::move(job));
