@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -31,48 +32,41 @@ void TBGRConverter::SetPalette(const TPaletteBuffer &palette)
     }
 }
 
-void TBGRConverter::convertRow(const uint8_t *from, int32_t width, uint8_t *to) const
+namespace {
+
+// Converts a row through a table whose entries each give Pixels pixels (one
+// colour or a pair): their bytes, then spare ones, stored as one word. The
+// next store covers the spare bytes, so a pixel must follow the last entry
+// stored this way; the rest is copied exact.
+template <int Pixels, typename TEntry>
+void convertRowWith(const TEntry *table, const uint32_t *colours, const uint8_t *from, int32_t width, uint8_t *to)
 {
-    const uint32_t *colours = colours_.data();
+    constexpr int32_t kBytes = 3 * Pixels, kRound = 4 * Pixels;
+    const auto entry = [table](const uint8_t *at) -> const TEntry & {
+        if constexpr (Pixels == 1)
+            return table[at[0]];
+        else
+            return table[at[0] | at[1] << 8];
+    };
     int32_t x = 0;
-    // Four bytes stored for three: the next pixel's store covers the fourth,
-    // so a pixel must follow the last one stored this way.
     if constexpr (kWholeWords) {
-        for (; x + 4 < width; x += 4, to += 12) {
-            uint32_t p;
-            std::memcpy(&p, from + x, 4);
-            std::memcpy(to, &colours[p & 255], 4);
-            std::memcpy(to + 3, &colours[p >> 8 & 255], 4);
-            std::memcpy(to + 6, &colours[p >> 16 & 255], 4);
-            std::memcpy(to + 9, &colours[p >> 24], 4);
+        // The indices of a round in one word.
+        using TIndices = std::conditional_t<Pixels == 1, uint32_t, uint64_t>;
+        constexpr TIndices kMask = Pixels == 1 ? 0xFF : 0xFFFF;
+        for (; x + kRound < width; x += kRound, to += 4 * kBytes) {
+            TIndices indices;
+            std::memcpy(&indices, from + x, sizeof indices);
+            for (int32_t k = 0; k < 4; ++k)
+                std::memcpy(to + k * kBytes, &table[indices >> (8 * Pixels * k) & kMask], sizeof(TEntry));
         }
     }
+    for (; x + Pixels <= width; x += Pixels, to += kBytes)
+        std::memcpy(to, &entry(from + x), kBytes);
     for (; x < width; ++x, to += 3)
-        std::memcpy(to, &colours_[from[x]], 3);
+        std::memcpy(to, &colours[from[x]], 3);
 }
 
-void TBGRConverter::convertRowByPairs(const uint8_t *from, int32_t width, uint8_t *to) const
-{
-    const uint64_t *pairs = pairs_.data();
-    int32_t x = 0;
-    // Eight bytes stored for six: the next store covers the other two, so
-    // a pixel must follow the last pair stored this way.
-    for (; x + 8 < width; x += 8, to += 24) {
-        uint64_t p;
-        std::memcpy(&p, from + x, 8);
-        std::memcpy(to, &pairs[p & 0xFFFF], 8);
-        std::memcpy(to + 6, &pairs[p >> 16 & 0xFFFF], 8);
-        std::memcpy(to + 12, &pairs[p >> 32 & 0xFFFF], 8);
-        std::memcpy(to + 18, &pairs[p >> 48], 8);
-    }
-    for (; x + 1 < width; x += 2, to += 6) {
-        uint16_t p;
-        std::memcpy(&p, from + x, 2);
-        std::memcpy(to, &pairs[p], 6);
-    }
-    if (x < width)
-        std::memcpy(to, &colours_[from[x]], 3);
-}
+} // namespace
 
 void TBGRConverter::Convert(const uint8_t *pixels, int32_t stride, int32_t width, int32_t height, int32_t rowSize,
                             uint8_t *out) const
@@ -81,9 +75,9 @@ void TBGRConverter::Convert(const uint8_t *pixels, int32_t stride, int32_t width
     for (int32_t y = height - 1; y >= 0; --y, out += rowSize) {
         const uint8_t *row = pixels + size_t(y) * size_t(stride);
         if (pairs_.empty())
-            convertRow(row, width, out);
+            convertRowWith<1>(colours_.data(), colours_.data(), row, width, out);
         else
-            convertRowByPairs(row, width, out);
+            convertRowWith<2>(pairs_.data(), colours_.data(), row, width, out);
         std::memset(out + 3 * size_t(width), 0, padding);
     }
 }

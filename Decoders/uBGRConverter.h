@@ -22,9 +22,6 @@ public:
                  uint8_t *out) const;
 
 private:
-    void convertRow(const uint8_t *from, int32_t width, uint8_t *to) const;
-    void convertRowByPairs(const uint8_t *from, int32_t width, uint8_t *to) const;
-
     TPaletteBuffer palette_{};
     bool built_ = false;
     // Entry i: blue, green and red of colour i as they lie in memory, then

@@ -3,14 +3,8 @@
 // decoding the same frames (and sound) alone, and the palette-to-BGR
 // conversion of one frame alone. The exported file is removed between
 // iterations, outside the timing.
-#include "decoderSMUSH.h"
-#include "fixtureBuilders.h"
-#include "scratchFolder.h"
-#include "smushEncoder.h"
-#include "uAnalyzer.h"
+#include "benchVideoFile.h"
 #include "uBGRConverter.h"
-#include "uFileHandler.h"
-#include "uLogger.h"
 #include "uVideoExport.h"
 
 #include <benchmark/benchmark.h>
@@ -26,8 +20,10 @@ constexpr int kFrames = 60;
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 
-struct BenchVideo {
-    explicit BenchVideo(bool sound)
+// The video, with or without sound; the export's target beside it.
+struct BenchVideo : TBenchVideo {
+    explicit BenchVideo(bool sound) : TBenchVideo(optionsWith(sound)) {}
+    static smush::VideoOptions optionsWith(bool sound)
     {
         smush::VideoOptions options;
         options.Width = kWidth;
@@ -35,23 +31,9 @@ struct BenchVideo {
         options.FrameCount = kFrames;
         options.Codec = smush::VideoCodec::Codec47;
         options.Sound = sound;
-        WriteFile(Path, smush::Video(options));
-        Files.OpenFile(Path);
-        Analyzer.SetFile(Path);
-        TBlock *root = Analyzer.RootBlock();
-        Analyzer.AnalyzeIn(Path, nullptr, root->Children);
-        Animation = root->Children[0];
+        return options;
     }
-
-    ScratchFolder Folder;
-    std::string Path = Folder.File("video.san");
     std::string Target = Folder.File("video.avi");
-    TSCUMMFileHandler Files;
-    TLogger Log;
-    TAnalyzer Analyzer{Files, Log};
-    TDecoderContext Context{Files, Analyzer, Log};
-    TSMUSH_CMIDecoder Decoder{Context};
-    TBlock *Animation = nullptr;
 };
 
 BenchVideo &video(bool sound)

@@ -6,16 +6,11 @@
 //   - the last frame again from the first,
 // with snapshots to go back to, and without them (the video opened again and
 // played from the first frame), as the viewer did before.
-#include "decoderSMUSH.h"
-#include "fixtureBuilders.h"
-#include "scratchFolder.h"
-#include "smushEncoder.h"
-#include "uAnalyzer.h"
-#include "uFileHandler.h"
-#include "uLogger.h"
+#include "benchVideoFile.h"
 #include "uVideoFrames.h"
 
 #include <benchmark/benchmark.h>
+#include <vector>
 
 using namespace fixtures;
 
@@ -24,35 +19,16 @@ namespace {
 constexpr int kFrames = 60;
 constexpr int kLast = kFrames - 1;
 
-struct SeekVideo {
-    SeekVideo()
-    {
+TBenchVideo &video()
+{
+    static TBenchVideo v([] {
         smush::VideoOptions options;
         options.Width = 640;
         options.Height = 480;
         options.FrameCount = kFrames;
         options.Codec = smush::VideoCodec::Codec47;
-        WriteFile(Path, smush::Video(options));
-        Files.OpenFile(Path);
-        Analyzer.SetFile(Path);
-        TBlock *root = Analyzer.RootBlock();
-        Analyzer.AnalyzeIn(Path, nullptr, root->Children);
-        Animation = root->Children[0];
-    }
-
-    ScratchFolder Folder;
-    std::string Path = Folder.File("video.san");
-    TSCUMMFileHandler Files;
-    TLogger Log;
-    TAnalyzer Analyzer{Files, Log};
-    TDecoderContext Context{Files, Analyzer, Log};
-    TSMUSH_CMIDecoder Decoder{Context};
-    TBlock *Animation = nullptr;
-};
-
-SeekVideo &video()
-{
-    static SeekVideo v;
+        return options;
+    }());
     return v;
 }
 
@@ -63,7 +39,7 @@ TVideoFrames::TAccess accessOf(const benchmark::State &state)
 
 void BM_LastFrameFromTheOpenedVideo(benchmark::State &state)
 {
-    SeekVideo &v = video();
+    TBenchVideo &v = video();
     for (auto _ : state) {
         state.PauseTiming();
         {
@@ -76,43 +52,38 @@ void BM_LastFrameFromTheOpenedVideo(benchmark::State &state)
     }
 }
 
-void BM_OneStepBackFromTheLast(benchmark::State &state)
+// Times reaching the frames in turn, each time from the frame "from".
+void timeReaching(benchmark::State &state, int32_t from, const std::vector<int32_t> &frames)
 {
-    SeekVideo &v = video();
-    TVideoFrames frames(v.Decoder, v.Path, *v.Animation, accessOf(state));
+    TBenchVideo &v = video();
+    TVideoFrames played(v.Decoder, v.Path, *v.Animation, accessOf(state));
+    played.PlayTo(kLast);
     for (auto _ : state) {
         state.PauseTiming();
-        frames.PlayTo(kLast);
+        played.PlayTo(from);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(frames.PlayTo(kLast - 1).Pixels.data());
+        for (int32_t n : frames)
+            benchmark::DoNotOptimize(played.PlayTo(n).Pixels.data());
     }
+}
+
+void BM_OneStepBackFromTheLast(benchmark::State &state)
+{
+    timeReaching(state, kLast, {kLast - 1});
 }
 
 void BM_BackwardsFromTheLastToTheFirst(benchmark::State &state)
 {
-    SeekVideo &v = video();
-    TVideoFrames frames(v.Decoder, v.Path, *v.Animation, accessOf(state));
-    for (auto _ : state) {
-        state.PauseTiming();
-        frames.PlayTo(kLast);
-        state.ResumeTiming();
-        for (int32_t n = kLast - 1; n >= 0; --n)
-            benchmark::DoNotOptimize(frames.PlayTo(n).Pixels.data());
-    }
+    std::vector<int32_t> frames;
+    for (int32_t n = kLast - 1; n >= 0; --n)
+        frames.push_back(n);
+    timeReaching(state, kLast, frames);
     state.counters["steps/s"] = benchmark::Counter(kLast, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_LastFrameFromTheFirst(benchmark::State &state)
 {
-    SeekVideo &v = video();
-    TVideoFrames frames(v.Decoder, v.Path, *v.Animation, accessOf(state));
-    frames.PlayTo(kLast);
-    for (auto _ : state) {
-        state.PauseTiming();
-        frames.PlayTo(0);
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(frames.PlayTo(kLast).Pixels.data());
-    }
+    timeReaching(state, 0, {kLast});
 }
 
 } // namespace

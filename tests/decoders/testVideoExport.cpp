@@ -226,32 +226,6 @@ TEST_F(VideoExport, ADamagedFirstFrameOfASegmentKeepsTheLastPictureOfTheOneBefor
     EXPECT_EQ(second.Frames[1], ExpectedRGB(fake, 3));
 }
 
-TEST(AVIWriter, AFileThatTakesNoMoreFailsTheWriting)
-{
-    if (!fs::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full here";
-    TAVIStreamSettings settings;
-    settings.Width = 64;
-    settings.Height = 48;
-    try {
-        TAVIWriter writer("/dev/full", "full.avi", settings);
-        for (int32_t frame = 0; frame < 40; ++frame) {
-            const std::span<uint8_t> bits = writer.FrameBuffer();
-            std::fill(bits.begin(), bits.end(), uint8_t(frame));
-            writer.WriteFrame(frame);
-        }
-        writer.Finish();
-        ADD_FAILURE() << "the writing went well";
-    } catch (const EViewerError &e) {
-        // Where the disk is found full depends on how far the writing got.
-        const std::string message = e.what();
-        const bool named = message == "Could not create AVI file \"full.avi\": No space left on device" ||
-                           message.rfind("Error writing frame ", 0) == 0 ||
-                           message == "Could not complete AVI file \"full.avi\": No space left on device";
-        EXPECT_TRUE(named) << message;
-    }
-}
-
 // Files may grow to 200 KB while the object lives (the signal of a write
 // past it ignored).
 class TFileSizeLimit {
@@ -274,32 +248,49 @@ private:
     rlimit old_{};
 };
 
-TEST(AVIWriter, AFileThatStopsGrowingFailsAtAFrame)
+// Writes frames of 9 KB until the writing fails: the error that ends it.
+std::string WriteUntilItFails(const std::string &path, const std::string &shownName)
 {
     TAVIStreamSettings settings;
     settings.Width = 64;
-    settings.Height = 48;  // 9 KB a frame: the file stops after about 20
-    const std::string path = ScratchFolder() + "/limited.avi";
+    settings.Height = 48;
     try {
-        const TFileSizeLimit limit;
-        TAVIWriter writer(path, "limited.avi", settings);
+        TAVIWriter writer(path, shownName, settings);
         for (int32_t frame = 0; frame < 100; ++frame) {
             const std::span<uint8_t> bits = writer.FrameBuffer();
             std::fill(bits.begin(), bits.end(), uint8_t(frame));
             writer.WriteFrame(frame);
         }
         writer.Finish();
-        ADD_FAILURE() << "the writing went well";
     } catch (const EViewerError &e) {
-        // The frame named is the one the file stopped at, however far the
-        // muxing had gone by then.
-        int frame = -1;
-        unsigned code = 0;
-        ASSERT_EQ(2, std::sscanf(e.what(), "Error writing frame %d: 0x%X", &frame, &code)) << e.what();
-        EXPECT_EQ(uint32_t(AVERROR(EFBIG)), code);
-        EXPECT_GE(frame, 15);
-        EXPECT_LE(frame, 25);
+        return e.what();
     }
+    return "";
+}
+
+TEST(AVIWriter, AFileThatTakesNoMoreFailsTheWriting)
+{
+    if (fs::exists("/dev/full")) {
+        // Where the disk is found full depends on how far the writing got.
+        const std::string message = WriteUntilItFails("/dev/full", "full.avi");
+        const bool named = message == "Could not create AVI file \"full.avi\": No space left on device" ||
+                           message.rfind("Error writing frame ", 0) == 0 ||
+                           message == "Could not complete AVI file \"full.avi\": No space left on device";
+        EXPECT_TRUE(named) << message;
+    }
+    // A file that stops after about 20 frames: the frame named is the one it
+    // stopped at, however far the muxing had gone by then.
+    std::string message;
+    {
+        const TFileSizeLimit limit;
+        message = WriteUntilItFails(ScratchFolder() + "/limited.avi", "limited.avi");
+    }
+    int frame = -1;
+    unsigned code = 0;
+    ASSERT_EQ(2, std::sscanf(message.c_str(), "Error writing frame %d: 0x%X", &frame, &code)) << message;
+    EXPECT_EQ(uint32_t(AVERROR(EFBIG)), code);
+    EXPECT_GE(frame, 15);
+    EXPECT_LE(frame, 25);
 }
 
 TEST_F(VideoExport, NothingToExportOrNowhereToWriteLeavesNoFile)

@@ -36,16 +36,7 @@ TDecodedVideo PlayedFrames(TSmushVideo &video)
     return out;
 }
 
-struct TExportCase {
-    const char *Name;
-    smush::VideoCodec Codec;
-};
-void PrintTo(const TExportCase &c, std::ostream *out)
-{
-    *out << c.Name;
-}
-
-class VideoExportSMUSHCodecs : public testing::TestWithParam<TExportCase> {};
+class VideoExportSMUSHCodecs : public testing::TestWithParam<TCodecCase> {};
 
 } // namespace
 
@@ -92,10 +83,10 @@ TEST_P(VideoExportSMUSHCodecs, UncompressedFramesAndSoundAreThoseOfPlaying)
 }
 
 INSTANTIATE_TEST_SUITE_P(Codecs, VideoExportSMUSHCodecs,
-                         testing::Values(TExportCase{"Codec1", smush::VideoCodec::Codec1},
-                                         TExportCase{"Codec3", smush::VideoCodec::Codec3},
-                                         TExportCase{"Codec47", smush::VideoCodec::Codec47}),
-                         [](const testing::TestParamInfo<TExportCase> &info) { return info.param.Name; });
+                         testing::Values(TCodecCase{"Codec1", smush::VideoCodec::Codec1},
+                                         TCodecCase{"Codec3", smush::VideoCodec::Codec3},
+                                         TCodecCase{"Codec47", smush::VideoCodec::Codec47}),
+                         CodecCaseName);
 
 namespace {
 

@@ -5,25 +5,11 @@
 #include "smushTestSupport.h"
 #include "uVideoFrames.h"
 
-#include <map>
 
 using namespace dectest;
 namespace smush = fixtures::smush;
 
 namespace {
-
-// The SMUSH decoder, counting the frames it decodes.
-class TCountingSMUSHDecoder : public TSMUSH_CMIDecoder {
-public:
-    using TSMUSH_CMIDecoder::TSMUSH_CMIDecoder;
-    void DecodeFrame(TDecoderHandle handle, int32_t n, bool &changed, TPaletteBuffer &palette,
-                     TPixelBuffer pixels) override
-    {
-        ++Decoded;
-        TSMUSH_CMIDecoder::DecodeFrame(handle, n, changed, palette, pixels);
-    }
-    int Decoded = 0;
-};
 
 smush::VideoOptions videoOf(smush::VideoCodec codec, int frames)
 {
@@ -34,16 +20,7 @@ smush::VideoOptions videoOf(smush::VideoCodec codec, int frames)
     return o;
 }
 
-struct TOrderCase {
-    const char *Name;
-    smush::VideoCodec Codec;
-};
-void PrintTo(const TOrderCase &c, std::ostream *out)
-{
-    *out << c.Name;
-}
-
-class VideoFramesAnyOrder : public testing::TestWithParam<TOrderCase> {};
+class VideoFramesAnyOrder : public testing::TestWithParam<TCodecCase> {};
 
 } // namespace
 
@@ -72,11 +49,11 @@ TEST_P(VideoFramesAnyOrder, EveryFrameIsTheOnePlayedFromTheFirst)
 }
 
 INSTANTIATE_TEST_SUITE_P(Codecs, VideoFramesAnyOrder,
-                         testing::Values(TOrderCase{"Codec1", smush::VideoCodec::Codec1},
-                                         TOrderCase{"Codec3", smush::VideoCodec::Codec3},
-                                         TOrderCase{"Codec37", smush::VideoCodec::Codec37},
-                                         TOrderCase{"Codec47", smush::VideoCodec::Codec47}),
-                         [](const testing::TestParamInfo<TOrderCase> &info) { return info.param.Name; });
+                         testing::Values(TCodecCase{"Codec1", smush::VideoCodec::Codec1},
+                                         TCodecCase{"Codec3", smush::VideoCodec::Codec3},
+                                         TCodecCase{"Codec37", smush::VideoCodec::Codec37},
+                                         TCodecCase{"Codec47", smush::VideoCodec::Codec47}),
+                         CodecCaseName);
 
 TEST(VideoFrames, GoingBackPlaysOnFromTheNearestSnapshot)
 {
@@ -85,7 +62,7 @@ TEST(VideoFrames, GoingBackPlaysOnFromTheNearestSnapshot)
     TCountingSMUSHDecoder decoder(file.Context());
     TVideoFrames frames(decoder, file.Path(), *file.Find("ANIM"));
     frames.PlayTo(kCount - 1);
-    EXPECT_EQ(kCount, decoder.Decoded) << "each frame once on the way to the last";
+    EXPECT_EQ(kCount, decoder.Total()) << "each frame once on the way to the last";
     const int32_t spacing = frames.Snapshots().Spacing();
     ASSERT_EQ(TVideoSnapshots::kFirstSpacing, spacing);
     EXPECT_EQ(size_t(kCount / spacing), frames.Snapshots().Count());
@@ -99,9 +76,9 @@ TEST(VideoFrames, GoingBackPlaysOnFromTheNearestSnapshot)
     };
     for (const auto &step : steps) {
         ASSERT_EQ(step.From, frames.Shown());
-        decoder.Decoded = 0;
+        decoder.Decoded.clear();
         frames.PlayTo(step.To);
-        EXPECT_EQ(step.Decoded, decoder.Decoded) << step.From << " to " << step.To;
+        EXPECT_EQ(step.Decoded, decoder.Total()) << step.From << " to " << step.To;
     }
 }
 

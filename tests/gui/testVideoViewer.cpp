@@ -28,19 +28,6 @@ namespace smush = fixtures::smush;
 
 namespace {
 
-// The SMUSH decoder, counting how often each frame is decoded.
-class TCountingDecoder : public TSMUSH_CMIDecoder {
-public:
-    using TSMUSH_CMIDecoder::TSMUSH_CMIDecoder;
-    void DecodeFrame(TDecoderHandle handle, int32_t n, bool &changed, TPaletteBuffer &palette,
-                     TPixelBuffer pixels) override
-    {
-        ++Decoded[n];
-        TSMUSH_CMIDecoder::DecodeFrame(handle, n, changed, palette, pixels);
-    }
-    std::map<int32_t, int> Decoded;
-};
-
 class VideoViewer : public TGuiTest {
 protected:
     // Opens the video file and shows its ANIM block.
@@ -70,7 +57,7 @@ protected:
     TKeptLog log;
     TSCUMMFileHandler files;
     TAnalyzer analyzer{files, log.Log};
-    TCountingDecoder decoder{TDecoderContext{files, analyzer, log.Log}};
+    dectest::TCountingSMUSHDecoder decoder{TDecoderContext{files, analyzer, log.Log}};
     TViewerMan man{Environment(log.Log)};
     TBlock *anim = nullptr;
     int handler = -1;
@@ -165,10 +152,7 @@ TEST_F(VideoViewer, EveryWayOfReachingAFrameShowsItAsPlayedFromTheFirst)
     decoder.Decoded.clear();
     track->setValue(13);
     expectShown(13, "track bar backwards");
-    int decoded = 0;
-    for (const auto &counted : decoder.Decoded)
-        decoded += counted.second;
-    EXPECT_LT(decoded, TVideoSnapshots::kFirstSpacing) << "a jump back plays on from a snapshot, not from the first frame";
+    EXPECT_LT(decoder.Total(), TVideoSnapshots::kFirstSpacing) << "a jump back plays on from a snapshot, not from the first frame";
     QTest::keyClick(track, Qt::Key_Right);
     expectShown(14, "right arrow");
     QTest::mouseClick(window->NextButton(), Qt::LeftButton);
