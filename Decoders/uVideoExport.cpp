@@ -231,7 +231,9 @@ TVideoExport::TResult TVideoExport::Write(const std::string &chosenPath, const T
             }
             bool drawn = true;
             try {
-                frames_.PlayTo(frame);
+                const TImageInfo &size = frames_.PlayTo(frame).Info;
+                if (size.Width <= 0 || size.Height <= 0)
+                    throw EDecoderError(Format("Frame %d has no picture (%dx%d)", {frame, size.Width, size.Height}));
             } catch (const EDelvorinError &e) {
                 if (report)
                     report(e.what());
