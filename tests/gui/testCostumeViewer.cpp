@@ -74,9 +74,10 @@ protected:
 
     TDecoderWorld world;
     TKeptLog log;
+    // Before the viewers: closing them at the end closes the decoder's handles.
+    TFakeCostumeDecoder decoder{world.Context()};
     TViewerMan man{Environment(log.Log)};
     int handler = -1;
-    TFakeCostumeDecoder decoder{world.Context()};
     std::unique_ptr<TBlock> block = MakeBlock("AKOS", 300);
 };
 
