@@ -1,11 +1,13 @@
 // Cost of the AVI export: frames per second of an uncompressed export of a
 // 60-frame 640 x 480 codec 47 SMUSH video (without and with sound), beside
-// decoding the same frames (and sound) alone, and the palette-to-BGR
-// conversion of one frame alone. The exported file is removed between
-// iterations, outside the timing.
+// decoding the same frames (and sound) alone, decoding and converting them
+// without writing a file, and the palette-to-BGR conversion of one frame
+// alone. The exported file is removed between iterations, outside the
+// timing.
 #include "benchVideoFile.h"
 #include "uBGRConverter.h"
 #include "uVideoExport.h"
+#include "uVideoFrames.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -72,6 +74,27 @@ void BM_DecodeFrames(benchmark::State &state)
     framesPerSecond(state);
 }
 BENCHMARK(BM_DecodeFrames)->ArgName("sound")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The export's own work on each frame without the file: played in order
+// and converted into the bits of one stored frame. What the export adds to
+// it is the muxing and the file system's writing, which runs beside it.
+void BM_PlayAndConvertFrames(benchmark::State &state)
+{
+    BenchVideo &v = video(false);
+    std::vector<uint8_t> bits(size_t(kWidth) * 3 * kHeight);
+    TBGRConverter converter;
+    for (auto _ : state) {
+        TVideoFrames frames(v.Decoder, v.Path, *v.Animation, TVideoFrames::TAccess::InOrder);
+        for (int32_t n = 0; n < kFrames; ++n) {
+            const TDecodedImage &screen = frames.PlayTo(n);
+            converter.SetPalette(screen.Palette);
+            converter.Convert(screen.Pixels.data(), kWidth, kWidth, kHeight, kWidth * 3, bits.data());
+        }
+        benchmark::DoNotOptimize(bits.data());
+    }
+    framesPerSecond(state);
+}
+BENCHMARK(BM_PlayAndConvertFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ExportUncompressedAVI(benchmark::State &state)
 {
