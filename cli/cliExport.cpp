@@ -8,6 +8,7 @@
 #include "decompilerSCUMM.h"
 #include "uDecodedImage.h"
 #include "uDecoderTable.h"
+#include "uFontText.h"
 #include "uFormat.h"
 #include "uPngWriter.h"
 #include "uRoomPicture.h"
@@ -45,14 +46,24 @@ void exportText(TTextDecoder &decoder, TCliSession &session, TBlock &block, cons
     WriteWholeFile(output, text.data(), text.size());
 }
 
-// One picture, or every picture into a folder as 0000.png, 0001.png, ...
+bool isEmpty(const TDecodedImage &picture)
+{
+    return picture.Info.Width == 0 || picture.Info.Height == 0;
+}
+
+// One picture, or every picture into a folder as 0000.png, 0001.png, ...;
+// pictures without pixels (blank glyphs) are left out of the folder.
 void exportPictures(TCliImageSource &source, std::optional<int32_t> image, const std::string &output)
 {
     const int32_t count = source.Count();
     if (image) {
         if (*image >= count)
             throw ECliInput(Format("the block has %d %s; there is no number %d", {count, source.Noun(), *image}));
-        WriteImagePng(output, source.Image(*image));
+        const TDecodedImage picture = source.Image(*image);
+        if (isEmpty(picture))
+            throw ECliInput(Format("picture %d has no pixels (%d x %d): there is nothing to write",
+                                   {*image, picture.Info.Width, picture.Info.Height}));
+        WriteImagePng(output, picture);
         return;
     }
     std::error_code error;
@@ -60,7 +71,20 @@ void exportPictures(TCliImageSource &source, std::optional<int32_t> image, const
     if (error || !std::filesystem::is_directory(output))
         throw ECliInput(Format("cannot make the folder \"%s\": %s", {output, error ? error.message() : "a file is in the way"}));
     for (int32_t n = 0; n < count; ++n)
-        WriteImagePng((std::filesystem::path(output) / Format("%.4d.png", {n})).string(), source.Image(n));
+        if (const TDecodedImage picture = source.Image(n); !isEmpty(picture))
+            WriteImagePng((std::filesystem::path(output) / Format("%.4d.png", {n})).string(), picture);
+}
+
+// Sample text drawn with the font; --text is UTF-8, written in the game's
+// 8-bit codes.
+void exportFontText(TFontDecoder &decoder, TCliSession &session, TBlock &block, const std::optional<std::string> &text,
+                    const std::string &output)
+{
+    const TFont font = decoder.ReadFont(session.FileName(), block);
+    const TDecodedImage picture = DrawFontText(font, text ? FontTextFromUtf8(*text) : std::string(kFontSampleText));
+    if (isEmpty(picture))
+        throw ECliInput("the text draws nothing with this font: there is nothing to write");
+    WriteImagePng(output, picture);
 }
 
 void exportPalette(TPaletteDecoder &decoder, TCliSession &session, TBlock &block, int32_t palette,
@@ -91,7 +115,7 @@ void exportBinary(TBinaryDecoder &decoder, TCliSession &session, TBlock &block, 
 
 int RunExportCommand(const std::vector<std::string> &words, TCliIO &io)
 {
-    std::set<std::string> valued = {"-o", "--output", "--decoder", "--image", "--game-version"};
+    std::set<std::string> valued = {"-o", "--output", "--decoder", "--image", "--game-version", "--text"};
     valued.insert(kAVIExportOptions.begin(), kAVIExportOptions.end());
     TCliArgs args(words, {"--all", "--structured"}, valued);
     args.ExpectPositionals(2);
@@ -119,7 +143,16 @@ int RunExportCommand(const std::vector<std::string> &words, TCliIO &io)
     if (source)
         source->SetStructured(args.Has("--structured"));
 
-    if (auto *text = dynamic_cast<TTextDecoder *>(&decoder))
+    auto *font = dynamic_cast<TFontDecoder *>(&decoder);
+    if (args.Has("--text") && !font)
+        throw ECliInput(Format("\"%s\" draws no sample text", {decoder.GetDisplayName(block)}));
+    if (font && args.Has("--image"))
+        throw ECliInput(Format("\"%s\" draws one picture of sample text; --image is for the glyphs (\"Glyphs\")",
+                               {decoder.GetDisplayName(block)}));
+
+    if (font)
+        exportFontText(*font, session, block, args.Value("--text"), *output);
+    else if (auto *text = dynamic_cast<TTextDecoder *>(&decoder))
         exportText(*text, session, block, *output);
     else if (auto *palette = dynamic_cast<TPaletteDecoder *>(&decoder))
         exportPalette(*palette, session, block, image, *output);
