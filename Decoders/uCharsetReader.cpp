@@ -109,7 +109,8 @@ TFont ReadCharset(std::span<const uint8_t> block, int64_t blockOffset, const TLo
             cut.push_back(code);
     }
     if (!outside.empty())
-        log.Warning(Format("The charset at %d has offsets outside its glyph data for codes %s; those glyphs are left out",
+        log.Warning(Format("The charset at %d has offsets outside its glyph data for codes %s; those glyphs are "
+                           "left out",
                            {blockOffset, FontCodeList(outside)}));
     if (!overBudget.empty())
         log.Warning(Format("The charset at %d has more glyph pixels than a font holds; codes %s are left out",

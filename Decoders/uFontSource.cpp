@@ -27,7 +27,8 @@ const TFont &TFontSource::Font(std::vector<uint8_t> bytes, const TBlock &block)
     else if (type == btANIM)
         font_ = ReadNUTFont(bytes, block.Offset, log_);
     else
-        throw EDecoderError(Format("The %s block at %d holds no font", {block.Spec ? block.Spec->Tag : "", block.Offset}));
+        throw EDecoderError(
+            Format("The %s block at %d holds no font", {block.Spec ? block.Spec->Tag : "", block.Offset}));
     bytes_ = std::move(bytes);
     read_ = true;
     return font_;

@@ -46,7 +46,8 @@ TDecodedImage DrawFontText(const TFont &font, std::string_view text)
     TDecodedImage image;
     const int64_t width = int64_t(layout.Right) - layout.Left, height = int64_t(layout.Bottom) - layout.Top;
     if (width * height > kMaxFontTextPixels)
-        throw EDecoderError(Format("The text would be a picture of %d x %d pixels, too large to draw", {width, height}));
+        throw EDecoderError(
+            Format("The text would be a picture of %d x %d pixels, too large to draw", {width, height}));
     image.Info = {layout.Left, layout.Top, int32_t(width), int32_t(height), 8};
     image.RowBytes = width;
     image.Pixels.assign(size_t(width * height), kFontSeeThrough);
