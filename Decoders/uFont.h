@@ -50,7 +50,7 @@ struct TFont {
 // The pixels of all glyphs of a font together: as codes may share one glyph
 // and sizes come from the file, a font of more is taken to be damaged and
 // its further glyphs are left out.
-constexpr int64_t kMaxFontPixels = int64_t(1) << 23;
+constexpr int64_t kMaxFontPixels = int64_t(1) << 21;
 
 // The colour number drawn see-through in every font picture.
 constexpr uint8_t kFontSeeThrough = 0;

@@ -32,7 +32,7 @@ TFontTextLayout LayOutFontText(const TFont &font, std::string_view text);
 
 // Pictures of more pixels are refused: the text and the sizes are the user's
 // and the file's.
-constexpr int64_t kMaxFontTextPixels = int64_t(1) << 24;
+constexpr int64_t kMaxFontTextPixels = int64_t(1) << 22;
 
 // The text drawn: 8 bits per pixel, the glyphs' colour numbers over
 // see-through 0, in the font's preview colours; x and y of the picture's

@@ -15,7 +15,7 @@ constexpr std::array<std::array<uint8_t, 5>, 10> kDigits = {{
 }};
 constexpr int32_t kDigitWidth = 3, kDigitHeight = 5, kLeastDigits = 3;
 constexpr int32_t kMargin = 1;
-constexpr int64_t kMaxSheetPixels = int64_t(1) << 24;
+constexpr int64_t kMaxSheetPixels = int64_t(1) << 22;
 
 int32_t glyphTop(const TFont &font, const TFontGlyph &glyph)
 {
