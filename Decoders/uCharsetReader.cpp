@@ -16,24 +16,24 @@ uint32_t dwordLE(std::span<const uint8_t> b, int64_t at)
            uint32_t(b[size_t(at + 3)]) << 24;
 }
 
-// Takes bits most significant first, running on from byte to byte; past
-// the end of the data every bit is 0.
-class TBitStream {
+// Takes pixels of 1, 2, 4 or 8 bits, most significant first, running on
+// from byte to byte (such a pixel never spans two bytes); past the end of
+// the data every pixel is 0.
+class TPixelBits {
 public:
-    explicit TBitStream(std::span<const uint8_t> data) : data_(data) {}
-    uint8_t Take(int32_t bits)
+    TPixelBits(std::span<const uint8_t> data, int32_t bits) : data_(data), bits_(bits), mask_((1 << bits) - 1) {}
+    uint8_t Take()
     {
-        uint32_t value = 0;
-        for (int32_t i = 0; i < bits; ++i, ++position_) {
-            const size_t byte = size_t(position_ / 8);
-            const bool set = byte < data_.size() && (data_[byte] >> (7 - position_ % 8) & 1);
-            value = value << 1 | uint32_t(set);
-        }
-        return uint8_t(value);
+        const size_t byte = size_t(position_ / 8);
+        const int32_t shift = 8 - bits_ - int32_t(position_ % 8);
+        position_ += bits_;
+        return byte < data_.size() ? uint8_t(data_[byte] >> shift & mask_) : 0;
     }
 
 private:
     std::span<const uint8_t> data_;
+    int32_t bits_;
+    int32_t mask_;
     int64_t position_ = 0;
 };
 
@@ -53,10 +53,10 @@ bool readGlyph(std::span<const uint8_t> block, int64_t at, int64_t dataStart, in
     const int64_t pixels = int64_t(glyph.Width) * glyph.Height;
     const std::span<const uint8_t> data = block.subspan(size_t(at + GlyphHeader));
     cutShort = (pixels * bits + 7) / 8 > int64_t(data.size());
-    TBitStream stream(data);
+    TPixelBits stream(data, bits);
     glyph.Pixels.resize(size_t(pixels));
     for (uint8_t &pixel : glyph.Pixels)
-        pixel = stream.Take(bits);
+        pixel = stream.Take();
     return true;
 }
 

@@ -41,6 +41,8 @@ TfrmFontViewer::TfrmFontViewer(const TViewerEnvironment &environment, QWidget *p
     column->setContentsMargins(0, 0, 0, 0);
     inspectorFont = new TDVInspector(panel);
     inspectorFont->setObjectName(QStringLiteral("inspectorFont"));
+    // The divider keeps within the control's width: give it the panel's first.
+    inspectorFont->resize(PanelWidth, inspectorFont->height());
     inspectorFont->SetDivider(InspectorDivider);
     column->addWidget(inspectorFont);
     lvGlyphs = new QListWidget(panel);
