@@ -11,25 +11,14 @@ const TFontGlyph kNoGlyph;
 
 } // namespace
 
-bool TFontGlyphDecoder::CanDecode(const std::string &fileName, TBlock &block)
-{
-    return TFontSource::Holds(fileName, block,
-                              [&](int64_t at, int64_t count) { return ReadBlockBytes(fileName, block, at, count); });
-}
-
 std::string TFontGlyphDecoder::GetDisplayName(TBlock &)
 {
     return "Glyphs";
 }
 
-const TFont &TFontGlyphDecoder::font(const std::string &fileName, TBlock &block)
-{
-    return fonts_.Font(ReadBlock(fileName, block), block);
-}
-
 const TFontGlyph &TFontGlyphDecoder::glyph(const std::string &fileName, TBlock &block, int32_t code)
 {
-    const TFont &f = font(fileName, block);
+    const TFont &f = BlockFont(fileName, block);
     if (code < 0 || code >= int32_t(f.Glyphs.size()))
         throw EDecoderError(Format("Invalid index: %d", {code}));
     const TFontGlyph *found = f.Glyph(code);
@@ -38,7 +27,7 @@ const TFontGlyph &TFontGlyphDecoder::glyph(const std::string &fileName, TBlock &
 
 int32_t TFontGlyphDecoder::GetImageCount(const std::string &fileName, TBlock &block)
 {
-    return int32_t(font(fileName, block).Glyphs.size());
+    return int32_t(BlockFont(fileName, block).Glyphs.size());
 }
 
 void TFontGlyphDecoder::GetImageInfo(const std::string &fileName, TBlock &block, TImageInfo &info,
@@ -50,7 +39,7 @@ void TFontGlyphDecoder::GetImageInfo(const std::string &fileName, TBlock &block,
 
 void TFontGlyphDecoder::GetPalette(const std::string &fileName, TBlock &block, TPaletteBuffer &palette, int32_t)
 {
-    palette = FontPreviewPalette(font(fileName, block));
+    palette = FontPreviewPalette(BlockFont(fileName, block));
 }
 
 void TFontGlyphDecoder::Decode(const std::string &fileName, TBlock &block, TPixelBuffer pixels, int32_t imageNumber)
@@ -67,5 +56,5 @@ int32_t TFontGlyphDecoder::GetTransparentColour(const std::string &, TBlock &, i
 void TFontGlyphDecoder::Describe(const std::string &fileName, TBlock &block, TJson &out)
 {
     TDecoder::Describe(fileName, block, out);
-    DescribeFont(font(fileName, block), out);
+    DescribeFont(BlockFont(fileName, block), out);
 }

@@ -3,15 +3,12 @@
 // code n; a code without a glyph is a picture without pixels): 8 bits per
 // pixel holding the glyph's colour numbers, see-through 0, shown in the
 // font's preview colours; x and y are the glyph's offsets.
-#include "uDecoder.h"
-#include "uFontSource.h"
+#include "uFontBlockDecoder.h"
 
-class TFontGlyphDecoder : public TImageDecoder {
+class TFontGlyphDecoder : public TFontBlockDecoder<TImageDecoder> {
 public:
-    explicit TFontGlyphDecoder(const TDecoderContext &context) : TImageDecoder(context), fonts_(context.Log) {}
+    using TFontBlockDecoder::TFontBlockDecoder;
 
-    // Charsets and NUT fonts.
-    bool CanDecode(const std::string &fileName, TBlock &block) override;
     std::string GetDisplayName(TBlock &block) override;
     int32_t GetImageCount(const std::string &fileName, TBlock &block) override;
     // Raises EDecoderError "Invalid index: %d" for a code outside the font.
@@ -23,8 +20,5 @@ public:
     void Describe(const std::string &fileName, TBlock &block, TJson &out) override;
 
 private:
-    const TFont &font(const std::string &fileName, TBlock &block);
     const TFontGlyph &glyph(const std::string &fileName, TBlock &block, int32_t code);
-
-    TFontSource fonts_;
 };

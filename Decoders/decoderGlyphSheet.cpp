@@ -16,20 +16,9 @@ void checkIndex(int32_t imageNumber)
 
 } // namespace
 
-bool TGlyphSheetDecoder::CanDecode(const std::string &fileName, TBlock &block)
-{
-    return TFontSource::Holds(fileName, block,
-                              [&](int64_t at, int64_t count) { return ReadBlockBytes(fileName, block, at, count); });
-}
-
 std::string TGlyphSheetDecoder::GetDisplayName(TBlock &)
 {
     return "Glyph Sheet";
-}
-
-const TFont &TGlyphSheetDecoder::font(const std::string &fileName, TBlock &block)
-{
-    return fonts_.Font(ReadBlock(fileName, block), block);
 }
 
 int32_t TGlyphSheetDecoder::GetImageCount(const std::string &, TBlock &)
@@ -41,14 +30,14 @@ void TGlyphSheetDecoder::GetImageInfo(const std::string &fileName, TBlock &block
                                       int32_t imageNumber)
 {
     checkIndex(imageNumber);
-    const TArgbImage sheet = DrawGlyphSheet(font(fileName, block));
+    const TArgbImage sheet = DrawGlyphSheet(BlockFont(fileName, block));
     info = {0, 0, sheet.Width, sheet.Height, 32};
 }
 
 void TGlyphSheetDecoder::Decode(const std::string &fileName, TBlock &block, TPixelBuffer pixels, int32_t imageNumber)
 {
     checkIndex(imageNumber);
-    const TArgbImage sheet = DrawGlyphSheet(font(fileName, block));
+    const TArgbImage sheet = DrawGlyphSheet(BlockFont(fileName, block));
     const size_t count = std::min(sheet.Pixels.size(), pixels.size() / 4);
     for (size_t i = 0; i < count; ++i) {
         const TArgb c = sheet.Pixels[i];

@@ -1,17 +1,10 @@
 #pragma once
 // The fonts of the games (charsets and NUT fonts) for the font viewer,
 // which draws sample text with them.
-#include "uDecoder.h"
-#include "uFontSource.h"
+#include "uFontBlockDecoder.h"
 
-class TSCUMMFontDecoder : public TFontDecoder {
+class TSCUMMFontDecoder : public TFontBlockDecoder<TFontDecoder> {
 public:
-    explicit TSCUMMFontDecoder(const TDecoderContext &context) : TFontDecoder(context), fonts_(context.Log) {}
-
-    // Charsets and NUT fonts.
-    bool CanDecode(const std::string &fileName, TBlock &block) override;
+    using TFontBlockDecoder::TFontBlockDecoder;
     TFont ReadFont(const std::string &fileName, TBlock &block) override;
-
-private:
-    TFontSource fonts_;
 };

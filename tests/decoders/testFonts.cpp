@@ -20,18 +20,21 @@ using namespace fontfix;
 
 namespace {
 
-// The glyphs of a charset read through the glyph decoder, as export and the
-// image viewer take them.
-struct TReadCharset {
+// The glyphs of a font (the first block of that tag) read through the glyph
+// decoder, as export and the image viewer take them.
+struct TReadFont {
     TOpenFile File;
     TFontGlyphDecoder Glyphs{File.Context()};
     TBlock &Block;
 
-    TReadCharset(const std::string &name, const Bytes &file) : File(name, file), Block(*File.Find("CHAR")) {}
+    TReadFont(const std::string &name, const Bytes &file, const char *tag = "CHAR")
+        : File(name, file), Block(*File.Find(tag))
+    {
+    }
     TDecodedImage Glyph(int32_t code) { return DecodeImage(Glyphs, File.Path(), Block, code); }
 };
 
-void expectGlyph(TReadCharset &read, const TGlyphSpec &spec)
+void expectGlyph(TReadFont &read, const TGlyphSpec &spec)
 {
     const TDecodedImage image = read.Glyph(spec.Code);
     EXPECT_EQ(image.Info.Width, spec.Width) << spec.Code;
@@ -63,7 +66,7 @@ TEST_P(CharsetDepths, EveryGlyphIsItsColourNumbersAtItsSizeAndOffsets)
     spec.Glyphs = {CountingGlyph(65, 5, 7, c.Bits, 1, 2), CountingGlyph(66, 8, 8, c.Bits, -1, -3),
                    CountingGlyph(67, 3, 1, c.Bits), CountingGlyph(32, 0, 9, c.Bits, 0, 1),
                    CountingGlyph(199, 9, 4, c.Bits, 2, 0)};
-    TReadCharset read("depth.001", CharsetFile(spec));
+    TReadFont read("depth.001", CharsetFile(spec));
     EXPECT_EQ(read.Glyphs.GetImageCount(read.File.Path(), read.Block), 200);
     for (const TGlyphSpec &glyph : spec.Glyphs)
         expectGlyph(read, glyph);
@@ -91,7 +94,7 @@ TEST(Fonts, ADamagedOffsetTableIsWarnedOfOnceAndTheOtherGlyphsAreRead)
     spec.Glyphs = {CountingGlyph(40, 4, 6, 2), CountingGlyph(41, 6, 6, 2), CountingGlyph(42, 2, 2, 2)};
     // Past the block's end, into the offset table, into the font header.
     spec.Offsets = {{50, 0x7FFFFFF0u}, {51, 12}, {52, 1}};
-    TReadCharset read("damaged.001", CharsetFile(spec));
+    TReadFont read("damaged.001", CharsetFile(spec));
     for (const TGlyphSpec &glyph : spec.Glyphs)
         expectGlyph(read, glyph);
     for (int32_t code : {50, 51, 52})
@@ -109,7 +112,7 @@ TEST(Fonts, ACutBlockKeepsTheGlyphsItHoldsAndWarnsOfTheCutOne)
     spec.Codes = 3;
     spec.Glyphs = {CountingGlyph(1, 8, 4, 1), CountingGlyph(2, 8, 4, 1)};
     spec.CutEnd = 2;
-    TReadCharset read("cut.001", CharsetFile(spec));
+    TReadFont read("cut.001", CharsetFile(spec));
     expectGlyph(read, spec.Glyphs[0]);
     Bytes cut = spec.Glyphs[1].Pixels;
     std::fill(cut.begin() + 16, cut.end(), 0);
@@ -123,7 +126,7 @@ TEST(Fonts, ABlockEndingInsideTheOffsetTableKeepsTheCodesItHolds)
     TCharsetSpec spec;
     spec.Codes = 8;
     spec.CutEnd = 10;  // two and a half offsets
-    TReadCharset read("table.001", CharsetFile(spec));
+    TReadFont read("table.001", CharsetFile(spec));
     EXPECT_EQ(read.Glyphs.GetImageCount(read.File.Path(), read.Block), 5);
     EXPECT_EQ(read.File.Warnings(),
               std::vector<std::string>{Format("The charset at %d lists 8 codes but has room for the offsets of 5",
@@ -134,12 +137,12 @@ TEST(Fonts, HeadersThatCannotBeReadAreClearErrors)
 {
     TCharsetSpec three;
     three.Bits = 3;
-    TReadCharset depth("depth3.001", CharsetFile(three));
+    TReadFont depth("depth3.001", CharsetFile(three));
     ExpectError([&] { depth.Glyphs.GetImageCount(depth.File.Path(), depth.Block); },
                 Format("The charset at %d has 3 bits per pixel; charsets of 1, 2, 4 or 8 are read",
                        {depth.Block.Offset}));
 
-    TReadCharset shortBlock("short.001", fixtures::Chunk("LECF", fixtures::Chunk("CHAR", Filled(20, 0))));
+    TReadFont shortBlock("short.001", fixtures::Chunk("LECF", fixtures::Chunk("CHAR", Filled(20, 0))));
     ExpectError([&] { shortBlock.Glyphs.GetImageCount(shortBlock.File.Path(), shortBlock.Block); },
                 Format("The charset at %d is too short for its header (28 bytes)", {shortBlock.Block.Offset}));
 }
@@ -153,7 +156,7 @@ TEST(Fonts, TheCharsetHeaderIsDescribed)
     spec.FormatByte = 0x42;
     spec.ColourMap = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     spec.Glyphs = {CountingGlyph(65, 5, 7, 4, -1, 2)};
-    TReadCharset read("described.001", CharsetFile(spec));
+    TReadFont read("described.001", CharsetFile(spec));
     TJson out = TJson::Object();
     TSCUMMFontDecoder(read.File.Context()).Describe(read.File.Path(), read.Block, out);
     EXPECT_EQ(out.Dump(), "{\"decoder\":\"Font\",\"format\":\"charset\",\"bits_per_pixel\":4,\"height\":13,"
@@ -279,7 +282,7 @@ TEST(Fonts, TheSheetDrawsEveryGlyphInItsCellAndEveryCode)
     spec.Bits = 2;
     spec.Codes = 20;
     spec.Glyphs = {CountingGlyph(3, 6, 5, 2, 0, 2), CountingGlyph(17, 12, 9, 2, 1, -1), CountingGlyph(19, 0, 4, 2)};
-    TReadCharset read("sheet.001", CharsetFile(spec));
+    TReadFont read("sheet.001", CharsetFile(spec));
     const TFont font = TSCUMMFontDecoder(read.File.Context()).ReadFont(read.File.Path(), read.Block);
     const TArgbImage sheet = DrawGlyphSheet(font);
     const TGlyphSheetGeometry g = GlyphSheetGeometry(font);
@@ -318,7 +321,7 @@ TEST(Fonts, TheSheetDecoderGivesOneTrueColourPicture)
 {
     TCharsetSpec spec;
     spec.Glyphs = {CountingGlyph(65, 5, 7, 1)};
-    TReadCharset read("sheetpicture.001", CharsetFile(spec));
+    TReadFont read("sheetpicture.001", CharsetFile(spec));
     TGlyphSheetDecoder sheets(read.File.Context());
     ASSERT_EQ(sheets.GetImageCount(read.File.Path(), read.Block), 1);
     const TDecodedImage image = DecodeImage(sheets, read.File.Path(), read.Block, 0);
@@ -335,25 +338,12 @@ TEST(Fonts, TheSheetDecoderGivesOneTrueColourPicture)
 
 // ---- NUT fonts ---------------------------------------------------------------------
 
-namespace {
-
-struct TReadNut {
-    TOpenFile File;
-    TFontGlyphDecoder Glyphs{File.Context()};
-    TBlock &Block;
-
-    TReadNut(const std::string &name, const Bytes &file) : File(name, file), Block(*File.Find("ANIM")) {}
-    TDecodedImage Glyph(int32_t code) { return DecodeImage(Glyphs, File.Path(), Block, code); }
-};
-
-} // namespace
-
 TEST(Fonts, NUTGlyphsOfEveryFontCodecAreRead)
 {
     const std::vector<TNutGlyphSpec> glyphs = {
         {CountingGlyph(0, 7, 9, 8, 1, -2), 21}, {CountingGlyph(1, 5, 4, 8), 44}, {CountingGlyph(2, 6, 3, 8), 1},
         {CountingGlyph(3, 0, 12, 8), 21}};
-    TReadNut read("font.nut", NutFont(glyphs));
+    TReadFont read("font.nut", NutFont(glyphs), "ANIM");
     ASSERT_EQ(read.Glyphs.GetImageCount(read.File.Path(), read.Block), 4);
     for (int32_t code = 0; code < 4; ++code) {
         const TDecodedImage image = read.Glyph(code);
@@ -369,7 +359,7 @@ TEST(Fonts, NUTGlyphsOfEveryFontCodecAreRead)
 
 TEST(Fonts, NUTFontsOfOtherCodecsOrOtherCountsAreWarnedOf)
 {
-    TReadNut read("odd.nut", NutFont({{CountingGlyph(0, 4, 4, 8), 21}, {CountingGlyph(1, 4, 4, 8), 47}}, 3));
+    TReadFont read("odd.nut", NutFont({{CountingGlyph(0, 4, 4, 8), 21}, {CountingGlyph(1, 4, 4, 8), 47}}, 3), "ANIM");
     EXPECT_EQ(read.Glyph(0).Pixels, CountingGlyph(0, 4, 4, 8).Pixels);
     EXPECT_EQ(read.Glyph(1).Pixels, Bytes(16, 0)) << "left blank";
     const std::vector<std::string> expected = {
