@@ -5,6 +5,8 @@
 #include "uGlyphSheet.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace {
 
@@ -30,8 +32,9 @@ void TGlyphSheetDecoder::GetImageInfo(const std::string &fileName, TBlock &block
                                       int32_t imageNumber)
 {
     checkIndex(imageNumber);
-    const TArgbImage sheet = DrawGlyphSheet(BlockFont(fileName, block));
-    info = {0, 0, sheet.Width, sheet.Height, 32};
+    const TGlyphSheetGeometry sheet = GlyphSheetGeometry(BlockFont(fileName, block));
+    CheckGlyphSheetSize(sheet);
+    info = {0, 0, int32_t(sheet.Width()), int32_t(sheet.Height()), 32};
 }
 
 void TGlyphSheetDecoder::Decode(const std::string &fileName, TBlock &block, TPixelBuffer pixels, int32_t imageNumber)
@@ -39,6 +42,12 @@ void TGlyphSheetDecoder::Decode(const std::string &fileName, TBlock &block, TPix
     checkIndex(imageNumber);
     const TArgbImage sheet = DrawGlyphSheet(BlockFont(fileName, block));
     const size_t count = std::min(sheet.Pixels.size(), pixels.size() / 4);
+    // Alpha, red, green, blue words are blue, green, red, alpha bytes in
+    // little-endian memory: the picture's rows as they stand.
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(pixels.data(), sheet.Pixels.data(), count * 4);
+        return;
+    }
     for (size_t i = 0; i < count; ++i) {
         const TArgb c = sheet.Pixels[i];
         pixels[4 * i] = BlueOf(c);

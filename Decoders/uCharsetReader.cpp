@@ -5,6 +5,7 @@
 #include "uLogger.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -16,26 +17,42 @@ uint32_t dwordLE(std::span<const uint8_t> b, int64_t at)
            uint32_t(b[size_t(at + 3)]) << 24;
 }
 
-// Takes pixels of 1, 2, 4 or 8 bits, most significant first, running on
-// from byte to byte (such a pixel never spans two bytes); past the end of
-// the data every pixel is 0.
-class TPixelBits {
-public:
-    TPixelBits(std::span<const uint8_t> data, int32_t bits) : data_(data), bits_(bits), mask_((1 << bits) - 1) {}
-    uint8_t Take()
-    {
-        const size_t byte = size_t(position_ / 8);
-        const int32_t shift = 8 - bits_ - int32_t(position_ % 8);
-        position_ += bits_;
-        return byte < data_.size() ? uint8_t(data_[byte] >> shift & mask_) : 0;
-    }
-
-private:
-    std::span<const uint8_t> data_;
-    int32_t bits_;
-    int32_t mask_;
-    int64_t position_ = 0;
+// The pixels of one byte at a depth of 1, 2, 4 or 8 bits, most significant
+// first: a table for each depth, so that glyphs unpack a byte at a time.
+struct TPixelsOfByte {
+    std::array<std::array<uint8_t, 8>, 256> Pixels{};
+    int32_t Count = 0;
 };
+
+const TPixelsOfByte &pixelsOfByte(int32_t bits)
+{
+    static const std::array<TPixelsOfByte, 4> tables = [] {
+        std::array<TPixelsOfByte, 4> made{};
+        for (int32_t depth = 0; depth < 4; ++depth) {
+            const int32_t b = 1 << depth;
+            made[size_t(depth)].Count = 8 / b;
+            for (int32_t byte = 0; byte < 256; ++byte)
+                for (int32_t n = 0; n < 8 / b; ++n)
+                    made[size_t(depth)].Pixels[size_t(byte)][size_t(n)] =
+                        uint8_t(byte >> (8 - b - n * b) & ((1 << b) - 1));
+        }
+        return made;
+    }();
+    return tables[bits == 1 ? 0 : bits == 2 ? 1 : bits == 4 ? 2 : 3];
+}
+
+// Pixels running on from byte to byte; those past the end of the data stay 0.
+void unpackPixels(std::span<const uint8_t> data, int32_t bits, std::vector<uint8_t> &pixels)
+{
+    const TPixelsOfByte &table = pixelsOfByte(bits);
+    const size_t perByte = size_t(table.Count);
+    const size_t whole = std::min(data.size(), pixels.size() / perByte);
+    for (size_t i = 0; i < whole; ++i)
+        std::copy_n(table.Pixels[data[i]].begin(), perByte, pixels.begin() + long(i * perByte));
+    const size_t done = whole * perByte;
+    if (done < pixels.size() && whole < data.size())
+        std::copy_n(table.Pixels[data[whole]].begin(), pixels.size() - done, pixels.begin() + long(done));
+}
 
 // Reads the glyph whose header is at that place in the block; false when
 // the header itself lies outside the glyph data.
@@ -53,10 +70,8 @@ bool readGlyph(std::span<const uint8_t> block, int64_t at, int64_t dataStart, in
     const int64_t pixels = int64_t(glyph.Width) * glyph.Height;
     const std::span<const uint8_t> data = block.subspan(size_t(at + GlyphHeader));
     cutShort = (pixels * bits + 7) / 8 > int64_t(data.size());
-    TPixelBits stream(data, bits);
-    glyph.Pixels.resize(size_t(pixels));
-    for (uint8_t &pixel : glyph.Pixels)
-        pixel = stream.Take();
+    glyph.Pixels.assign(size_t(pixels), 0);
+    unpackPixels(data, bits, glyph.Pixels);
     return true;
 }
 

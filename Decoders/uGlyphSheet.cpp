@@ -15,7 +15,6 @@ constexpr std::array<std::array<uint8_t, 5>, 10> kDigits = {{
 }};
 constexpr int32_t kDigitWidth = 3, kDigitHeight = 5, kLeastDigits = 3;
 constexpr int32_t kMargin = 1;
-constexpr int64_t kMaxSheetPixels = int64_t(1) << 22;
 
 int32_t glyphTop(const TFont &font, const TFontGlyph &glyph)
 {
@@ -94,14 +93,18 @@ TGlyphSheetGeometry GlyphSheetGeometry(const TFont &font)
     return g;
 }
 
+void CheckGlyphSheetSize(const TGlyphSheetGeometry &g)
+{
+    if (g.Width() * g.Height() > kMaxGlyphSheetPixels)
+        throw EDecoderError(
+            Format("The glyph sheet would be %d x %d pixels, too large to draw", {g.Width(), g.Height()}));
+}
+
 TArgbImage DrawGlyphSheet(const TFont &font)
 {
     const TGlyphSheetGeometry g = GlyphSheetGeometry(font);
-    const int64_t width = int64_t(g.Columns) * (g.CellWidth + 1) + 1;
-    const int64_t height = int64_t(g.Rows) * (g.CellHeight + 1) + 1;
-    if (width * height > kMaxSheetPixels)
-        throw EDecoderError(Format("The glyph sheet would be %d x %d pixels, too large to draw", {width, height}));
-    TArgbImage sheet(int32_t(width), int32_t(height), GlyphSheetColours::Grid);
+    CheckGlyphSheetSize(g);
+    TArgbImage sheet(int32_t(g.Width()), int32_t(g.Height()), GlyphSheetColours::Grid);
     const TPaletteBuffer palette = FontPreviewPalette(font);
     for (int32_t code = 0; code < g.Columns * g.Rows; ++code) {
         const int32_t x = cellX(g, code), y = cellY(g, code);

@@ -27,11 +27,20 @@ struct TGlyphSheetGeometry {
     int32_t Columns = kGlyphSheetColumns;
     int32_t CodeDigits = 3;
     int32_t Rows = 0;
+    // The whole sheet: the cells with a grid line between them and around.
+    int64_t Width() const { return int64_t(Columns) * (CellWidth + 1) + 1; }
+    int64_t Height() const { return int64_t(Rows) * (CellHeight + 1) + 1; }
     // The top left corner of code n's glyph box (offset applied).
     int32_t GlyphX(const TFont &font, int32_t code) const;
     int32_t GlyphY(const TFont &font, int32_t code) const;
 };
 TGlyphSheetGeometry GlyphSheetGeometry(const TFont &font);
 
-// Opaque; at least one cell even for a font without codes.
+// Sheets of more pixels are refused: the sizes come from the file.
+constexpr int64_t kMaxGlyphSheetPixels = int64_t(1) << 22;
+// Raises EDecoderError for a sheet above kMaxGlyphSheetPixels.
+void CheckGlyphSheetSize(const TGlyphSheetGeometry &geometry);
+
+// Opaque; at least one cell even for a font without codes. Raises as
+// CheckGlyphSheetSize does.
 TArgbImage DrawGlyphSheet(const TFont &font);
