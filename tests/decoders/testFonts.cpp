@@ -336,6 +336,18 @@ TEST(Fonts, TheSheetDecoderGivesOneTrueColourPicture)
     ExpectError([&] { DecodeImage(sheets, read.File.Path(), read.Block, 1); }, "Invalid index: 1");
 }
 
+TEST(Fonts, ASheetTooLargeToDrawIsAClearError)
+{
+    // Thousands of codes of a damaged table, one of them a glyph 200 wide.
+    TCharsetSpec spec;
+    spec.Codes = 8000;
+    spec.Glyphs = {CountingGlyph(7000, 200, 3, 1)};
+    TReadFont read("huge.001", CharsetFile(spec));
+    TGlyphSheetDecoder sheets(read.File.Context());
+    ExpectError([&] { DecodeImage(sheets, read.File.Path(), read.Block, 0); },
+                "The glyph sheet would be 3249 x 6501 pixels, too large to draw");
+}
+
 // ---- NUT fonts ---------------------------------------------------------------------
 
 TEST(Fonts, NUTGlyphsOfEveryFontCodecAreRead)

@@ -5,6 +5,8 @@
 
 #include "compDVInspector.h"
 #include "formFontViewer.h"
+#include "formImageViewer.h"
+#include "frameImageViewer.h"
 #include "frameFontViewer.h"
 #include "uFontText.h"
 #include "uViewerMan.h"
@@ -134,4 +136,21 @@ TEST_F(FontViewer, TheProgramsRegistryOffersTheFontViewerForFonts)
     TViewerSet set(Environment(log.Log));
     EXPECT_EQ(set.Manager().HandlersOfKind(dkFont), std::vector<int>{10});
     EXPECT_EQ(set.Manager().GetViewerName(10), QStringLiteral("Font Viewer"));
+}
+
+// A code without a glyph (or a blank one) is a picture without pixels: the
+// image viewer shows nothing for it and keeps its pane.
+TEST_F(FontViewer, TheImageViewerShowsAGlyphWithoutPixelsAsNothing)
+{
+    TFakeImageDecoder glyphs(world.Context());
+    glyphs.Width = 0;
+    glyphs.Count = 3;
+    const int images = man.RegisterViewer(ViewerClassOf<TfrmImageViewer>());
+    man.ShowBlockWith(images, &glyphs, *block, "/g/game.001");
+    auto *window = static_cast<TfrmImageViewer *>(man.GetViewerWindow(images));
+    ASSERT_EQ(window->PaneCount(), 1);
+    EXPECT_TRUE(window->ActiveFrame()->Bitmap().isNull());
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+    EXPECT_TRUE(window->ActiveFrame()->DrawImage(2));
+    EXPECT_EQ(window->ActiveFrame()->Bitmap().size(), QSize(2, 20));
 }
