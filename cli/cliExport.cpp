@@ -8,42 +8,25 @@
 #include "decompilerSCUMM.h"
 #include "uDecodedImage.h"
 #include "uDecoderTable.h"
+#include "uErrors.h"
 #include "uFontText.h"
 #include "uFormat.h"
 #include "uPngWriter.h"
 #include "uRoomPicture.h"
 #include "uSafeFileWriter.h"
 #include "uStreams.h"
+#include "uTextFileWriter.h"
 
 #include <climits>
 #include <filesystem>
 
 namespace {
 
-// Game texts are 8-bit; their upper half is read as Latin-1.
-std::string latin1ToUtf8(const std::string &text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (unsigned char c : text) {
-        if (c < 0x80) {
-            out += char(c);
-        } else {
-            out += char(0xC0 | c >> 6);
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
 void exportText(TTextDecoder &decoder, TCliSession &session, TBlock &block, const std::string &output)
 {
-    std::vector<std::string> lines;
-    decoder.Decode(session.FileName(), block, lines);
-    std::string text;
-    for (const std::string &line : lines)
-        text += latin1ToUtf8(line) + "\n";
-    WriteWholeFile(output, text.data(), text.size());
+    TTextFileWriter writer(output);
+    decoder.WriteLines(session.FileName(), block, [&writer](std::string_view line) { writer.WriteLine(line); });
+    writer.Commit();
 }
 
 bool isEmpty(const TDecodedImage &picture)
@@ -51,28 +34,45 @@ bool isEmpty(const TDecodedImage &picture)
     return picture.Info.Width == 0 || picture.Info.Height == 0;
 }
 
-// One picture, or every picture into a folder as 0000.png, 0001.png, ...;
-// pictures without pixels (blank glyphs) are left out of the folder.
-void exportPictures(TCliImageSource &source, std::optional<int32_t> image, const std::string &output)
+// Every picture into a folder as 0000.png, 0001.png, ...; pictures without
+// pixels (blank glyphs) are left out. A picture that cannot be decoded is
+// passed over with one line naming it; false when there was one.
+bool exportAllPictures(TCliImageSource &source, const std::string &output, TCliIO &io)
 {
-    const int32_t count = source.Count();
-    if (image) {
-        if (*image >= count)
-            throw ECliInput(Format("the block has %d %s; there is no number %d", {count, source.Noun(), *image}));
-        const TDecodedImage picture = source.Image(*image);
-        if (isEmpty(picture))
-            throw ECliInput(Format("picture %d has no pixels (%d x %d): there is nothing to write",
-                                   {*image, picture.Info.Width, picture.Info.Height}));
-        WriteImagePng(output, picture);
-        return;
-    }
     std::error_code error;
     std::filesystem::create_directories(output, error);
     if (error || !std::filesystem::is_directory(output))
         throw ECliInput(Format("cannot make the folder \"%s\": %s", {output, error ? error.message() : "a file is in the way"}));
-    for (int32_t n = 0; n < count; ++n)
-        if (const TDecodedImage picture = source.Image(n); !isEmpty(picture))
-            WriteImagePng((std::filesystem::path(output) / Format("%.4d.png", {n})).string(), picture);
+    const int32_t count = source.Count();
+    int32_t failures = 0;
+    for (int32_t n = 0; n < count; ++n) {
+        TDecodedImage image;
+        try {
+            image = source.Image(n);
+        } catch (const EDelvorinError &e) {
+            io.Err << "delvorin-cli export: " << source.OneNoun() << " " << n << ": " << e.what() << "\n";
+            ++failures;
+            continue;
+        }
+        if (!isEmpty(image))
+            WriteImagePng((std::filesystem::path(output) / Format("%.4d.png", {n})).string(), image);
+    }
+    if (failures > 0)
+        io.Err << "delvorin-cli export: " << failures << " of " << count << " " << source.Noun()
+               << " could not be decoded\n";
+    return failures == 0;
+}
+
+void exportPicture(TCliImageSource &source, int32_t image, const std::string &output)
+{
+    const int32_t count = source.Count();
+    if (image >= count)
+        throw ECliInput(Format("the block has %d %s; there is no number %d", {count, source.Noun(), image}));
+    const TDecodedImage picture = source.Image(image);
+    if (isEmpty(picture))
+        throw ECliInput(Format("%s %d has no pixels (%d x %d): there is nothing to write",
+                               {source.OneNoun(), image, picture.Info.Width, picture.Info.Height}));
+    WriteImagePng(output, picture);
 }
 
 // Sample text drawn with the font; --text is UTF-8, written in the game's
@@ -115,7 +115,8 @@ void exportBinary(TBinaryDecoder &decoder, TCliSession &session, TBlock &block, 
 
 int RunExportCommand(const std::vector<std::string> &words, TCliIO &io)
 {
-    std::set<std::string> valued = {"-o", "--output", "--decoder", "--image", "--game-version", "--text"};
+    std::set<std::string> valued = {"-o", "--output", "--decoder", "--image", "--animation", "--game-version",
+                                    "--text"};
     valued.insert(kAVIExportOptions.begin(), kAVIExportOptions.end());
     TCliArgs args(words, {"--all", "--structured"}, valued);
     args.ExpectPositionals(2);
@@ -123,8 +124,9 @@ int RunExportCommand(const std::vector<std::string> &words, TCliIO &io)
     if (!output || output->empty())
         throw ECliUsage("missing -o OUT");
     const bool all = args.Has("--all");
-    if (all && args.Has("--image"))
-        throw ECliUsage("--all and --image exclude each other");
+    const auto animation = args.Number("--animation", 0, INT_MAX);
+    if (int(all) + int(args.Has("--image")) + int(animation.has_value()) > 1)
+        throw ECliUsage("--all, --image and --animation exclude each other");
     const int32_t image = int32_t(args.Number("--image", 0, INT_MAX).value_or(0));
 
     TCliSession session(args.Positional()[0], io.Err);
@@ -132,6 +134,20 @@ int RunExportCommand(const std::vector<std::string> &words, TCliIO &io)
     TBlock &block = session.ResolveBlock(args.Positional()[1]);
     TDecoderSet decoders(TDecoderContext{session.Files(), session.Analyzer(), session.Log()});
     TDecoder &decoder = ChooseDecoder(decoders, session, block, args.Value("--decoder"));
+
+    if (animation) {
+        auto *costume = dynamic_cast<TCostumeDecoder *>(&decoder);
+        if (!costume)
+            throw ECliInput(Format("\"%s\" makes no animations", {decoder.GetDisplayName(block)}));
+        bool celsFailed = false;
+        const auto failed = [&](int32_t cel, const std::string &reason) {
+            io.Err << "delvorin-cli export: cel " << cel << ": " << reason << "\n";
+            celsFailed = true;
+        };
+        const auto steps = MakeAnimationSource(*costume, session.FileName(), block, int32_t(*animation), failed);
+        const bool written = exportAllPictures(*steps, *output, io);
+        return written && !celsFailed ? 0 : 2;
+    }
 
     std::unique_ptr<TCliImageSource> pictures = MakeImageSource(decoder, session.FileName(), block);
     if (all && !pictures)
@@ -164,8 +180,10 @@ int RunExportCommand(const std::vector<std::string> &words, TCliIO &io)
         exportRoom(*room, session, block, *output);
     else if (auto *video = dynamic_cast<TVideoDecoder *>(&decoder); video && !all && IsAVIOutput(*output))
         ExportVideoAVI(*video, session, block, args, *output, io);
+    else if (pictures && all)
+        return exportAllPictures(*pictures, *output, io) ? 0 : 2;
     else if (pictures)
-        exportPictures(*pictures, all ? std::nullopt : std::optional<int32_t>(image), *output);
+        exportPicture(*pictures, image, *output);
     else
         throw ECliInput(Format("\"%s\" makes nothing that export can write yet", {decoder.GetDisplayName(block)}));
     return 0;
