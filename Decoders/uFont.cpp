@@ -64,6 +64,7 @@ void DescribeFont(const TFont &font, TJson &out)
         g["height"] = glyph.Height;
         g["x"] = glyph.XOffset;
         g["y"] = glyph.YOffset;
+        g["at"] = glyph.Offset;
         if (font.Format == TFontFormat::NUT)
             g["codec"] = glyph.Codec;
     }

@@ -65,5 +65,5 @@ TPaletteBuffer FontPreviewPalette(const TFont &font);
 std::string FontCodeList(const std::vector<int32_t> &codes);
 
 // What inspect shows: format, bits per pixel, height, glyph count, colour
-// map and each present glyph's code, size and offsets.
+// map and each present glyph's code, size, offsets and place in the file.
 void DescribeFont(const TFont &font, TJson &out);

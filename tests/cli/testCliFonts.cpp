@@ -133,7 +133,7 @@ TEST_F(CliFonts, InspectGivesTheFontAndEachGlyph)
     EXPECT_EQ(r.Out, "{\"decoder\":\"Glyphs\",\"format\":\"charset\",\"bits_per_pixel\":2,\"height\":9,\"codes\":100,"
                      "\"glyph_count\":3,\"transparent\":0,\"format_byte\":3,"
                      "\"colour_map\":[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0],\"glyphs\":["
-                     "{\"code\":32,\"width\":0,\"height\":7,\"x\":0,\"y\":0},"
-                     "{\"code\":65,\"width\":5,\"height\":7,\"x\":0,\"y\":1},"
-                     "{\"code\":66,\"width\":6,\"height\":7,\"x\":1,\"y\":1}]}\n");
+                     "{\"code\":32,\"width\":0,\"height\":7,\"x\":0,\"y\":0,\"at\":477},"
+                     "{\"code\":65,\"width\":5,\"height\":7,\"x\":0,\"y\":1,\"at\":449},"
+                     "{\"code\":66,\"width\":6,\"height\":7,\"x\":1,\"y\":1,\"at\":462}]}\n");
 }

@@ -162,7 +162,8 @@ TEST(Fonts, TheCharsetHeaderIsDescribed)
     EXPECT_EQ(out.Dump(), "{\"decoder\":\"Font\",\"format\":\"charset\",\"bits_per_pixel\":4,\"height\":13,"
                           "\"codes\":70,\"glyph_count\":1,\"transparent\":0,\"format_byte\":66,"
                           "\"colour_map\":[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15],"
-                          "\"glyphs\":[{\"code\":65,\"width\":5,\"height\":7,\"x\":-1,\"y\":2}]}");
+                          "\"glyphs\":[{\"code\":65,\"width\":5,\"height\":7,\"x\":-1,\"y\":2,\"at\":329}]}")
+        << "the block at 16, its glyph offsets counted from 29 bytes into it, the glyph after 70 of them";
 }
 
 TEST(Fonts, PreviewColoursAreBlackWhiteThenDarkeningGreys)
