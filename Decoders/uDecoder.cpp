@@ -93,6 +93,14 @@ void TTextDecoder::Describe(const std::string &fileName, TBlock &block, TJson &o
     out["lines"] = count;
 }
 
+std::vector<uint8_t> TDecoder::ReadBlockBytes(const std::string &fileName, const TBlock &block, int64_t at,
+                                              int64_t count) const
+{
+    if (at < 0 || at >= block.Size)
+        return {};
+    return ReadBytes(fileName, int64_t(block.Offset) + at, std::min(count, int64_t(block.Size) - at));
+}
+
 std::string TImageDecoder::GetDisplayName(TBlock &)
 {
     return "Image";
@@ -110,6 +118,11 @@ int32_t TImageDecoder::GetImageCount(const std::string &, TBlock &)
 void TImageDecoder::GetImageInfo(const std::string &, TBlock &, TImageInfo &info, int32_t)
 {
     info = TImageInfo{};
+}
+
+int32_t TImageDecoder::GetTransparentColour(const std::string &, TBlock &, int32_t)
+{
+    return -1;
 }
 
 void TImageDecoder::Describe(const std::string &fileName, TBlock &block, TJson &out)
@@ -327,6 +340,22 @@ void TCostumeDecoder::Describe(const std::string &fileName, TBlock &block, TJson
             entry["error"] = std::string(e.what());
         }
     }
+}
+
+std::string TFontDecoder::GetDisplayName(TBlock &)
+{
+    return "Font";
+}
+
+TFont TFontDecoder::ReadFont(const std::string &, TBlock &block)
+{
+    throw EDecoderError(Format("No font in the %s block at %d", {block.Spec ? block.Spec->Tag : "", block.Offset}));
+}
+
+void TFontDecoder::Describe(const std::string &fileName, TBlock &block, TJson &out)
+{
+    TDecoder::Describe(fileName, block, out);
+    DescribeFont(ReadFont(fileName, block), out);
 }
 
 std::string TPaletteDecoder::GetDisplayName(TBlock &)

@@ -14,6 +14,7 @@
 #include "uDecoderContext.h"
 #include "uDecoderRecords.h"
 #include "uDVTypes.h"
+#include "uFont.h"
 #include "uJson.h"
 
 #include <cstdint>
@@ -54,6 +55,10 @@ protected:
     std::vector<uint8_t> ReadBytes(const std::string &fileName, int64_t position, int64_t count) const;
     // The whole block, header included (cut where the file ends).
     std::vector<uint8_t> ReadBlock(const std::string &fileName, const TBlock &block) const;
+    // Up to count bytes at a place in the block (fewer where it or the
+    // file ends).
+    std::vector<uint8_t> ReadBlockBytes(const std::string &fileName, const TBlock &block, int64_t at,
+                                        int64_t count) const;
 
     TDecoderContext Ctx;
 };
@@ -96,6 +101,9 @@ public:
     // Default: all fields 0.
     virtual void GetImageInfo(const std::string &fileName, TBlock &block, TImageInfo &info,
                               int32_t imageNumber);
+    // The colour number of an indexed picture that is see-through (default
+    // -1: none).
+    virtual int32_t GetTransparentColour(const std::string &fileName, TBlock &block, int32_t imageNumber);
     // Adds "images": [{"width", "height", "x", "y", "bits"}].
     void Describe(const std::string &fileName, TBlock &block, TJson &out) override;
 };
@@ -234,6 +242,19 @@ protected:
 };
 
 constexpr int64_t kMaxPixelsPerCelByte = 256;
+
+// Kind 12: fonts, shown as sample text drawn with them.
+class TFontDecoder : public TDecoder {
+public:
+    using TDecoder::TDecoder;
+    std::string GetDisplayName(TBlock &block) override;
+    int32_t GetKindNumber() const override { return dkFont; }
+
+    // The block's font. Default: raises EDecoderError.
+    virtual TFont ReadFont(const std::string &fileName, TBlock &block);
+    // Adds what DescribeFont adds.
+    void Describe(const std::string &fileName, TBlock &block, TJson &out) override;
+};
 
 // Kind 5: one or more palettes per block.
 class TPaletteDecoder : public TDecoder {

@@ -20,6 +20,7 @@ enum TDecoderKind : int32_t {
     dkBoxes = 9,
     dkRoom = 10,
     dkCostume = 11,
+    dkFont = 12,
 };
 
 // Text highlighting codes of the text kind.

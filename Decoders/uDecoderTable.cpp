@@ -6,6 +6,8 @@
 #include "decoderBM.h"
 #include "decoderBoxes.h"
 #include "decoderClassicCostume.h"
+#include "decoderFontGlyphs.h"
+#include "decoderGlyphSheet.h"
 #include "decoderGZip.h"
 #include "decoderLua.h"
 #include "decoderMCMP.h"
@@ -14,6 +16,7 @@
 #include "decoderPlainText.h"
 #include "decoderRoom.h"
 #include "decoderSCUMM.h"
+#include "decoderSCUMMFont.h"
 #include "decoderSMUSH.h"
 #include "decoderV1Image.h"
 #include "decoderZPlane.h"
@@ -63,6 +66,10 @@ const std::vector<TDecoderRegistration> &DecoderRegistrations()
         {DV_DECODER(TGZipDecoder), {btDotSNM, btDotTIL, btDotTGA}},
         // Beyond the numbered rows above, so that their numbers stay.
         {DV_DECODER(TClassicCostumeDecoder), {btCOST}},
+        // Fonts: the glyphs first, as export takes the first decoder.
+        {DV_DECODER(TFontGlyphDecoder), {btCHAR, btANIM}},
+        {DV_DECODER(TGlyphSheetDecoder), {btCHAR, btANIM}},
+        {DV_DECODER(TSCUMMFontDecoder), {btCHAR, btANIM}},
         {DV_DECODER(TPalette16Decoder), {}, false},
     };
     return table;

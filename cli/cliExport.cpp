@@ -9,6 +9,7 @@
 #include "uDecodedImage.h"
 #include "uDecoderTable.h"
 #include "uErrors.h"
+#include "uFontText.h"
 #include "uFormat.h"
 #include "uPngWriter.h"
 #include "uRoomPicture.h"
@@ -28,9 +29,14 @@ void exportText(TTextDecoder &decoder, TCliSession &session, TBlock &block, cons
     writer.Commit();
 }
 
-// Every picture into a folder as 0000.png, 0001.png, ... A picture that
-// cannot be decoded is passed over with one line naming it; false when
-// there was one.
+bool isEmpty(const TDecodedImage &picture)
+{
+    return picture.Info.Width == 0 || picture.Info.Height == 0;
+}
+
+// Every picture into a folder as 0000.png, 0001.png, ...; pictures without
+// pixels (blank glyphs) are left out. A picture that cannot be decoded is
+// passed over with one line naming it; false when there was one.
 bool exportAllPictures(TCliImageSource &source, const std::string &output, TCliIO &io)
 {
     std::error_code error;
@@ -48,7 +54,8 @@ bool exportAllPictures(TCliImageSource &source, const std::string &output, TCliI
             ++failures;
             continue;
         }
-        WriteImagePng((std::filesystem::path(output) / Format("%.4d.png", {n})).string(), image);
+        if (!isEmpty(image))
+            WriteImagePng((std::filesystem::path(output) / Format("%.4d.png", {n})).string(), image);
     }
     if (failures > 0)
         io.Err << "delvorin-cli export: " << failures << " of " << count << " " << source.Noun()
@@ -61,7 +68,23 @@ void exportPicture(TCliImageSource &source, int32_t image, const std::string &ou
     const int32_t count = source.Count();
     if (image >= count)
         throw ECliInput(Format("the block has %d %s; there is no number %d", {count, source.Noun(), image}));
-    WriteImagePng(output, source.Image(image));
+    const TDecodedImage picture = source.Image(image);
+    if (isEmpty(picture))
+        throw ECliInput(Format("%s %d has no pixels (%d x %d): there is nothing to write",
+                               {source.OneNoun(), image, picture.Info.Width, picture.Info.Height}));
+    WriteImagePng(output, picture);
+}
+
+// Sample text drawn with the font; --text is UTF-8, written in the game's
+// 8-bit codes.
+void exportFontText(TFontDecoder &decoder, TCliSession &session, TBlock &block, const std::optional<std::string> &text,
+                    const std::string &output)
+{
+    const TFont font = decoder.ReadFont(session.FileName(), block);
+    const TDecodedImage picture = DrawFontText(font, text ? FontTextFromUtf8(*text) : std::string(kFontSampleText));
+    if (isEmpty(picture))
+        throw ECliInput("the text draws nothing with this font: there is nothing to write");
+    WriteImagePng(output, picture);
 }
 
 void exportPalette(TPaletteDecoder &decoder, TCliSession &session, TBlock &block, int32_t palette,
@@ -92,7 +115,8 @@ void exportBinary(TBinaryDecoder &decoder, TCliSession &session, TBlock &block, 
 
 int RunExportCommand(const std::vector<std::string> &words, TCliIO &io)
 {
-    std::set<std::string> valued = {"-o", "--output", "--decoder", "--image", "--animation", "--game-version"};
+    std::set<std::string> valued = {"-o", "--output", "--decoder", "--image", "--animation", "--game-version",
+                                    "--text"};
     valued.insert(kAVIExportOptions.begin(), kAVIExportOptions.end());
     TCliArgs args(words, {"--all", "--structured"}, valued);
     args.ExpectPositionals(2);
@@ -135,7 +159,16 @@ int RunExportCommand(const std::vector<std::string> &words, TCliIO &io)
     if (source)
         source->SetStructured(args.Has("--structured"));
 
-    if (auto *text = dynamic_cast<TTextDecoder *>(&decoder))
+    auto *font = dynamic_cast<TFontDecoder *>(&decoder);
+    if (args.Has("--text") && !font)
+        throw ECliInput(Format("\"%s\" draws no sample text", {decoder.GetDisplayName(block)}));
+    if (font && args.Has("--image"))
+        throw ECliInput(Format("\"%s\" draws one picture of sample text; --image is for the glyphs (\"Glyphs\")",
+                               {decoder.GetDisplayName(block)}));
+
+    if (font)
+        exportFontText(*font, session, block, args.Value("--text"), *output);
+    else if (auto *text = dynamic_cast<TTextDecoder *>(&decoder))
         exportText(*text, session, block, *output);
     else if (auto *palette = dynamic_cast<TPaletteDecoder *>(&decoder))
         exportPalette(*palette, session, block, image, *output);

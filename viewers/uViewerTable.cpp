@@ -2,6 +2,7 @@
 
 #include "formBoxViewer.h"
 #include "formCostumeViewer.h"
+#include "formFontViewer.h"
 #include "formImageViewer.h"
 #include "formPaletteViewer.h"
 #include "formRoomViewer.h"
@@ -38,6 +39,8 @@ std::optional<TViewerClass> windowClassFor(const THandlerInfo &row)
         return ViewerClassOf<TfrmCostumeViewer>();
     if (name == TfrmVideoViewer::ViewerName())
         return ViewerClassOf<TfrmVideoViewer>();
+    if (name == TfrmFontViewer::ViewerName())
+        return ViewerClassOf<TfrmFontViewer>();
     return std::nullopt;
 }
 

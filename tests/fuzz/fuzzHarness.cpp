@@ -5,6 +5,7 @@
 #include "uDecodedCel.h"
 #include "uDecodedImage.h"
 #include "uDecoderTable.h"
+#include "uFontText.h"
 #include "uRoomImages.h"
 #include "uResourceIndex.h"
 #include "uRoomPicture.h"
@@ -208,6 +209,9 @@ void decodeWith(TDecoder &decoder, TSession &session, TBlock &block)
         DrawBoxBlock(*boxes, file, block);
     } else if (auto *video = dynamic_cast<TVideoDecoder *>(&decoder)) {
         decodeVideo(*video, session, block);
+    } else if (auto *font = dynamic_cast<TFontDecoder *>(&decoder)) {
+        // What the font viewer shows first.
+        DrawFontText(font->ReadFont(file, block), kFontSampleText);
     } else if (auto *binary = dynamic_cast<TBinaryDecoder *>(&decoder)) {
         // Export writes the bytes straight to a file; here they are dropped.
         TDiscardingStream bytes;

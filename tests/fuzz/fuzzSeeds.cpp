@@ -3,6 +3,7 @@
 // (heads of files, whole rooms, strip pictures), never more than a few
 // dozen kilobytes each. Usage: delvorin-fuzz-seeds OUT [SHARED-DATA]
 #include "fixtureBuilders.h"
+#include "fontFixtures.h"
 #include "gameFixtures.h"
 #include "fuzzHarness.h"
 #include "gzipMember.h"
@@ -89,6 +90,13 @@ void writeRooms(const fs::path &out, const fs::path &file)
             write(out, "room-" + name, session.Files.GetFile(session.FileName)->ReadBytes(room.Offset, room.Size));
             writeStripSeed(out, name, session, room);
         });
+        int charsets = 0;
+        session.Analyzer.FindEveryBlock("CHAR", session.FileName, nullptr, [&](const TBlock &charset) {
+            if (charsets >= kRoomsPerFile || charset.Size > int32_t(kMaxSeed))
+                return;
+            write(out, "font-" + file.stem().string() + "-" + std::to_string(charsets++) + ".001",
+                  session.Files.GetFile(session.FileName)->ReadBytes(charset.Offset, charset.Size));
+        });
         for (const char *tag : {"COST", "AKOS"}) {
             int costumes = 0;
             session.Analyzer.FindEveryBlock(tag, session.FileName, nullptr, [&](const TBlock &costume) {
@@ -128,6 +136,16 @@ void writeEncodedSeeds(const fs::path &out)
         map = fixtures::Concat({map, Bytes{codec}, fixtures::U32BE(0x2000), fixtures::U32BE(0x1000)});
     map = fixtures::Concat({map, fixtures::U16BE(10), fixtures::Text("NULL"), Bytes{0}, fixtures::Text("VIMA"), Bytes{0}});
     write(out, "mcmp-map", fixtures::Concat({Bytes{0}, map}));
+
+    using namespace fontfix;
+    TCharsetSpec charset;
+    charset.Bits = 2;
+    charset.Codes = 96;
+    charset.SpareByte = true;
+    charset.Glyphs = {CountingGlyph(65, 5, 7, 2, 0, 1), CountingGlyph(66, 8, 8, 2, -1, 2), CountingGlyph(32, 0, 8, 2)};
+    write(out, "font-charset.001", CharsetFile(charset));
+    write(out, "font-glyphs.nut",
+          NutFont({{CountingGlyph(0, 7, 9, 8, 1, -2), 21}, {CountingGlyph(1, 5, 4, 8), 44}, {CountingGlyph(2, 6, 3, 8), 1}}));
 
     write(out, "script-v5-every-opcode", fixtures::Concat({Bytes{4}, scripttest::V5EveryOpcodeScript()}));
     write(out, "script-v2-every-opcode", fixtures::Concat({Bytes{1}, scripttest::V2EveryOpcodeScript().Code}));
