@@ -4,6 +4,7 @@
 #include "uErrors.h"
 #include "uFormat.h"
 #include "uLogger.h"
+#include "uNUTFontReader.h"
 #include "uSMUSHChunks.h"
 #include "uSMUSHCodec1.h"
 #include "uSMUSHReader.h"
@@ -36,6 +37,13 @@ TSMUSH_CMIDecoder::~TSMUSH_CMIDecoder() = default;
 std::string TSMUSH_CMIDecoder::GetDisplayName(TBlock &)
 {
     return "SMUSH Video";
+}
+
+bool TSMUSH_CMIDecoder::CanDecode(const std::string &fileName, TBlock &block)
+{
+    // A font's glyphs are frames in codecs that no video uses.
+    return !LooksLikeNUTFont(
+        [&](int64_t at, int64_t count) { return ReadBlockBytes(fileName, block, at, count); });
 }
 
 TSMUSHData &TSMUSH_CMIDecoder::video(TDecoderHandle handle)

@@ -48,6 +48,8 @@ public:
     ~TSMUSH_CMIDecoder() override;
 
     std::string GetDisplayName(TBlock &block) override;
+    // Every animation but a NUT font's.
+    bool CanDecode(const std::string &fileName, TBlock &block) override;
 
     TDecoderHandle Open(const std::string &fileName, TBlock &block) override;
     void Close(TDecoderHandle handle) override;

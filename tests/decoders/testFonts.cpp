@@ -383,16 +383,19 @@ TEST(Fonts, NUTFontsOfOtherCodecsOrOtherCountsAreWarnedOf)
     EXPECT_EQ(read.File.Warnings(), expected);
 }
 
-TEST(Fonts, OnlyFontAnimationsOfferTheFontDecoders)
+TEST(Fonts, OnlyFontAnimationsOfferTheFontDecodersAndFontsNoVideo)
 {
     const Bytes font = NutFont({{CountingGlyph(0, 4, 4, 8), 44}});
     const Bytes video = fixtures::SmushAnimation();
+    const std::vector<std::string> fontOnly = {"Glyphs", "Glyph Sheet", "Font"};
+    const std::vector<std::string> videoOnly = {"SMUSH Video"};
+    const std::vector<std::string> both = {"SMUSH Video", "Glyphs", "Glyph Sheet", "Font"};
     struct TCase {
         const char *Name;
         const Bytes &File;
-        bool Offered;
-    } cases[] = {{"font.nut", font, true}, {"renamed.san", font, true}, {"video.san", video, false},
-                 {"video.NUT", video, true}};
+        const std::vector<std::string> &Offered;
+    } cases[] = {{"font.nut", font, fontOnly}, {"renamed.san", font, fontOnly}, {"video.san", video, videoOnly},
+                 {"video.NUT", video, both}};
     for (const TCase &c : cases) {
         TOpenFile file(c.Name, c.File);
         TBlock &anim = *file.Find("ANIM");
@@ -401,8 +404,7 @@ TEST(Fonts, OnlyFontAnimationsOfferTheFontDecoders)
         for (int32_t number : set.Manager().DecodersFor(anim))
             if (set.Manager().GetDecoder(number)->CanDecode(file.Path(), anim))
                 names.push_back(set.Manager().GetDecoderName(number, anim));
-        const std::vector<std::string> withFont = {"SMUSH Video", "Glyphs", "Glyph Sheet", "Font"};
-        EXPECT_EQ(names, c.Offered ? withFont : std::vector<std::string>{"SMUSH Video"}) << c.Name;
+        EXPECT_EQ(names, c.Offered) << c.Name;
     }
 }
 
