@@ -7,7 +7,8 @@
 #include <span>
 
 // Decoder kind numbers; viewers and savers are matched to decoders by them.
-// 0 is the hex viewer's, which no decoder has; 3, 4 and 6 are unused.
+// 0 is the hex viewer's, which no decoder has; 3, 4 and 6 are unused. 12
+// is the sound kind, newer than the others.
 enum TDecoderKind : int32_t {
     dkNone = -1,
     dkHex = 0,
@@ -19,6 +20,7 @@ enum TDecoderKind : int32_t {
     dkBoxes = 9,
     dkRoom = 10,
     dkCostume = 11,
+    dkSound = 12,
 };
 
 // Text highlighting codes of the text kind.

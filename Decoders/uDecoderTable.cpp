@@ -9,13 +9,17 @@
 #include "decoderGZip.h"
 #include "decoderLua.h"
 #include "decoderMCMP.h"
+#include "decoderMIDI.h"
 #include "decoderMMucus.h"
 #include "decoderPalette.h"
 #include "decoderPlainText.h"
 #include "decoderRoom.h"
 #include "decoderSCUMM.h"
 #include "decoderSMUSH.h"
+#include "decoderSoundList.h"
 #include "decoderV1Image.h"
+#include "decoderVOC.h"
+#include "decoderWave.h"
 #include "decoderZPlane.h"
 #include "decompilerLua.h"
 #include "decompilerSCUMM.h"
@@ -64,6 +68,10 @@ const std::vector<TDecoderRegistration> &DecoderRegistrations()
         // Beyond the numbered rows above, so that their numbers stay.
         {DV_DECODER(TClassicCostumeDecoder), {btCOST}},
         {DV_DECODER(TPalette16Decoder), {}, false},
+        {DV_DECODER(TSoundListDecoder), {btSOUN, btSOU, btOldSO}},
+        {DV_DECODER(TCreativeVoiceDecoder), {btCrea, btSBL, btOldWA}},
+        {DV_DECODER(TMIDIDecoder), {btADL, btROL, btSPK, btGMD, btMIDI, btAMI, btOldAD}},
+        {DV_DECODER(TWaveDecoder), {btRIFF, btDotWAV, btDotAIF}},
     };
     return table;
 }

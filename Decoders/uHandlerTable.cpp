@@ -16,6 +16,8 @@ const std::vector<THandlerInfo> &HandlerTable()
         {dkPalette, false, "Palette Viewer", "View %s"},
         {dkBinary, true, "", "Save %s"},
         {dkVideo, true, "", "Save %s as AVI"},
+        {dkSound, false, "Sound Viewer", "View %s"},
+        {dkSound, true, "", "Save %s"},
     };
     return table;
 }

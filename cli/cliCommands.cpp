@@ -14,11 +14,12 @@ const std::vector<TCliCommand> &CliCommands()
         {"info", "FILE BLOCK [--json] [--specs SCRIPT] [--game-version N]",
          "describe the block: type, place, the described fields and the informer's buttons", RunInfoCommand},
         {"export",
-         "FILE BLOCK [--decoder NAME] [--image N | --all] [--game-version N] [--structured] -o OUT\n"
+         "FILE BLOCK [--decoder NAME] [--image N | --sound N | --all] [--game-version N] [--structured] -o OUT\n"
          "      [--codec NAME] [--quality Q] [--keyframes N] [--data-rate KB] [--audio-codec NAME] [--audio-format N]",
          "write what a decoder makes of the block: PNG for pictures and palettes, UTF-8 for text,\n"
-         "      bytes for unpacked entries, AVI for videos (OUT.avi; long videos in OUT.00.avi, OUT.01.avi, ...);\n"
-         "      --all writes every picture into the folder OUT as 0000.png, 0001.png, ...;\n"
+         "      bytes for unpacked entries, AVI for videos (OUT.avi; long videos in OUT.00.avi, OUT.01.avi, ...),\n"
+         "      16-bit PCM WAV for sampled sound, MIDI files for music, a bundle's wave files as they are;\n"
+         "      --all writes every picture (or sound) into the folder OUT as 0000.png, 0001.png, ...;\n"
          "      --structured writes decompiled SCUMM scripts with if / else and while blocks",
          RunExportCommand},
         {"inspect", "FILE BLOCK [--decoder NAME] [--json] [--game-version N]",

@@ -2,6 +2,7 @@
 #include "cliArgs.h"
 #include "cliCommands.h"
 #include "cliExportAVI.h"
+#include "cliExportSound.h"
 #include "cliDecoderChoice.h"
 #include "cliImageSource.h"
 #include "cliSession.h"
@@ -91,7 +92,7 @@ void exportBinary(TBinaryDecoder &decoder, TCliSession &session, TBlock &block, 
 
 int RunExportCommand(const std::vector<std::string> &words, TCliIO &io)
 {
-    std::set<std::string> valued = {"-o", "--output", "--decoder", "--image", "--game-version"};
+    std::set<std::string> valued = {"-o", "--output", "--decoder", "--image", "--sound", "--game-version"};
     valued.insert(kAVIExportOptions.begin(), kAVIExportOptions.end());
     TCliArgs args(words, {"--all", "--structured"}, valued);
     args.ExpectPositionals(2);
@@ -101,7 +102,10 @@ int RunExportCommand(const std::vector<std::string> &words, TCliIO &io)
     const bool all = args.Has("--all");
     if (all && args.Has("--image"))
         throw ECliUsage("--all and --image exclude each other");
+    if (all && args.Has("--sound"))
+        throw ECliUsage("--all and --sound exclude each other");
     const int32_t image = int32_t(args.Number("--image", 0, INT_MAX).value_or(0));
+    const int32_t sound = int32_t(args.Number("--sound", 0, INT_MAX).value_or(0));
 
     TCliSession session(args.Positional()[0], io.Err);
     session.ApplyGameVersion(args);
@@ -109,8 +113,9 @@ int RunExportCommand(const std::vector<std::string> &words, TCliIO &io)
     TDecoderSet decoders(TDecoderContext{session.Files(), session.Analyzer(), session.Log()});
     TDecoder &decoder = ChooseDecoder(decoders, session, block, args.Value("--decoder"));
 
+    auto *sounds = dynamic_cast<TSoundDecoder *>(&decoder);
     std::unique_ptr<TCliImageSource> pictures = MakeImageSource(decoder, session.FileName(), block);
-    if (all && !pictures)
+    if (all && !pictures && !sounds)
         throw ECliInput(Format("\"%s\" makes no numbered pictures for --all", {decoder.GetDisplayName(block)}));
 
     auto *source = dynamic_cast<TSCUMMDecompiler *>(&decoder);
@@ -131,6 +136,8 @@ int RunExportCommand(const std::vector<std::string> &words, TCliIO &io)
         exportRoom(*room, session, block, *output);
     else if (auto *video = dynamic_cast<TVideoDecoder *>(&decoder); video && !all && IsAVIOutput(*output))
         ExportVideoAVI(*video, session, block, args, *output, io);
+    else if (sounds)
+        ExportSounds(*sounds, session, block, all ? std::nullopt : std::optional<int32_t>(sound), *output);
     else if (pictures)
         exportPictures(*pictures, all ? std::nullopt : std::optional<int32_t>(image), *output);
     else
