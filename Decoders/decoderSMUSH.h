@@ -30,6 +30,8 @@ struct TSMUSHData {
     int32_t Width = -1;
     int32_t Height = -1;
     TSMUSHSoundStream Sound;
+    TSMUSHTrackMixer Tracks;
+    int64_t TrackFramesEmitted = 0;  // sample frames of the tracks handed on
 };
 
 class TSMUSH_CMIDecoder : public TVideoDecoder {

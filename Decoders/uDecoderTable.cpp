@@ -16,11 +16,13 @@
 #include "decoderRoom.h"
 #include "decoderSCUMM.h"
 #include "decoderSMUSH.h"
+#include "decoderSMUSHSound.h"
 #include "decoderSoundList.h"
 #include "decoderV1Image.h"
 #include "decoderVOC.h"
 #include "decoderWave.h"
 #include "decoderZPlane.h"
+#include "decoderiMUSE.h"
 #include "decompilerLua.h"
 #include "decompilerSCUMM.h"
 #include "disassemblerAKSQ.h"
@@ -72,6 +74,8 @@ const std::vector<TDecoderRegistration> &DecoderRegistrations()
         {DV_DECODER(TCreativeVoiceDecoder), {btCrea, btSBL, btOldWA}},
         {DV_DECODER(TMIDIDecoder), {btADL, btROL, btSPK, btGMD, btMIDI, btAMI, btOldAD}},
         {DV_DECODER(TWaveDecoder), {btRIFF, btDotWAV, btDotAIF}},
+        {DV_DECODER(TiMUSEDecoder), {btiMUS, btRIFF, btMCMP, btCOMP, btDotIMU, btDotIMC, btDotIMX, btDotWAV}},
+        {DV_DECODER(TSMUSHSoundDecoder), {btANIM, btSANM}},
     };
     return table;
 }
