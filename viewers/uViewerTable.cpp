@@ -5,12 +5,14 @@
 #include "formImageViewer.h"
 #include "formPaletteViewer.h"
 #include "formRoomViewer.h"
+#include "formSoundViewer.h"
 #include "formTextViewer.h"
 #include "formVideoViewer.h"
 #include "uBinarySaver.h"
 #include "uDecoderRecords.h"
 #include "uHandlerTable.h"
 #include "uHexViewerWindow.h"
+#include "uSoundSaver.h"
 #include "uVideoSaver.h"
 
 #include <optional>
@@ -38,6 +40,8 @@ std::optional<TViewerClass> windowClassFor(const THandlerInfo &row)
         return ViewerClassOf<TfrmCostumeViewer>();
     if (name == TfrmVideoViewer::ViewerName())
         return ViewerClassOf<TfrmVideoViewer>();
+    if (name == TfrmSoundViewer::ViewerName())
+        return ViewerClassOf<TfrmSoundViewer>();
     return std::nullopt;
 }
 
@@ -48,6 +52,8 @@ std::unique_ptr<TBaseSaver> saverFor(const THandlerInfo &row, const TViewerEnvir
         return std::make_unique<TBinarySaver>(environment);
     if (row.Kind == dkVideo)
         return std::make_unique<TVideoSaver>(environment);
+    if (row.Kind == dkSound)
+        return std::make_unique<TSoundSaver>(environment);
     return nullptr;
 }
 
