@@ -299,9 +299,8 @@ private:
         std::vector<int16_t> &out = sound_.Samples;
         const size_t end = out.size();
         const size_t count = std::min<size_t>(length, size_t(kMaxSoundSamples) - end);
-        out.reserve(end + count);
-        for (size_t i = 0; i < count; ++i)
-            out.push_back(out[from + i]);
+        out.resize(end + count);
+        std::copy_n(out.begin() + std::ptrdiff_t(from), count, out.begin() + std::ptrdiff_t(end));
     }
 
     void mark(const std::string &text)
