@@ -3,6 +3,7 @@
 // file its own way (whole tracks, then each event by its status) and counts
 // what a player would see.
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
