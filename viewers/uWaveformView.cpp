@@ -47,7 +47,9 @@ std::pair<int16_t, int16_t> TWaveformView::ColumnRange(int x) const
     const size_t channels = size_t(std::max(sound_->Channels, 1));
     const size_t from = size_t(frameAt(x)) * channels;
     const size_t to = std::max(from + channels, size_t(frameAt(x + 1)) * channels);
-    int16_t low = 0, high = 0;
+    if (from >= sound_->Samples.size())
+        return {0, 0};
+    int16_t low = sound_->Samples[from], high = low;
     for (size_t i = from; i < to && i < sound_->Samples.size(); ++i) {
         low = std::min(low, sound_->Samples[i]);
         high = std::max(high, sound_->Samples[i]);
