@@ -2,6 +2,7 @@
 
 #include "uAnalyzer.h"
 #include "uBlockTypeIndex.h"
+#include "uErrors.h"
 #include "uCreativeVoice.h"
 #include "uFormat.h"
 #include "uLogger.h"
@@ -58,8 +59,27 @@ TCreativeVoiceDecoder::TVoiceData TCreativeVoiceDecoder::voiceData(const std::st
     return data;
 }
 
+bool TCreativeVoiceDecoder::FindVoice(const std::string &fileName, const TBlock &lipSync, TBlock &voice)
+{
+    if (!lipSync.Parent)
+        return false;
+    TAnalyzeResult siblings;
+    Ctx.Analyzer.AnalyzeIn(fileName, lipSync.Parent, siblings);
+    for (const auto &sibling : siblings.Blocks)
+        if (sibling->Spec->Index == btCrea && sibling->Offset == lipSync.End()) {
+            voice.CopyFrom(*sibling);
+            voice.Parent = lipSync.Parent;
+            return true;
+        }
+    return false;
+}
+
 bool TCreativeVoiceDecoder::CanDecode(const std::string &fileName, TBlock &block)
 {
+    if (block.Spec->Index == btVCTL) {
+        TBlock voice;
+        return FindVoice(fileName, block, voice);
+    }
     if (block.Spec->Index != btOldWA && block.Spec->Index != btSBL)
         return true;
     const TVoiceData data = voiceData(fileName, block);
@@ -113,6 +133,12 @@ TDecodedSound TCreativeVoiceDecoder::DecodeVoice(const std::string &fileName, co
 
 TDecodedSound TCreativeVoiceDecoder::DecodeSound(const std::string &fileName, TBlock &block, int32_t)
 {
+    if (block.Spec->Index == btVCTL) {
+        TBlock voice;
+        if (!FindVoice(fileName, block, voice))
+            throw EDecoderError(Format("No voice follows the VCTL block at %d", {block.Offset}));
+        return DecodeVoice(fileName, voice, &block);
+    }
     TBlock lipSync;
     const bool hasLipSync = block.Spec->Index == btCrea && FindLipSync(fileName, block, lipSync);
     return DecodeVoice(fileName, block, hasLipSync ? &lipSync : nullptr);
@@ -121,7 +147,9 @@ TDecodedSound TCreativeVoiceDecoder::DecodeSound(const std::string &fileName, TB
 void TCreativeVoiceDecoder::DescribeSound(const std::string &fileName, TBlock &block, int32_t, TJson &out)
 {
     TBlock lipSync;
-    if (block.Spec->Index != btCrea || !FindLipSync(fileName, block, lipSync))
+    if (block.Spec->Index == btVCTL)
+        lipSync.CopyFrom(block);
+    else if (block.Spec->Index != btCrea || !FindLipSync(fileName, block, lipSync))
         return;
     TJson &times = out["lip_sync"] = TJson::Array();
     for (uint32_t t : LipSyncTimes(fileName, lipSync))

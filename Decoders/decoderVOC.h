@@ -1,6 +1,6 @@
 #pragma once
 // Creative Voice sounds: a voice ("Crea") with the lip-sync times of the
-// "VCTL" before it, the sampled effects of "SBL " resources and the "WA"
+// "VCTL" before it (also offered on the "VCTL"), the sampled effects of "SBL " resources and the "WA"
 // sounds of the older files that hold voice data.
 #include "uDecoder.h"
 
@@ -18,6 +18,8 @@ public:
     std::vector<uint32_t> LipSyncTimes(const std::string &fileName, const TBlock &lipSync);
     // The "VCTL" right before a voice among its parent's children, if any.
     bool FindLipSync(const std::string &fileName, const TBlock &voice, TBlock &lipSync);
+    // The voice right after a "VCTL", if any.
+    bool FindVoice(const std::string &fileName, const TBlock &lipSync, TBlock &voice);
 
 protected:
     // Adds "lip_sync": the times of the "VCTL" before a voice.

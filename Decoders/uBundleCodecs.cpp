@@ -17,15 +17,22 @@ constexpr std::array<int16_t, 89> kStepSizes = {
 constexpr int kLastStep = int(kStepSizes.size()) - 1;
 
 // The part of a step that the lower bits of a code add: bit 5 of the six
-// adds the whole step, bit 4 half of it, and so on.
+// adds the whole step, bit 4 half of it, and so on; made once for every
+// step and six bits.
 int32_t partialStep(int step, int bits)
 {
-    int32_t sum = 0;
-    int32_t value = kStepSizes[size_t(step)];
-    for (int mask = 32; mask != 0; mask >>= 1, value >>= 1)
-        if (bits & mask)
-            sum += value;
-    return sum;
+    static const auto table = [] {
+        std::array<int32_t, kStepSizes.size() * 64> t{};
+        for (size_t s = 0; s < kStepSizes.size(); ++s)
+            for (int b = 0; b < 64; ++b) {
+                int32_t value = kStepSizes[s];
+                for (int mask = 32; mask != 0; mask >>= 1, value >>= 1)
+                    if (b & mask)
+                        t[s * 64 + size_t(b)] += value;
+            }
+        return t;
+    }();
+    return table[size_t(step) * 64 + size_t(bits)];
 }
 
 int16_t clampSample(int32_t value)
@@ -106,13 +113,20 @@ void runningSum(std::vector<uint8_t> &bytes, size_t from)
 // The bits of a code at each step index.
 int codeWidth(int step)
 {
-    int value = kStepSizes[size_t(step)] * 4 / 7 / 2;
-    int width = 1;
-    while (value != 0) {
-        value /= 2;
-        ++width;
-    }
-    return std::clamp(width, 3, 8) - 1;
+    static const auto widths = [] {
+        std::array<int8_t, kStepSizes.size()> w{};
+        for (size_t s = 0; s < kStepSizes.size(); ++s) {
+            int value = kStepSizes[s] * 4 / 7 / 2;
+            int width = 1;
+            while (value != 0) {
+                value /= 2;
+                ++width;
+            }
+            w[s] = int8_t(std::clamp(width, 3, 8) - 1);
+        }
+        return w;
+    }();
+    return widths[size_t(step)];
 }
 
 // How a code of a width moves the step index.

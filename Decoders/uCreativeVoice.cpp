@@ -234,17 +234,16 @@ private:
         const size_t room = size_t(kMaxSoundSamples) - std::min(sound_.Samples.size(), size_t(kMaxSoundSamples));
         std::vector<int16_t> &out = sound_.Samples;
         const size_t before = out.size();
-        if (format.Codec == TVoiceCodec::Signed16) {
-            const size_t count = std::min(data.size() / 2, room);
-            for (size_t i = 0; i < count; ++i)
-                out.push_back(int16_t(uint16_t(data[2 * i] | data[2 * i + 1] << 8)));
-        } else {
-            const size_t count = std::min(data.size(), room);
-            for (size_t i = 0; i < count; ++i) {
-                const uint8_t b = data[i];
-                out.push_back(format.Codec == TVoiceCodec::ALaw    ? aLaw(b)
-                              : format.Codec == TVoiceCodec::MuLaw ? muLaw(b)
-                                                                   : int16_t((int(b) - 128) * 256));
+        const bool wide = format.Codec == TVoiceCodec::Signed16;
+        const size_t count = std::min(wide ? data.size() / 2 : data.size(), room);
+        out.resize(before + count);
+        int16_t *to = out.data() + before;
+        for (size_t i = 0; i < count; ++i) {
+            switch (format.Codec) {
+            case TVoiceCodec::Signed16: to[i] = int16_t(uint16_t(data[2 * i] | data[2 * i + 1] << 8)); break;
+            case TVoiceCodec::ALaw: to[i] = aLaw(data[i]); break;
+            case TVoiceCodec::MuLaw: to[i] = muLaw(data[i]); break;
+            default: to[i] = int16_t((int(data[i]) - 128) * 256);
             }
         }
         // Every frame whole.

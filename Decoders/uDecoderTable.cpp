@@ -71,7 +71,7 @@ const std::vector<TDecoderRegistration> &DecoderRegistrations()
         {DV_DECODER(TClassicCostumeDecoder), {btCOST}},
         {DV_DECODER(TPalette16Decoder), {}, false},
         {DV_DECODER(TSoundListDecoder), {btSOUN, btSOU, btOldSO}},
-        {DV_DECODER(TCreativeVoiceDecoder), {btCrea, btSBL, btOldWA}},
+        {DV_DECODER(TCreativeVoiceDecoder), {btCrea, btVCTL, btSBL, btOldWA}},
         {DV_DECODER(TMIDIDecoder), {btADL, btROL, btSPK, btGMD, btMIDI, btAMI, btOldAD}},
         {DV_DECODER(TWaveDecoder), {btRIFF, btDotWAV, btDotAIF}},
         {DV_DECODER(TiMUSEDecoder), {btiMUS, btRIFF, btMCMP, btCOMP, btDotIMU, btDotIMC, btDotIMX, btDotWAV}},

@@ -118,21 +118,24 @@ TDecodedSound ReadiMUSESound(std::span<const uint8_t> bytes, bool littleEndian, 
     sound.SourceBits = header.Bits;
     sound.Codec = "PCM";
     std::vector<int16_t> &out = sound.Samples;
-    const size_t room = size_t(kMaxSoundSamples);
+    const size_t width = header.Bits == 12 ? 3 : size_t(header.Bits) / 8;
+    const size_t perUnit = header.Bits == 12 ? 2 : 1;  // samples in width bytes
+    const size_t units = std::min(data.size() / width, size_t(kMaxSoundSamples) / perUnit);
+    out.resize(units * perUnit);
+    const uint8_t *in = data.data();
     if (header.Bits == 8) {
-        for (size_t i = 0; i < data.size() && out.size() < room; ++i)
-            out.push_back(int16_t((int(data[i]) - 128) * 256));
+        for (size_t i = 0; i < units; ++i)
+            out[i] = int16_t((int(in[i]) - 128) * 256);
     } else if (header.Bits == 16) {
-        for (size_t i = 0; i + 1 < data.size() && out.size() < room; i += 2)
-            out.push_back(int16_t(littleEndian ? data[i] | data[i + 1] << 8 : data[i] << 8 | data[i + 1]));
+        for (size_t i = 0; i < units; ++i)
+            out[i] = int16_t(littleEndian ? in[2 * i] | in[2 * i + 1] << 8 : in[2 * i] << 8 | in[2 * i + 1]);
     } else {
         // Two samples in three bytes: the low byte of the first, the high
         // nibbles of both, the low byte of the second.
-        for (size_t i = 0; i + 2 < data.size() && out.size() < room; i += 3) {
-            const int first = (data[i + 1] & 0x0F) << 8 | data[i];
-            const int second = (data[i + 1] & 0xF0) << 4 | data[i + 2];
-            out.push_back(int16_t((first << 4) - 0x8000));
-            out.push_back(int16_t((second << 4) - 0x8000));
+        for (size_t i = 0; i < units; ++i) {
+            const uint8_t *p = in + 3 * i;
+            out[2 * i] = int16_t((((p[1] & 0x0F) << 8 | p[0]) << 4) - 0x8000);
+            out[2 * i + 1] = int16_t((((p[1] & 0xF0) << 4 | p[2]) << 4) - 0x8000);
         }
     }
     out.resize(out.size() / size_t(sound.Channels) * size_t(sound.Channels));

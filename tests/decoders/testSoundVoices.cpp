@@ -168,6 +168,11 @@ TEST(VoiceLipSync, TheTimesBeforeAVoiceMarkItsMouth)
     const TDecodedSound sound = decodeVoice(open);
     EXPECT_EQ(markTexts(sound), (std::vector<std::string>{"4000 Mouth rests (30/60 s)", "6000 Mouth moves (45/60 s)",
                                                           "8000 Mouth rests (60/60 s)"}));
+    // The lip-sync block shows the same voice with the same marks.
+    TCreativeVoiceDecoder decoder(open.Context());
+    TBlock &lipSync = open.At({0, 0});
+    ASSERT_TRUE(decoder.CanDecode(open.Path(), lipSync));
+    EXPECT_EQ(markTexts(decoder.DecodeSound(open.Path(), lipSync, 0)), markTexts(sound));
 }
 
 TEST(VoiceFiles, ListEveryVoiceWithItsOwnLipSync)
