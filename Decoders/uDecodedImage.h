@@ -3,12 +3,17 @@
 // draws and what the command line writes to a file.
 #include "uDecoder.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 // Pixel buffers beyond this are refused rather than allocated: the sizes come
 // from the file.
 constexpr int64_t kMaxImageBytes = int64_t(1) << 28;
+
+// Told of a picture that cannot be drawn (a cel, an object's image): its
+// number and why, when the work goes on without it.
+using TPictureFailure = std::function<void(int32_t number, const std::string &reason)>;
 
 struct TDecodedImage {
     TImageInfo Info;

@@ -77,12 +77,21 @@ uint8_t TTextDecoder::GetHighlighting(const std::string &, TBlock &)
 
 void TTextDecoder::Decode(const std::string &, TBlock &, std::vector<std::string> &) {}
 
+void TTextDecoder::WriteLines(const std::string &fileName, TBlock &block,
+                              const std::function<void(std::string_view)> &write)
+{
+    std::vector<std::string> lines;
+    Decode(fileName, block, lines);
+    for (const std::string &line : lines)
+        write(line);
+}
+
 void TTextDecoder::Describe(const std::string &fileName, TBlock &block, TJson &out)
 {
     TDecoder::Describe(fileName, block, out);
-    std::vector<std::string> lines;
-    Decode(fileName, block, lines);
-    out["lines"] = int64_t(lines.size());
+    int64_t count = 0;
+    WriteLines(fileName, block, [&count](std::string_view) { ++count; });
+    out["lines"] = count;
 }
 
 std::string TImageDecoder::GetDisplayName(TBlock &)
@@ -254,6 +263,11 @@ void TCostumeDecoder::GetCelInfo(TDecoderHandle, int32_t, TCelInfo &info)
 void TCostumeDecoder::DecodeCel(TDecoderHandle, int32_t, TPixelBuffer) {}
 void TCostumeDecoder::GetAnimationChannels(TDecoderHandle, int32_t, TAnimationChannels &) {}
 
+TAnimationSteps TCostumeDecoder::GetAnimationSteps(TDecoderHandle, int32_t)
+{
+    return {};
+}
+
 int32_t TCostumeDecoder::GetTransparentColour(TDecoderHandle)
 {
     return 0;
@@ -265,6 +279,7 @@ int64_t TCostumeDecoder::GetCelDataSize(TDecoderHandle, int32_t)
 }
 
 void TCostumeDecoder::DescribeCostume(TDecoderHandle, TJson &) {}
+void TCostumeDecoder::DescribeAnimation(TDecoderHandle, int32_t, TJson &) {}
 
 void TCostumeDecoder::Describe(const std::string &fileName, TBlock &block, TJson &out)
 {
@@ -291,6 +306,17 @@ void TCostumeDecoder::Describe(const std::string &fileName, TBlock &block, TJson
         entry["height"] = cel.Height;
         entry["x"] = cel.X;
         entry["y"] = cel.Y;
+    }
+    // One damaged animation does not hide the others.
+    TJson &animations = out["animation_info"] = TJson::Array();
+    for (int32_t n = 0; n < info.AnimationCount; ++n) {
+        TJson &entry = animations.Push(TJson::Object());
+        try {
+            DescribeAnimation(handle, n, entry);
+        } catch (const EDecoderError &e) {
+            entry = TJson::Object();
+            entry["error"] = std::string(e.what());
+        }
     }
 }
 

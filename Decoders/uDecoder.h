@@ -18,7 +18,9 @@
 #include "uSoundRecords.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TSCUMMFile;
@@ -65,6 +67,11 @@ public:
 
     // Replaces lines with the block's text.
     virtual void Decode(const std::string &fileName, TBlock &block, std::vector<std::string> &lines);
+    // Hands the lines Decode gives to write, one at a time; decoders of long
+    // texts override it to hand each line on as it is made, holding no more
+    // of the text than they must.
+    virtual void WriteLines(const std::string &fileName, TBlock &block,
+                            const std::function<void(std::string_view)> &write);
     // A TTextHighlighting code (default plain text).
     virtual uint8_t GetHighlighting(const std::string &fileName, TBlock &block);
     // Adds "lines": the number of lines decoded.
@@ -185,6 +192,10 @@ public:
     virtual void DecodeCel(TDecoderHandle handle, int32_t celNumber, TPixelBuffer pixels);
     virtual void GetAnimationChannels(TDecoderHandle handle, int32_t animationNumber,
                                       TAnimationChannels &channels);
+    // What each step of animation n draws (default: no steps). Raises
+    // EDecoderError for an animation number out of range or a definition
+    // that cannot be read.
+    virtual TAnimationSteps GetAnimationSteps(TDecoderHandle handle, int32_t animationNumber);
     // The colour number drawn see-through (default 0).
     virtual int32_t GetTransparentColour(TDecoderHandle handle);
     // The bytes a cel's pixels may be read from (from its data to the end of
@@ -193,13 +204,16 @@ public:
     virtual int64_t GetCelDataSize(TDecoderHandle handle, int32_t celNumber);
 
     // Adds "animations", "cels", "palette_size", what DescribeCostume adds,
-    // and "cel_info": [{"width", "height", "x", "y"}], from a handle opened
-    // and closed here.
+    // "cel_info": [{"width", "height", "x", "y"}] and "animation_info": one
+    // object per animation, what DescribeAnimation adds, or {"error"} for an
+    // animation that cannot be read; from a handle opened and closed here.
     void Describe(const std::string &fileName, TBlock &block, TJson &out) override;
 
 protected:
     // The decoder's own facts of an opened costume (default none).
     virtual void DescribeCostume(TDecoderHandle handle, TJson &out);
+    // The limbs of animation n with their command sequences (default none).
+    virtual void DescribeAnimation(TDecoderHandle handle, int32_t animationNumber, TJson &out);
 };
 
 constexpr int64_t kMaxPixelsPerCelByte = 256;

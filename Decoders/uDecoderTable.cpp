@@ -49,7 +49,7 @@ const std::vector<TDecoderRegistration> &DecoderRegistrations()
          {btDotCOS, btDotANIM, btDotCSV, btDotS, btDotSET, btDotSLB, btDotSUR, btDotTXT, btDot3DO}},
         {DV_DECODER(TLuaDecompiler), {btDotLUA}},
         {DV_DECODER(TLuaDecoder), {btDotLUA}},
-        {DV_DECODER(TSCUMMDecompiler), {btSCRP, btENCD, btEXCD, btLSCR, btV1SCRP, btV1ENCD, btV1EXCD}},
+        {DV_DECODER(TSCUMMDecompiler), {btSCRP, btENCD, btEXCD, btLSCR, btVERB, btV1SCRP, btV1ENCD, btV1EXCD}},
         {DV_DECODER(TSCUMMDecoder), {btSCRP, btENCD, btEXCD, btLSCR, btVERB, btV1SCRP, btV1ENCD, btV1EXCD}},
         {DV_DECODER(TAKSQDisassembler), {btAKSQ}},
         {DV_DECODER(TMCMPDecoder), {btMCMP}},

@@ -5,6 +5,7 @@
 #include "uAVIWriter.h"
 #include "uErrors.h"
 #include "uFormat.h"
+#include "uSafeFileWriter.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -46,12 +47,10 @@ class TPendingFile {
 public:
     explicit TPendingFile(const std::string &target) : target_(target)
     {
-        std::string pattern = target + ".partXXXXXX";
-        const int fd = ::mkstemp(pattern.data());
+        const int fd = CreateFileBeside(target, temp_);
         if (fd < 0)
             throw EViewerError(Format("Could not create AVI file \"%s\"", {target}));
         ::close(fd);
-        temp_ = pattern;
     }
     ~TPendingFile()
     {

@@ -9,17 +9,21 @@ const std::vector<TCliCommand> &CliCommands()
 {
     static const std::vector<TCliCommand> commands = {
         {"tree", "FILE [--depth N] [--json]", "list the file's block tree", RunTreeCommand},
-        {"find", "FILE TAG-OR-NAME [--all]", "print the offset of the first (or every) matching block", RunFindCommand},
+        {"find", "FILE TAG-OR-NAME-OR-RESOURCE [--all]",
+         "print the offset of the first (or every) matching block, or of the resource (script:42)", RunFindCommand},
         {"dump", "FILE BLOCK -o OUT", "write the block's decoded bytes to OUT", RunDumpCommand},
         {"info", "FILE BLOCK [--json] [--specs SCRIPT] [--game-version N]",
          "describe the block: type, place, the described fields and the informer's buttons", RunInfoCommand},
         {"export",
-         "FILE BLOCK [--decoder NAME] [--image N | --sound N | --all] [--game-version N] [--structured] -o OUT\n"
+         "FILE BLOCK [--decoder NAME] [--image N | --sound N | --all | --animation N] [--game-version N] [--structured] -o OUT\n"
          "      [--codec NAME] [--quality Q] [--keyframes N] [--data-rate KB] [--audio-codec NAME] [--audio-format N]",
          "write what a decoder makes of the block: PNG for pictures and palettes, UTF-8 for text,\n"
          "      bytes for unpacked entries, AVI for videos (OUT.avi; long videos in OUT.00.avi, OUT.01.avi, ...),\n"
          "      16-bit PCM WAV for sampled sound, MIDI files for music, a bundle's wave files as they are;\n"
-         "      --all writes every picture (or sound) into the folder OUT as 0000.png, 0001.png, ...;\n"
+         "      --all writes every picture (or sound) into the folder OUT as 0000.png, 0001.png, ... (a picture that\n"
+         "      cannot be decoded is named on standard error, the others are written, and the status is 2);\n"
+         "      --animation N writes the steps of a costume's animation N, each composed from its limbs,\n"
+         "      into the folder OUT the same way;\n"
          "      --structured writes decompiled SCUMM scripts with if / else and while blocks",
          RunExportCommand},
         {"inspect", "FILE BLOCK [--decoder NAME] [--json] [--game-version N]",
@@ -37,9 +41,11 @@ void printUsage(std::ostream &out)
     out << "usage: delvorin-cli COMMAND ARGUMENTS\n\ncommands:\n";
     for (const TCliCommand &c : CliCommands())
         out << "  " << c.Name << " " << c.Usage << "\n      " << c.Summary << "\n";
-    out << "\nBLOCK is the decimal or 0x-hex offset of a listed block, or a path of tags or\n"
+    out << "\nBLOCK is the decimal or 0x-hex offset of a listed block, a path of tags or\n"
            "names from the top level with an optional 0-based index among siblings of\n"
-           "that tag: LECF/LFLF[1]/ROOM/RMIM\n";
+           "that tag (LECF/LFLF[1]/ROOM/RMIM), or a resource as the game numbers it:\n"
+           "room:12, script:42, local-script:12/200 (room, number), entry-script:12,\n"
+           "exit-script:12, object:86, object-image:86, costume:7, sound:3, charset:2\n";
 }
 
 } // namespace

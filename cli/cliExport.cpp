@@ -9,59 +9,60 @@
 #include "decompilerSCUMM.h"
 #include "uDecodedImage.h"
 #include "uDecoderTable.h"
+#include "uErrors.h"
 #include "uFormat.h"
 #include "uPngWriter.h"
 #include "uRoomPicture.h"
 #include "uSafeFileWriter.h"
 #include "uStreams.h"
+#include "uTextFileWriter.h"
 
 #include <climits>
 #include <filesystem>
 
 namespace {
 
-// Game texts are 8-bit; their upper half is read as Latin-1.
-std::string latin1ToUtf8(const std::string &text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (unsigned char c : text) {
-        if (c < 0x80) {
-            out += char(c);
-        } else {
-            out += char(0xC0 | c >> 6);
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
 void exportText(TTextDecoder &decoder, TCliSession &session, TBlock &block, const std::string &output)
 {
-    std::vector<std::string> lines;
-    decoder.Decode(session.FileName(), block, lines);
-    std::string text;
-    for (const std::string &line : lines)
-        text += latin1ToUtf8(line) + "\n";
-    WriteWholeFile(output, text.data(), text.size());
+    TTextFileWriter writer(output);
+    decoder.WriteLines(session.FileName(), block, [&writer](std::string_view line) { writer.WriteLine(line); });
+    writer.Commit();
 }
 
-// One picture, or every picture into a folder as 0000.png, 0001.png, ...
-void exportPictures(TCliImageSource &source, std::optional<int32_t> image, const std::string &output)
+// Every picture into a folder as 0000.png, 0001.png, ... A picture that
+// cannot be decoded is passed over with one line naming it; false when
+// there was one.
+bool exportAllPictures(TCliImageSource &source, const std::string &output, TCliIO &io)
 {
-    const int32_t count = source.Count();
-    if (image) {
-        if (*image >= count)
-            throw ECliInput(Format("the block has %d %s; there is no number %d", {count, source.Noun(), *image}));
-        WriteImagePng(output, source.Image(*image));
-        return;
-    }
     std::error_code error;
     std::filesystem::create_directories(output, error);
     if (error || !std::filesystem::is_directory(output))
         throw ECliInput(Format("cannot make the folder \"%s\": %s", {output, error ? error.message() : "a file is in the way"}));
-    for (int32_t n = 0; n < count; ++n)
-        WriteImagePng((std::filesystem::path(output) / Format("%.4d.png", {n})).string(), source.Image(n));
+    const int32_t count = source.Count();
+    int32_t failures = 0;
+    for (int32_t n = 0; n < count; ++n) {
+        TDecodedImage image;
+        try {
+            image = source.Image(n);
+        } catch (const EDelvorinError &e) {
+            io.Err << "delvorin-cli export: " << source.OneNoun() << " " << n << ": " << e.what() << "\n";
+            ++failures;
+            continue;
+        }
+        WriteImagePng((std::filesystem::path(output) / Format("%.4d.png", {n})).string(), image);
+    }
+    if (failures > 0)
+        io.Err << "delvorin-cli export: " << failures << " of " << count << " " << source.Noun()
+               << " could not be decoded\n";
+    return failures == 0;
+}
+
+void exportPicture(TCliImageSource &source, int32_t image, const std::string &output)
+{
+    const int32_t count = source.Count();
+    if (image >= count)
+        throw ECliInput(Format("the block has %d %s; there is no number %d", {count, source.Noun(), image}));
+    WriteImagePng(output, source.Image(image));
 }
 
 void exportPalette(TPaletteDecoder &decoder, TCliSession &session, TBlock &block, int32_t palette,
@@ -92,7 +93,7 @@ void exportBinary(TBinaryDecoder &decoder, TCliSession &session, TBlock &block, 
 
 int RunExportCommand(const std::vector<std::string> &words, TCliIO &io)
 {
-    std::set<std::string> valued = {"-o", "--output", "--decoder", "--image", "--sound", "--game-version"};
+    std::set<std::string> valued = {"-o", "--output", "--decoder", "--image", "--sound", "--animation", "--game-version"};
     valued.insert(kAVIExportOptions.begin(), kAVIExportOptions.end());
     TCliArgs args(words, {"--all", "--structured"}, valued);
     args.ExpectPositionals(2);
@@ -100,10 +101,11 @@ int RunExportCommand(const std::vector<std::string> &words, TCliIO &io)
     if (!output || output->empty())
         throw ECliUsage("missing -o OUT");
     const bool all = args.Has("--all");
-    if (all && args.Has("--image"))
-        throw ECliUsage("--all and --image exclude each other");
-    if (all && args.Has("--sound"))
-        throw ECliUsage("--all and --sound exclude each other");
+    const auto animation = args.Number("--animation", 0, INT_MAX);
+    if (int(all) + int(args.Has("--image")) + int(animation.has_value()) > 1)
+        throw ECliUsage("--all, --image and --animation exclude each other");
+    if (args.Has("--sound") && (all || args.Has("--image") || animation))
+        throw ECliUsage("--sound excludes --all, --image and --animation");
     const int32_t image = int32_t(args.Number("--image", 0, INT_MAX).value_or(0));
     const int32_t sound = int32_t(args.Number("--sound", 0, INT_MAX).value_or(0));
 
@@ -112,6 +114,20 @@ int RunExportCommand(const std::vector<std::string> &words, TCliIO &io)
     TBlock &block = session.ResolveBlock(args.Positional()[1]);
     TDecoderSet decoders(TDecoderContext{session.Files(), session.Analyzer(), session.Log()});
     TDecoder &decoder = ChooseDecoder(decoders, session, block, args.Value("--decoder"));
+
+    if (animation) {
+        auto *costume = dynamic_cast<TCostumeDecoder *>(&decoder);
+        if (!costume)
+            throw ECliInput(Format("\"%s\" makes no animations", {decoder.GetDisplayName(block)}));
+        bool celsFailed = false;
+        const auto failed = [&](int32_t cel, const std::string &reason) {
+            io.Err << "delvorin-cli export: cel " << cel << ": " << reason << "\n";
+            celsFailed = true;
+        };
+        const auto steps = MakeAnimationSource(*costume, session.FileName(), block, int32_t(*animation), failed);
+        const bool written = exportAllPictures(*steps, *output, io);
+        return written && !celsFailed ? 0 : 2;
+    }
 
     auto *sounds = dynamic_cast<TSoundDecoder *>(&decoder);
     std::unique_ptr<TCliImageSource> pictures = MakeImageSource(decoder, session.FileName(), block);
@@ -138,8 +154,10 @@ int RunExportCommand(const std::vector<std::string> &words, TCliIO &io)
         ExportVideoAVI(*video, session, block, args, *output, io);
     else if (sounds)
         ExportSounds(*sounds, session, block, all ? std::nullopt : std::optional<int32_t>(sound), *output);
+    else if (pictures && all)
+        return exportAllPictures(*pictures, *output, io) ? 0 : 2;
     else if (pictures)
-        exportPictures(*pictures, all ? std::nullopt : std::optional<int32_t>(image), *output);
+        exportPicture(*pictures, image, *output);
     else
         throw ECliInput(Format("\"%s\" makes nothing that export can write yet", {decoder.GetDisplayName(block)}));
     return 0;

@@ -2,6 +2,7 @@
 #include "cliArgs.h"
 #include "cliCommands.h"
 #include "cliJson.h"
+#include "cliResource.h"
 #include "cliSession.h"
 #include "cliText.h"
 #include "uDecoderTable.h"
@@ -37,6 +38,7 @@ int RunInfoCommand(const std::vector<std::string> &words, TCliIO &io)
     TCliSession session(args.Positional()[0], io.Err);
     session.ApplyGameVersion(args);
     TBlock &block = session.ResolveBlock(args.Positional()[1]);
+    const TResourceId resource = ResourceIndexOf(session.Analyzer(), session.FileName()).Identify(block);
 
     TDecoderSet decoders(TDecoderContext{session.Files(), session.Analyzer(), session.Log()});
     std::vector<TInformerButton> buttons = InformerButtons(decoders.Manager(), session.FileName(), block);
@@ -62,7 +64,10 @@ int RunInfoCommand(const std::vector<std::string> &words, TCliIO &io)
         io.Out << "{\"file\": " << JsonString(session.FileName()) << ", \"tag\": " << JsonString(block.Spec->Tag)
                << ", \"name\": " << JsonString(block.Name) << ", \"description\": "
                << JsonString(block.Spec->Description) << ", \"offset\": " << block.Offset
-               << ", \"size\": " << block.Size << ", \"rows\": [";
+               << ", \"size\": " << block.Size;
+        if (resource.IsKnown())
+            io.Out << ", \"resource\": " << ResourceJson(resource);
+        io.Out << ", \"rows\": [";
         for (size_t i = 0; i < rows.size(); ++i)
             io.Out << (i ? ", " : "") << "{\"label\": " << JsonString(rows[i].Label)
                    << ", \"value\": " << JsonString(rows[i].Value) << "}";
@@ -77,8 +82,13 @@ int RunInfoCommand(const std::vector<std::string> &words, TCliIO &io)
         io.Out << "Name: " << EscapedText(block.Name) << "\n";
     io.Out << "Description: " << block.Spec->Description << "\n"
            << Format("Offset: %d (0x%.8x)", {block.Offset, block.Offset}) << "\n"
-           << Format("Size: %d (0x%.8x)", {block.Size, block.Size}) << "\n"
-           << "Rows:\n";
+           << Format("Size: %d (0x%.8x)", {block.Size, block.Size}) << "\n";
+    if (resource.IsKnown()) {
+        io.Out << "Resource: " << EscapedText(DescribeResource(resource)) << "\n";
+        if (const std::string address = ResourceAddress(resource); !address.empty())
+            io.Out << "Address: " << address << "\n";
+    }
+    io.Out << "Rows:\n";
     for (const TInfoRow &row : rows)
         io.Out << "  " << EscapedText(row.Label) << ": " << EscapedText(row.Value) << "\n";
     io.Out << "Buttons:\n";

@@ -246,6 +246,9 @@ void TfrmInformer::DisplayBlock(const std::string &fileName, TBlock *block)
     }
     showGeneral(*block);
     addButtons(fileName, *block);
+    // What the block is to the game comes first, then what its type's script says.
+    for (const auto &[label, text] : TInformer::ResourceRows(informer_.Identify(fileName, *block)))
+        inspector_->AddRow(DisplayText(label), DisplayText(text));
     informer_.RunScript(fileName, *block, [this](const std::string &label, const std::string &text) {
         inspector_->AddRow(DisplayText(label), DisplayText(text));
     });

@@ -3,6 +3,7 @@
 #include "uErrors.h"
 #include "uFormat.h"
 #include "uLogger.h"
+#include "uResourceIndex.h"
 
 #include <algorithm>
 
@@ -224,6 +225,16 @@ QString TBlockTreeModel::BlockText(const TBlock &block, int column)
     }
 }
 
+QString TBlockTreeModel::AnnotationText(const TBlock &block) const
+{
+    try {
+        const TResourceIndex &resources = ResourceIndexOf(builder_.Analyzer(), builder_.FileName());
+        return latin1(DescribeResource(resources.Identify(block)));
+    } catch (const std::runtime_error &) {
+        return {};  // a file closing under the page: nothing to tell
+    }
+}
+
 QModelIndex TBlockTreeModel::index(int row, int column, const QModelIndex &parent) const
 {
     if (column < 0 || column >= kColumnCount || parent.column() > 0)
@@ -293,6 +304,8 @@ QVariant TBlockTreeModel::data(const QModelIndex &index, int role) const
     const TBlock &block = *nodeOf(index)->Block;
     switch (role) {
     case Qt::DisplayRole:
+        if (index.column() == colAnnotation)
+            return AnnotationText(block);
         return BlockText(block, index.column());
     case Qt::DecorationRole:
         if (index.column() == colName && block.Spec)

@@ -45,8 +45,12 @@ public:
     // Comparison of two blocks by a column (kNoSortColumn: by offset), in
     // ascending order: <0, 0 or >0.
     static int CompareBlocks(const TBlock &a, const TBlock &b, int column);
-    // The text a block shows in a column.
+    // The text a block shows in a column (the Annotation column: see
+    // AnnotationText).
     static QString BlockText(const TBlock &block, int column);
+    // The Annotation column: what the block is to the game ("room 12 lab",
+    // "script 42", "object 86 door"); the one place that composes it.
+    QString AnnotationText(const TBlock &block) const;
 
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
     QModelIndex parent(const QModelIndex &child) const override;

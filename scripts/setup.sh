@@ -10,7 +10,7 @@ PACKAGES=(
     qt6-base-dev libgl-dev libqscintilla2-qt6-dev qt6-multimedia-dev
     zlib1g-dev libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    clang-14 libfuzzer-14-dev
+    clang-14 lld libfuzzer-14-dev
     scummvm-tools
 )
 

@@ -103,9 +103,14 @@ void TfrmeRoomViewer::drawBackground()
 
 void TfrmeRoomViewer::drawObjects()
 {
+    // An object whose image cannot be drawn is left out; the others are drawn.
+    const auto failed = [this](int32_t object, const std::string &reason) {
+        const int32_t image = size_t(object) < objects_.Image.size() ? objects_.Image[size_t(object)] : 0;
+        ReportPictureFailure(QString::fromStdString(Format("Object %d, image %d", {object, image})), reason);
+    };
     guarded([&] {
-        layers_[lyObjects] =
-            ArgbBitmap(DrawObjectsLayer(*roomDecoder_, handle_, room_, RoomPalette(room_, palette_), objects_));
+        layers_[lyObjects] = ArgbBitmap(
+            DrawObjectsLayer(*roomDecoder_, handle_, room_, RoomPalette(room_, palette_), objects_, failed));
     });
     const int selected = objects_.Selected;
     if (selected < 0 || selected >= int(room_.Objects.size()) || layers_[lyObjects].isNull())

@@ -6,6 +6,7 @@
 #include "uVideoExport.h"
 
 #include <filesystem>
+#include <sys/stat.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -84,6 +85,17 @@ TEST_F(VideoExport, UncompressedFramesReadBackExactlyThroughTheirPalettes)
     for (int32_t f = 0; f < 5; ++f)
         EXPECT_EQ(avi.Frames[size_t(f)], ExpectedRGB(fake, f)) << "frame " << f;
     EXPECT_EQ(fake.OpenHandles, 0);
+}
+
+TEST_F(VideoExport, TheFileTakesTheModeTheUmaskLeaves)
+{
+    const mode_t saved = ::umask(027);
+    const TVideoExport::TResult result = Export("modes.avi");
+    ::umask(saved);
+    ASSERT_EQ(result.Segments.size(), 1u);
+    struct stat st {};
+    ASSERT_EQ(::stat(result.Segments[0].c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, mode_t(0640));
 }
 
 TEST_F(VideoExport, SoundBecomesA16BitPCMStreamInStepWithTheFrames)

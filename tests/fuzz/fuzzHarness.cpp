@@ -1,10 +1,12 @@
 #include "fuzzHarness.h"
 
 #include "fixtureBuilders.h"
+#include "uCostumeAnimation.h"
 #include "uDecodedCel.h"
 #include "uDecodedImage.h"
 #include "uDecoderTable.h"
 #include "uRoomImages.h"
+#include "uResourceIndex.h"
 #include "uRoomPicture.h"
 #include "uMidiFile.h"
 #include "uSoundExport.h"
@@ -185,8 +187,10 @@ void decodeWith(TDecoder &decoder, TSession &session, TBlock &block)
             TCostumeInfo info;
             costume->GetCostumeInfo(handle, info);
             TAnimationChannels channels;
-            for (int32_t n = 0; n < std::min(info.AnimationCount, kImagesPerBlock); ++n)
-                costume->GetAnimationChannels(handle, n, channels);
+            for (int32_t n = 0; n < std::min(info.AnimationCount, kImagesPerBlock); ++n) {
+                Expecting([&] { costume->GetAnimationChannels(handle, n, channels); });
+                Expecting([&] { ComposeAnimation(*costume, handle, n, nullptr); });
+            }
             for (int32_t n = 0; n < std::min(info.CelCount, kImagesPerBlock); ++n)
                 Expecting([&] { DecodeCostumeCel(*costume, handle, n); });
         });
@@ -253,6 +257,18 @@ const std::vector<std::string> &AllDecoders()
     return names;
 }
 
+void IdentifyEveryBlock(TSession &session)
+{
+    Expecting([&] {
+        const TResourceIndex &resources = ResourceIndexOf(session.Analyzer, session.FileName);
+        session.ForEachBlock([&](TBlock &block) { resources.Identify(block); });
+        // The walk for objects and local scripts, and the numbers commands ask for.
+        for (const TResourcePlace &place : resources.Resources())
+            resources.Locate({place.Id.Kind, place.Id.Number, place.Id.Room});
+        resources.Numbers(TResourceKind::LocalScript, 1);
+    });
+}
+
 void WalkAndDecode(const std::string &fileName, const uint8_t *data, size_t size,
                    const std::vector<std::string> &decoderClasses)
 {
@@ -265,6 +281,7 @@ void WalkAndDecode(const std::string &fileName, const uint8_t *data, size_t size
                 DecodeBlock(session, block, decoderClasses);
         });
     });
+    IdentifyEveryBlock(session);
     // The searches decoders and the command line make.
     Expecting([&] {
         TBlock found;

@@ -59,9 +59,13 @@ private:
     std::unique_ptr<TDecoderSet> decoders_;
 };
 
+// Identifies every block of the session's file as the resource it is, lists
+// every resource and finds each again by its number.
+void IdentifyEveryBlock(TSession &session);
+
 // Lists the whole tree of the bytes as a file of that name, searches it by
-// tag, type and offset, and decodes every block with the decoders named (none
-// for an empty list). The body of most targets.
+// tag, type and offset, identifies its blocks and decodes every block with
+// the decoders named (none for an empty list). The body of most targets.
 void WalkAndDecode(const std::string &fileName, const uint8_t *data, size_t size,
                    const std::vector<std::string> &decoderClasses);
 // Every registered decoder, for WalkAndDecode.

@@ -3,6 +3,7 @@
 // (heads of files, whole rooms, strip pictures), never more than a few
 // dozen kilobytes each. Usage: delvorin-fuzz-seeds OUT [SHARED-DATA]
 #include "fixtureBuilders.h"
+#include "gameFixtures.h"
 #include "fuzzHarness.h"
 #include "gzipMember.h"
 #include "scummV5Fixtures.h"
@@ -164,6 +165,11 @@ void writeFixtureSeeds(const fs::path &out)
     write(out, "early-directory", fixtures::Concat({Bytes{0}, readHead(early / "00.LFL", kMaxSeed)}));
     write(out, "early-room", fixtures::Concat({Bytes{1}, readHead(early / "01.LFL", kMaxSeed)}));
     writeRooms(out, out / "sample.001");
+    // The tables of each generation, after the byte that picks it.
+    const fixtures::Game games[] = {fixtures::ChunkedGame(6), fixtures::ChunkedGame(8), fixtures::LecGame(),
+                                    fixtures::OldRoomGame(), fixtures::EarlyGame()};
+    for (uint8_t flavour = 0; flavour < 5; ++flavour)
+        write(out, "index-" + std::to_string(flavour), fixtures::Concat({Bytes{flavour}, games[flavour].Index}));
     // A BM picture of two images, loose (first byte 0) and in a bundle (1),
     // and its packed stream on its own.
     const Bytes stream = {0x05, 0x00, 0x11, 0xFF, 0xF0, 0x06};
