@@ -61,14 +61,20 @@ TCreativeVoiceDecoder::TVoiceData TCreativeVoiceDecoder::voiceData(const std::st
 
 bool TCreativeVoiceDecoder::FindVoice(const std::string &fileName, const TBlock &lipSync, TBlock &voice)
 {
-    if (!lipSync.Parent)
+    return findSibling(fileName, lipSync, btCrea, lipSync.End(), false, voice);
+}
+
+bool TCreativeVoiceDecoder::findSibling(const std::string &fileName, const TBlock &block, uint8_t type,
+                                        int64_t place, bool endsThere, TBlock &found)
+{
+    if (!block.Parent)
         return false;
     TAnalyzeResult siblings;
-    Ctx.Analyzer.AnalyzeIn(fileName, lipSync.Parent, siblings);
+    Ctx.Analyzer.AnalyzeIn(fileName, block.Parent, siblings);
     for (const auto &sibling : siblings.Blocks)
-        if (sibling->Spec->Index == btCrea && sibling->Offset == lipSync.End()) {
-            voice.CopyFrom(*sibling);
-            voice.Parent = lipSync.Parent;
+        if (sibling->Spec->Index == type && (endsThere ? sibling->End() : int64_t(sibling->Offset)) == place) {
+            found.CopyFrom(*sibling);
+            found.Parent = block.Parent;
             return true;
         }
     return false;
@@ -98,16 +104,7 @@ std::vector<uint32_t> TCreativeVoiceDecoder::LipSyncTimes(const std::string &fil
 
 bool TCreativeVoiceDecoder::FindLipSync(const std::string &fileName, const TBlock &voice, TBlock &lipSync)
 {
-    if (!voice.Parent)
-        return false;
-    TAnalyzeResult siblings;
-    Ctx.Analyzer.AnalyzeIn(fileName, voice.Parent, siblings);
-    for (const auto &sibling : siblings.Blocks)
-        if (sibling->Spec->Index == btVCTL && sibling->End() == voice.Offset) {
-            lipSync.CopyFrom(*sibling);
-            return true;
-        }
-    return false;
+    return findSibling(fileName, voice, btVCTL, voice.Offset, true, lipSync);
 }
 
 TDecodedSound TCreativeVoiceDecoder::DecodeVoice(const std::string &fileName, const TBlock &voice,

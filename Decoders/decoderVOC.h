@@ -33,4 +33,7 @@ private:
         bool WithHeader = false;
     };
     TVoiceData voiceData(const std::string &fileName, const TBlock &block);
+    // The sibling of that type that begins (or, endsThere, ends) at place.
+    bool findSibling(const std::string &fileName, const TBlock &block, uint8_t type, int64_t place, bool endsThere,
+                     TBlock &found);
 };

@@ -129,22 +129,33 @@ int codeWidth(int step)
     return widths[size_t(step)];
 }
 
-// How a code of a width moves the step index.
-int stepChange(int width, int code)
+// How a code of a width moves the step index: the lower half of the codes
+// steps down by one, the upper half up by the table's steps.
+using TStepUps = int8_t[6][32];
+
+int stepChange(const TStepUps &ups, int width, int code)
 {
-    if (code < (1 << (width - 2)))
-        return -1;
-    static const int8_t kUpper[6][32] = {
-        {4},
-        {2, 8},
-        {1, 2, 4, 6},
-        {1, 2, 4, 6, 8, 12, 16, 32},
-        {1, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 32},
-        {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
-         17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32},
-    };
-    return kUpper[width - 2][code - (1 << (width - 2))];
+    const int half = 1 << (width - 2);
+    return code < half ? -1 : ups[width - 2][code - half];
 }
+
+constexpr TStepUps kBundleStepUps = {
+    {4},
+    {2, 8},
+    {1, 2, 4, 6},
+    {1, 2, 4, 6, 8, 12, 16, 32},
+    {1, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 32},
+    {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32},
+};
+
+constexpr TStepUps kVimaStepUps = {
+    {4},
+    {2, 6},
+    {1, 2, 4, 6},
+    {1, 1, 1, 2, 2, 4, 5, 6},
+    {1, 1, 1, 1, 1, 2, 2, 2, 2, 4, 4, 4, 5, 5, 6, 6},
+    {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 4, 4, 4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 6},
+};
 
 std::vector<uint8_t> unpackBundleAdpcm(std::span<const uint8_t> piece, int channels)
 {
@@ -192,7 +203,7 @@ std::vector<uint8_t> unpackBundleAdpcm(std::span<const uint8_t> piece, int chann
             out[to] = uint8_t(uint16_t(value) >> 8);
             out[to + 1] = uint8_t(value);
             to += size_t(channels) * 2;
-            step = std::clamp(step + stepChange(width, code), 0, kLastStep);
+            step = std::clamp(step + stepChange(kBundleStepUps, width, code), 0, kLastStep);
         }
     }
     return out;
@@ -203,21 +214,6 @@ std::vector<uint8_t> unpackBundleAdpcm(std::span<const uint8_t> piece, int chann
 int vimaWidth(int step)
 {
     return step < 45 ? 4 : step < 59 ? 5 : step < 74 ? 6 : 7;
-}
-
-int vimaStepChange(int width, int code)
-{
-    if (code < (1 << (width - 2)))
-        return -1;
-    static const int8_t kUpper[6][32] = {
-        {4},
-        {2, 6},
-        {1, 2, 4, 6},
-        {1, 1, 1, 2, 2, 4, 5, 6},
-        {1, 1, 1, 1, 1, 2, 2, 2, 2, 4, 4, 4, 5, 5, 6, 6},
-        {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 4, 4, 4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 6},
-    };
-    return kUpper[width - 2][code - (1 << (width - 2))];
 }
 
 } // namespace
@@ -307,7 +303,7 @@ std::vector<uint8_t> UnpackVimaPiece(std::span<const uint8_t> piece, size_t outp
             const size_t to = (i * size_t(channels) + size_t(c)) * 2;
             out[to] = uint8_t(value);
             out[to + 1] = uint8_t(uint16_t(value) >> 8);
-            step = std::clamp(step + vimaStepChange(width, code), 0, kLastStep);
+            step = std::clamp(step + stepChange(kVimaStepUps, width, code), 0, kLastStep);
         }
     }
     return out;

@@ -140,12 +140,19 @@ private:
         }
     }
 
+    // Whether the block's body holds its fixed part; says so when not.
+    bool holds(size_t at, const TSoundBytes &body, size_t count, const char *what) const
+    {
+        if (body.Has(0, count))
+            return true;
+        say(Format("The %s block at %d is too short", {what, int(position(at))}));
+        return false;
+    }
+
     void soundBlock(size_t at, const TSoundBytes &body)
     {
-        if (!body.Has(0, 2)) {
-            say(Format("The sound data block at %d is too short for its rate and codec", {int(position(at))}));
+        if (!holds(at, body, 2, "sound data"))
             return;
-        }
         TVoiceFormat format;
         if (extended_) {
             format = *extended_;
@@ -162,10 +169,8 @@ private:
 
     void newSoundBlock(size_t at, const TSoundBytes &body)
     {
-        if (!body.Has(0, 12)) {
-            say(Format("The sound data block at %d is too short for its format", {int(position(at))}));
+        if (!holds(at, body, 12, "sound data"))
             return;
-        }
         TVoiceFormat format;
         format.Rate = int32_t(std::min<uint32_t>(body.LE(0, 4), 0x7FFFFFFF));
         const uint8_t bits = body.Byte(4);
@@ -184,10 +189,8 @@ private:
 
     void extended(size_t at, const TSoundBytes &body)
     {
-        if (!body.Has(0, 4)) {
-            say(Format("The extended block at %d is too short", {int(position(at))}));
+        if (!holds(at, body, 4, "extended"))
             return;
-        }
         TVoiceFormat format;
         format.Channels = body.Byte(3) + 1;
         format.Rate = int32_t(256000000 / (format.Channels * (65536 - int64_t(body.LE(0, 2)))));
@@ -252,10 +255,8 @@ private:
 
     void silence(size_t at, const TSoundBytes &body)
     {
-        if (!body.Has(0, 3)) {
-            say(Format("The silence block at %d is too short", {int(position(at))}));
+        if (!holds(at, body, 3, "silence"))
             return;
-        }
         TVoiceFormat format = format_;
         format.Rate = VoiceRateOfTimeConstant(body.Byte(2));
         format.Codec = TVoiceCodec::Unsigned8;

@@ -63,9 +63,9 @@ void TSoundPlayer::makeSink()
     sink_ = new QAudioSink(QMediaDevices::defaultAudioOutput(), format, this);
     connect(sink_, &QAudioSink::stateChanged, this, [this](QAudio::State state) {
         if (state == QAudio::IdleState && playing_) {
-            // The end: back to the start, stopped.
+            // The output has taken the last sample: back to the start. The
+            // sink is not stopped here, so that what it holds is still heard.
             playing_ = false;
-            sink_->stop();
             startFrame_ = 0;
         }
         emit StateChanged();
@@ -80,6 +80,7 @@ void TSoundPlayer::Play()
     if (sink_->state() == QAudio::SuspendedState) {
         sink_->resume();
     } else {
+        sink_->stop();
         buffer_->close();
         buffer_->open(QIODevice::ReadOnly);
         buffer_->seek(startFrame_ * channels_ * 2);
@@ -121,7 +122,7 @@ int64_t TSoundPlayer::FrameCount() const
 
 int64_t TSoundPlayer::Position() const
 {
-    if (!sink_ || sink_->state() == QAudio::StoppedState || rate_ <= 0)
+    if (!sink_ || sink_->state() == QAudio::StoppedState || sink_->state() == QAudio::IdleState || rate_ <= 0)
         return startFrame_;
     const int64_t played = sink_->processedUSecs() * rate_ / 1000000;
     return std::min(startFrame_ + played, FrameCount());

@@ -19,6 +19,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
 
 using namespace viewertest;
 using namespace soundfix;
@@ -100,6 +102,28 @@ TEST_F(SoundViewer, SaysWhenPlaybackIsUnavailableAndOffersPlayWhenNot)
         frame->Player()->Play();
         EXPECT_FALSE(frame->Player()->IsPlaying());
     }
+}
+
+TEST_F(SoundViewer, PlaysThroughARealAudioOutputToTheEnd)
+{
+    if (!TSoundPlayer::OutputAvailable())
+        GTEST_SKIP() << "this machine has no audio output";
+    TCreativeVoiceDecoder decoder(context);
+    TfrmeSoundViewer *frame = show(voiceFile({}), decoder, {0, 1});
+    ASSERT_NE(frame, nullptr);
+    TSoundPlayer *player = frame->Player();
+    // The last tenth of the second-long voice.
+    player->SetPosition(7200);
+    QSignalSpy changes(player, &TSoundPlayer::StateChanged);
+    QTest::mouseClick(frame->PlayButton(), Qt::LeftButton);
+    ASSERT_TRUE(player->IsPlaying());
+    EXPECT_TRUE(frame->PauseButton()->isEnabled());
+    // The output takes the samples at their rate and ends at the last one.
+    for (int waited = 0; player->IsPlaying() && waited < 5000; waited += 20)
+        QTest::qWait(20);
+    EXPECT_FALSE(player->IsPlaying());
+    EXPECT_EQ(player->Position(), 0) << "back at the start once played";
+    EXPECT_GE(changes.count(), 2);
 }
 
 TEST_F(SoundViewer, ListsTheEventsOfASequenceAndChoosesAmongSounds)
