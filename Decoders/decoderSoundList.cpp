@@ -69,21 +69,37 @@ void TSoundListDecoder::collect(const std::string &fileName, TBlock &container, 
     }
 }
 
-std::vector<TSoundListDecoder::TMember> TSoundListDecoder::members(const std::string &fileName, const TBlock &block)
+const std::vector<TSoundListDecoder::TMember> &TSoundListDecoder::members(const std::string &fileName,
+                                                                          const TBlock &block)
 {
+    // A voice file may hold thousands of voices: exporting them one after
+    // the other lists the file once.
+    if (cached_ && cachedFile_ == fileName && cachedOffset_ == block.Offset && cachedSize_ == block.Size)
+        return members_;
     TBlock container;
     container.CopyFrom(block);
-    std::vector<TMember> found;
-    collect(fileName, container, 0, found);
-    return found;
+    members_.clear();
+    cached_ = false;
+    collect(fileName, container, 0, members_);
+    cachedFile_ = fileName;
+    cachedOffset_ = block.Offset;
+    cachedSize_ = block.Size;
+    cached_ = true;
+    return members_;
 }
 
 TSoundListDecoder::TMember TSoundListDecoder::member(const std::string &fileName, TBlock &block, int32_t soundNumber)
 {
-    std::vector<TMember> found = members(fileName, block);
+    const std::vector<TMember> &found = members(fileName, block);
     if (soundNumber < 0 || size_t(soundNumber) >= found.size())
         throw EDecoderError(Format("Invalid sound index: %d (the block holds %d)", {soundNumber, int(found.size())}));
-    return std::move(found[size_t(soundNumber)]);
+    const TMember &m = found[size_t(soundNumber)];
+    TMember copy;
+    copy.Block.CopyFrom(m.Block);
+    copy.LipSync.CopyFrom(m.LipSync);
+    copy.HasLipSync = m.HasLipSync;
+    copy.Decoder = m.Decoder;
+    return copy;
 }
 
 bool TSoundListDecoder::CanDecode(const std::string &fileName, TBlock &block)

@@ -28,10 +28,16 @@ private:
         bool HasLipSync = false;
         TSoundDecoder *Decoder = nullptr;
     };
-    std::vector<TMember> members(const std::string &fileName, const TBlock &block);
+    // The sounds of the container, listed once for the last container asked.
+    const std::vector<TMember> &members(const std::string &fileName, const TBlock &block);
     void collect(const std::string &fileName, TBlock &container, int depth, std::vector<TMember> &found);
     TMember member(const std::string &fileName, TBlock &block, int32_t soundNumber);
 
     TCreativeVoiceDecoder voices_;
     TMIDIDecoder sequences_;
+    std::vector<TMember> members_;
+    std::string cachedFile_;
+    int32_t cachedOffset_ = 0;
+    int32_t cachedSize_ = 0;
+    bool cached_ = false;
 };
