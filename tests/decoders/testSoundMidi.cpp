@@ -51,6 +51,12 @@ std::vector<TSequenceCase> sequenceCases()
     };
 }
 
+// Cases print as their names in failure messages.
+void PrintTo(const TSequenceCase &c, std::ostream *out)
+{
+    *out << c.Name;
+}
+
 class Sequences : public testing::TestWithParam<TSequenceCase> {};
 
 } // namespace

@@ -89,6 +89,12 @@ std::vector<std::string> markTexts(const TDecodedSound &sound)
     return out;
 }
 
+// Cases print as their names in failure messages.
+void PrintTo(const TVoiceCase &c, std::ostream *out)
+{
+    *out << c.Name;
+}
+
 class VoiceBlocks : public testing::TestWithParam<TVoiceCase> {};
 
 } // namespace

@@ -55,6 +55,11 @@ struct TFormatCase {
     int Bits, Channels;
 };
 
+void PrintTo(const TFormatCase &c, std::ostream *out)
+{
+    *out << c.Bits << " bits, " << c.Channels << " channels";
+}
+
 class iMUSEFormats : public testing::TestWithParam<TFormatCase> {};
 
 TDecodedSound decode(TOpenFile &open, const std::string &tag = "iMUS")
