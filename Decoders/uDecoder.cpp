@@ -164,6 +164,16 @@ void TVideoDecoder::GetFrameInfo(TDecoderHandle, int32_t, TFrameInfo &info)
     info = TFrameInfo{1, 0, 0};
 }
 
+std::unique_ptr<TVideoDecoderState> TVideoDecoder::SaveState(TDecoderHandle)
+{
+    return nullptr;
+}
+
+void TVideoDecoder::RestoreState(TDecoderHandle, const TVideoDecoderState &)
+{
+    throw EDecoderError("This video decoder cannot go back to an earlier frame");
+}
+
 void TVideoDecoder::Describe(const std::string &fileName, TBlock &block, TJson &out)
 {
     TDecoder::Describe(fileName, block, out);

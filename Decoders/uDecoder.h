@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -111,6 +112,17 @@ public:
     virtual void Decode(const std::string &fileName, TBlock &block, TStream &target);
 };
 
+// What the next frame of an open video is decoded against (the codecs'
+// pictures and whatever else earlier frames left), taken to come back to: a
+// player that jumps back restores the state after an earlier frame and plays
+// on from there instead of from the first frame.
+class TVideoDecoderState {
+public:
+    virtual ~TVideoDecoderState() = default;
+    // The memory it holds.
+    virtual size_t Bytes() const = 0;
+};
+
 // Kind 7: videos, worked on through a handle of an opened block.
 class TVideoDecoder : public TDecoder {
 public:
@@ -129,6 +141,12 @@ public:
     virtual void GetVideoInfo(TDecoderHandle handle, TVideoInfo &info);
     // Default: 1, 0, 0.
     virtual void GetFrameInfo(TDecoderHandle handle, int32_t frameNumber, TFrameInfo &info);
+    // Default: none, the decoder cannot go back (a player then opens the
+    // video again and plays from the first frame).
+    virtual std::unique_ptr<TVideoDecoderState> SaveState(TDecoderHandle handle);
+    // Takes a state that SaveState of this decoder gave; raises
+    // EDecoderError for any other.
+    virtual void RestoreState(TDecoderHandle handle, const TVideoDecoderState &state);
     // Adds "frames", "width", "height" (of the first frame) and "rate".
     void Describe(const std::string &fileName, TBlock &block, TJson &out) override;
 };

@@ -48,6 +48,13 @@ public:
     // the first track.
     void Emit(int64_t frames, bool flush, const TAudioSink &sink);
     bool HasTracks() const { return !tracks_.empty(); }
+    size_t BytesHeld() const
+    {
+        size_t held = 0;
+        for (const auto &[track, samples] : tracks_)
+            held += samples.size();
+        return held;
+    }
     void Reset() { tracks_.clear(); }
 
 private:

@@ -153,15 +153,24 @@ void decodeRoom(TRoomDecoder &decoder, TSession &session, TBlock &block)
 void decodeVideo(TVideoDecoder &decoder, TSession &session, TBlock &block)
 {
     TVideoFrames frames(decoder, session.FileName, block);
+    frames.SetReport([](int32_t, const std::string &) {});
     const int32_t count = std::min(frames.Count(), kFramesPerVideo);
-    for (int32_t n = 0; n < count; ++n) {
+    for (int32_t n = 0; n < count; ++n)
         Expecting([&] { frames.PlayTo(n); });
-        Expecting([&] { frames.Decode(n); });
-    }
-    if (count > 1)
-        Expecting([&] { frames.Decode(count / 2); });
-    // The sound, as the AVI export walks it.
+    // Back to snapshots and on from them.
+    for (int32_t n : {count / 2, 0, count - 1, 1})
+        if (n >= 0 && n < count)
+            Expecting([&] { frames.PlayTo(n); });
+    // The decoder itself asked for frames out of order, against whatever
+    // its codecs hold; and the sound, as the AVI export walks it.
     const TDecoderHandle handle = decoder.Open(session.FileName, block);
+    std::vector<uint8_t> screen(size_t(1) << 20);
+    TPaletteBuffer palette{};
+    for (int32_t n : {count - 1, 0, count / 2}) {
+        bool changed = false;
+        if (n >= 0)
+            Expecting([&] { decoder.DecodeFrame(handle, n, changed, palette, screen); });
+    }
     for (int32_t n = 0; n < count; ++n)
         Expecting([&] { decoder.GetFrameAudio(handle, n, [](const uint8_t *, int32_t) {}); });
     decoder.Close(handle);
