@@ -111,7 +111,7 @@ void TSMUSH_CMIDecoder::GetVideoInfo(TDecoderHandle handle, TVideoInfo &info)
 size_t TSMUSHPlayState::Bytes() const
 {
     return sizeof(TSMUSHPlayState) + Codec37.MemoryBytes() + Codec47.MemoryBytes() + StoredFrame.size() +
-           Sound.BytesHeld();
+           Sound.BytesHeld() + Tracks.BytesHeld();
 }
 
 namespace {
@@ -287,6 +287,10 @@ void TSMUSH_CMIDecoder::GetFrameAudio(TDecoderHandle handle, int32_t frameNumber
     const TBlock &frame = frameBlock(v, frameNumber, TIndexMessage::Frame);
     const std::vector<uint8_t> &bytes = frameBytes(v, frame);
     for (const TSMUSHChunk &chunk : SMUSHChunks(bytes, frame.Offset)) {
+        if (chunk.Tag == "PSAD") {
+            v.Tracks.Feed(chunk.Data);
+            continue;
+        }
         if (chunk.Tag != "IACT" || chunk.Data.size() < kSoundHeader)
             continue;
         const uint16_t flags = SMUSHWordLE(&chunk.Data[2]);
@@ -294,6 +298,14 @@ void TSMUSH_CMIDecoder::GetFrameAudio(TDecoderHandle handle, int32_t frameNumber
             throw EDecoderError(Format("Unknown IACT flags: %d", {flags}));
         v.Sound.Feed(chunk.Data.subspan(kSoundHeader), sink);
     }
+    // The tracks play at the video's pace: each frame hands on its share,
+    // the last one all that is left.
+    const int64_t due = int64_t(frameNumber + 1) * TSMUSHTrackMixer::kRate / kFramesPerSecond - v.TrackFramesEmitted;
+    v.Tracks.Emit(due, frameNumber == v.FrameCount - 1, [&](const uint8_t *data, int32_t size) {
+        v.TrackFramesEmitted += size / 4;
+        if (sink)
+            sink(data, size);
+    });
 }
 
 bool TSMUSH_CMIDecoder::IsPictureSize(int32_t width, int32_t height)

@@ -26,6 +26,8 @@ struct TSMUSHPlayState {
     int32_t Width = -1;
     int32_t Height = -1;
     TSMUSHSoundStream Sound;
+    TSMUSHTrackMixer Tracks;
+    int64_t TrackFramesEmitted = 0;  // sample frames of the tracks handed on
 
     size_t Bytes() const;
 };

@@ -16,6 +16,7 @@
 #include "uDVTypes.h"
 #include "uFont.h"
 #include "uJson.h"
+#include "uSoundRecords.h"
 
 #include <cstdint>
 #include <functional>
@@ -275,3 +276,38 @@ public:
     // Adds "palettes": [{"name", "colours"}].
     void Describe(const std::string &fileName, TBlock &block, TJson &out) override;
 };
+
+// Kind 12: sounds, one or more per block: sampled sound or a MIDI sequence.
+class TSoundDecoder : public TDecoder {
+public:
+    using TDecoder::TDecoder;
+    std::string GetDisplayName(TBlock &block) override;
+    int32_t GetKindNumber() const override { return dkSound; }
+
+    // Default 1.
+    virtual int32_t GetSoundCount(const std::string &fileName, TBlock &block);
+    // Default: samples.
+    virtual TSoundContent GetContent(const std::string &fileName, TBlock &block, int32_t soundNumber);
+    // Default: no samples.
+    virtual TDecodedSound DecodeSound(const std::string &fileName, TBlock &block, int32_t soundNumber);
+    // Default: an empty sequence.
+    virtual TMidiSequence DecodeMidi(const std::string &fileName, TBlock &block, int32_t soundNumber);
+    // A sound that is a file of a common format already (a wave file of a
+    // bundle) is written as it is: its bytes; empty for every other sound
+    // (the default).
+    virtual std::vector<uint8_t> StoredFile(const std::string &fileName, TBlock &block, int32_t soundNumber);
+
+    // Adds "sounds": per sound its "content" and, for samples, "rate",
+    // "channels", "bits", "codec", "frames", "seconds" and "marks"; for a
+    // sequence what DescribeMidi adds. DescribeSound adds a decoder's own.
+    void Describe(const std::string &fileName, TBlock &block, TJson &out) override;
+
+protected:
+    // The decoder's own facts of one sound (default none).
+    virtual void DescribeSound(const std::string &fileName, TBlock &block, int32_t soundNumber, TJson &out);
+};
+
+// Adds what a written MIDI file holds: "format", "division", "events",
+// "notes", "tempos", "tracks" (events, notes, sysex, meta and ticks of
+// each) and "not_carried".
+void DescribeMidiFile(const TMidiSequence &sequence, TJson &out);

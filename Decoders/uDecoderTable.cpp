@@ -11,6 +11,7 @@
 #include "decoderGZip.h"
 #include "decoderLua.h"
 #include "decoderMCMP.h"
+#include "decoderMIDI.h"
 #include "decoderMMucus.h"
 #include "decoderPalette.h"
 #include "decoderPlainText.h"
@@ -18,8 +19,13 @@
 #include "decoderSCUMM.h"
 #include "decoderSCUMMFont.h"
 #include "decoderSMUSH.h"
+#include "decoderSMUSHSound.h"
+#include "decoderSoundList.h"
 #include "decoderV1Image.h"
+#include "decoderVOC.h"
+#include "decoderWave.h"
 #include "decoderZPlane.h"
+#include "decoderiMUSE.h"
 #include "decompilerLua.h"
 #include "decompilerSCUMM.h"
 #include "disassemblerAKSQ.h"
@@ -71,6 +77,12 @@ const std::vector<TDecoderRegistration> &DecoderRegistrations()
         {DV_DECODER(TGlyphSheetDecoder), {btCHAR, btANIM}},
         {DV_DECODER(TSCUMMFontDecoder), {btCHAR, btANIM}},
         {DV_DECODER(TPalette16Decoder), {}, false},
+        {DV_DECODER(TSoundListDecoder), {btSOUN, btSOU, btOldSO}},
+        {DV_DECODER(TCreativeVoiceDecoder), {btCrea, btVCTL, btSBL, btOldWA}},
+        {DV_DECODER(TMIDIDecoder), {btADL, btROL, btSPK, btGMD, btMIDI, btAMI, btOldAD}},
+        {DV_DECODER(TWaveDecoder), {btRIFF, btDotWAV, btDotAIF}},
+        {DV_DECODER(TiMUSEDecoder), {btiMUS, btRIFF, btMCMP, btCOMP, btDotIMU, btDotIMC, btDotIMX, btDotWAV}},
+        {DV_DECODER(TSMUSHSoundDecoder), {btANIM, btSANM}},
     };
     return table;
 }

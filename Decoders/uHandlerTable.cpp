@@ -18,6 +18,8 @@ const std::vector<THandlerInfo> &HandlerTable()
         {dkVideo, true, "", "Save %s as AVI"},
         // Beyond the numbered rows above, so that their numbers stay.
         {dkFont, false, "Font Viewer", "View %s"},
+        {dkSound, false, "Sound Viewer", "View %s"},
+        {dkSound, true, "", "Save %s"},
     };
     return table;
 }

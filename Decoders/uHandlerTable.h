@@ -18,7 +18,7 @@ struct THandlerInfo {
 
 // Handler number = position: the hex, text, image, video, box, room, costume
 // and palette viewers, then the binary and video savers; after them the font
-// viewer.
+// viewer, then the sound viewer and saver.
 const std::vector<THandlerInfo> &HandlerTable();
 
 struct TInformerButton {

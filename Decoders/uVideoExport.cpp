@@ -1,5 +1,7 @@
 #include "uVideoExport.h"
 
+#include "uSMUSHSound.h"
+
 #include "uAVIWriter.h"
 #include "uErrors.h"
 #include "uFormat.h"
@@ -175,8 +177,7 @@ std::vector<int16_t> TVideoExport::frameSound(int32_t frameNumber, const TReport
     try {
         // The decoder hands 16-bit samples high byte first.
         decoder_.GetFrameAudio(frames_.Handle(), frameNumber, [&](const uint8_t *data, int32_t size) {
-            for (int32_t i = 0; i + 1 < size; i += 2)
-                samples.push_back(int16_t(uint16_t(data[i] << 8 | data[i + 1])));
+            AppendSMUSHSoundPacket(data, size, samples);
         });
     } catch (const EDelvorinError &e) {
         if (report)

@@ -2,6 +2,7 @@
 #include "cliArgs.h"
 #include "cliCommands.h"
 #include "cliExportAVI.h"
+#include "cliExportSound.h"
 #include "cliDecoderChoice.h"
 #include "cliImageSource.h"
 #include "cliSession.h"
@@ -115,8 +116,8 @@ void exportBinary(TBinaryDecoder &decoder, TCliSession &session, TBlock &block, 
 
 int RunExportCommand(const std::vector<std::string> &words, TCliIO &io)
 {
-    std::set<std::string> valued = {"-o", "--output", "--decoder", "--image", "--animation", "--game-version",
-                                    "--text"};
+    std::set<std::string> valued = {"-o",           "--output",  "--decoder",      "--image",
+                                    "--sound",      "--animation", "--game-version", "--text"};
     valued.insert(kAVIExportOptions.begin(), kAVIExportOptions.end());
     TCliArgs args(words, {"--all", "--structured"}, valued);
     args.ExpectPositionals(2);
@@ -127,7 +128,10 @@ int RunExportCommand(const std::vector<std::string> &words, TCliIO &io)
     const auto animation = args.Number("--animation", 0, INT_MAX);
     if (int(all) + int(args.Has("--image")) + int(animation.has_value()) > 1)
         throw ECliUsage("--all, --image and --animation exclude each other");
+    if (args.Has("--sound") && (all || args.Has("--image") || animation))
+        throw ECliUsage("--sound excludes --all, --image and --animation");
     const int32_t image = int32_t(args.Number("--image", 0, INT_MAX).value_or(0));
+    const int32_t sound = int32_t(args.Number("--sound", 0, INT_MAX).value_or(0));
 
     TCliSession session(args.Positional()[0], io.Err);
     session.ApplyGameVersion(args);
@@ -149,8 +153,9 @@ int RunExportCommand(const std::vector<std::string> &words, TCliIO &io)
         return written && !celsFailed ? 0 : 2;
     }
 
+    auto *sounds = dynamic_cast<TSoundDecoder *>(&decoder);
     std::unique_ptr<TCliImageSource> pictures = MakeImageSource(decoder, session.FileName(), block);
-    if (all && !pictures)
+    if (all && !pictures && !sounds)
         throw ECliInput(Format("\"%s\" makes no numbered pictures for --all", {decoder.GetDisplayName(block)}));
 
     auto *source = dynamic_cast<TSCUMMDecompiler *>(&decoder);
@@ -180,6 +185,8 @@ int RunExportCommand(const std::vector<std::string> &words, TCliIO &io)
         exportRoom(*room, session, block, *output);
     else if (auto *video = dynamic_cast<TVideoDecoder *>(&decoder); video && !all && IsAVIOutput(*output))
         ExportVideoAVI(*video, session, block, args, *output, io);
+    else if (sounds)
+        ExportSounds(*sounds, session, block, all ? std::nullopt : std::optional<int32_t>(sound), *output);
     else if (pictures && all)
         return exportAllPictures(*pictures, *output, io) ? 0 : 2;
     else if (pictures)

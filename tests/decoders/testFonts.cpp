@@ -388,8 +388,9 @@ TEST(Fonts, OnlyFontAnimationsOfferTheFontDecodersAndFontsNoVideo)
     const Bytes font = NutFont({{CountingGlyph(0, 4, 4, 8), 44}});
     const Bytes video = fixtures::SmushAnimation();
     const std::vector<std::string> fontOnly = {"Glyphs", "Glyph Sheet", "Font"};
-    const std::vector<std::string> videoOnly = {"SMUSH Video"};
-    const std::vector<std::string> both = {"SMUSH Video", "Glyphs", "Glyph Sheet", "Font"};
+    // The video's sound is offered too.
+    const std::vector<std::string> videoOnly = {"SMUSH Video", "SMUSH Sound"};
+    const std::vector<std::string> both = {"SMUSH Video", "Glyphs", "Glyph Sheet", "Font", "SMUSH Sound"};
     struct TCase {
         const char *Name;
         const Bytes &File;

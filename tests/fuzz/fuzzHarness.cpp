@@ -9,6 +9,8 @@
 #include "uRoomImages.h"
 #include "uResourceIndex.h"
 #include "uRoomPicture.h"
+#include "uMidiFile.h"
+#include "uSoundExport.h"
 #include "uStreams.h"
 #include "uTreeWalk.h"
 #include "uVideoFrames.h"
@@ -212,6 +214,15 @@ void decodeWith(TDecoder &decoder, TSession &session, TBlock &block)
     } else if (auto *font = dynamic_cast<TFontDecoder *>(&decoder)) {
         // What the font viewer shows first.
         DrawFontText(font->ReadFont(file, block), kFontSampleText);
+    } else if (auto *sound = dynamic_cast<TSoundDecoder *>(&decoder)) {
+        // What export writes of each sound, and the viewer's event listing.
+        const int32_t count = std::min(sound->GetSoundCount(file, block), kImagesPerBlock);
+        for (int32_t n = 0; n < count; ++n)
+            Expecting([&] {
+                const TSoundFile written = SoundFileOf(*sound, file, block, n);
+                if (written.Extension == ".mid")
+                    MidiListing(written.Bytes);
+            });
     } else if (auto *binary = dynamic_cast<TBinaryDecoder *>(&decoder)) {
         // Export writes the bytes straight to a file; here they are dropped.
         TDiscardingStream bytes;
