@@ -4,6 +4,7 @@
 #include "uErrors.h"
 #include "uFormat.h"
 #include "uLogger.h"
+#include "uNUTFontReader.h"
 #include "uSMUSHChunks.h"
 #include "uSMUSHCodec1.h"
 #include "uSMUSHReader.h"
@@ -36,6 +37,13 @@ TSMUSH_CMIDecoder::~TSMUSH_CMIDecoder() = default;
 std::string TSMUSH_CMIDecoder::GetDisplayName(TBlock &)
 {
     return "SMUSH Video";
+}
+
+bool TSMUSH_CMIDecoder::CanDecode(const std::string &fileName, TBlock &block)
+{
+    // A font's glyphs are frames in codecs that no video uses.
+    return !LooksLikeNUTFont(
+        [&](int64_t at, int64_t count) { return ReadBlockBytes(fileName, block, at, count); });
 }
 
 TSMUSHData &TSMUSH_CMIDecoder::video(TDecoderHandle handle)
@@ -95,6 +103,36 @@ void TSMUSH_CMIDecoder::GetVideoInfo(TDecoderHandle handle, TVideoInfo &info)
     info.AudioBitsPerSample = 16;
 }
 
+size_t TSMUSHPlayState::Bytes() const
+{
+    return sizeof(TSMUSHPlayState) + Codec37.MemoryBytes() + Codec47.MemoryBytes() + StoredFrame.size() +
+           Sound.BytesHeld() + Tracks.BytesHeld();
+}
+
+namespace {
+
+struct TSMUSHSavedState : TVideoDecoderState {
+    explicit TSMUSHSavedState(const TSMUSHPlayState &state) : State(state) {}
+    size_t Bytes() const override { return State.Bytes(); }
+    TSMUSHPlayState State;
+};
+
+} // namespace
+
+std::unique_ptr<TVideoDecoderState> TSMUSH_CMIDecoder::SaveState(TDecoderHandle handle)
+{
+    return std::make_unique<TSMUSHSavedState>(video(handle));
+}
+
+void TSMUSH_CMIDecoder::RestoreState(TDecoderHandle handle, const TVideoDecoderState &state)
+{
+    TSMUSHData &v = video(handle);
+    const auto *saved = dynamic_cast<const TSMUSHSavedState *>(&state);
+    if (!saved)
+        throw EDecoderError("Not a state of a SMUSH video");
+    static_cast<TSMUSHPlayState &>(v) = saved->State;
+}
+
 const TBlock &TSMUSH_CMIDecoder::frameBlock(TSMUSHData &v, int32_t frameNumber, TIndexMessage message)
 {
     if (frameNumber < 0 || frameNumber >= v.FrameCount || size_t(frameNumber) >= v.Frames.size()) {
@@ -107,10 +145,17 @@ const TBlock &TSMUSH_CMIDecoder::frameBlock(TSMUSHData &v, int32_t frameNumber, 
 
 std::span<const uint8_t> TSMUSH_CMIDecoder::frameBytes(TSMUSHData &v, const TBlock &frame)
 {
-    const std::span<const uint8_t> size = ReadView(v.FileName, int64_t(frame.Offset) + 4, 4, v.FrameBytes);
-    if (size.size() < 4)
-        return {};
-    return ReadView(v.FileName, int64_t(frame.Offset) + 8, int64_t(bigEndian32(size.data())), v.FrameBytes);
+    // A frame's size, its picture and its sound are asked for one after the
+    // other: the bytes are found once for the three.
+    if (v.ReadFrame == &frame)
+        return v.ReadView;
+    v.ReadFrame = nullptr;
+    const std::span<const uint8_t> size = ReadView(v.FileName, int64_t(frame.Offset) + 4, 4, v.ReadBytes);
+    v.ReadView = size.size() < 4 ? std::span<const uint8_t>{}
+                                 : ReadView(v.FileName, int64_t(frame.Offset) + 8, int64_t(bigEndian32(size.data())),
+                                            v.ReadBytes);
+    v.ReadFrame = &frame;
+    return v.ReadView;
 }
 
 void TSMUSH_CMIDecoder::GetFrameInfo(TDecoderHandle handle, int32_t frameNumber, TFrameInfo &info)
@@ -179,9 +224,6 @@ void TSMUSH_CMIDecoder::decodeFrameObject(TSMUSHData &v, const TSMUSHChunk &chun
     }
     v.Width = w;
     v.Height = height;
-    // Each codec's buffers and tables are made when a frame object first
-    // needs them: most videos use one codec, and the buffers start as zeros
-    // whenever they are made.
     const std::span<const uint8_t> data = chunk.Data.subspan(kFrameObjectHeader);
     bool complete = true;
     switch (codec) {
@@ -243,6 +285,10 @@ void TSMUSH_CMIDecoder::GetFrameAudio(TDecoderHandle handle, int32_t frameNumber
     const TBlock &frame = frameBlock(v, frameNumber, TIndexMessage::Frame);
     const std::span<const uint8_t> bytes = frameBytes(v, frame);
     for (const TSMUSHChunk &chunk : SMUSHChunks(bytes, frame.Offset)) {
+        if (chunk.Tag == "PSAD") {
+            v.Tracks.Feed(chunk.Data);
+            continue;
+        }
         if (chunk.Tag != "IACT" || chunk.Data.size() < kSoundHeader)
             continue;
         const uint16_t flags = SMUSHWordLE(&chunk.Data[2]);
@@ -250,6 +296,14 @@ void TSMUSH_CMIDecoder::GetFrameAudio(TDecoderHandle handle, int32_t frameNumber
             throw EDecoderError(Format("Unknown IACT flags: %d", {flags}));
         v.Sound.Feed(chunk.Data.subspan(kSoundHeader), sink);
     }
+    // The tracks play at the video's pace: each frame hands on its share,
+    // the last one all that is left.
+    const int64_t due = int64_t(frameNumber + 1) * TSMUSHTrackMixer::kRate / kFramesPerSecond - v.TrackFramesEmitted;
+    v.Tracks.Emit(due, frameNumber == v.FrameCount - 1, [&](const uint8_t *data, int32_t size) {
+        v.TrackFramesEmitted += size / 4;
+        if (sink)
+            sink(data, size);
+    });
 }
 
 bool TSMUSH_CMIDecoder::IsPictureSize(int32_t width, int32_t height)
