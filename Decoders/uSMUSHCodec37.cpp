@@ -14,6 +14,8 @@ namespace {
 
 constexpr size_t kMargin = 19840;  // 31 rows of a 640-pixel picture
 constexpr size_t kHeaderSize = 16;
+// The most code bytes one block takes: a raw block.
+constexpr size_t kMostBlockBytes = 17;
 
 enum TCode : uint8_t { cdRun = 0, cdFill = 253, cdRowFill = 254, cdRaw = 255 };
 
@@ -100,30 +102,6 @@ bool TSMUSHCodec37::decode(std::span<const uint8_t> data, int32_t width, int32_t
     }
 }
 
-namespace {
-
-// Reads the codes of one 4 x 4 block. Checked takes test that the bytes are
-// there; the others run while at least a whole block's worth is left.
-template <bool Checked>
-struct TCodeReader {
-    const uint8_t *&In;
-    const uint8_t *End;
-
-    [[gnu::always_inline]] bool Take(size_t count, const uint8_t *&bytes)
-    {
-        if (Checked && size_t(End - In) < count)
-            return false;
-        bytes = In;
-        In += count;
-        return true;
-    }
-};
-
-// The most code bytes one block takes: a raw block.
-constexpr size_t kMostBlockBytes = 17;
-
-} // namespace
-
 bool TSMUSHCodec37::decodeBlocks(std::span<const uint8_t> codes, int32_t subCodec, int32_t table, bool fills,
                                  int32_t width, int32_t height)
 {
@@ -189,8 +167,8 @@ bool TSMUSHCodec37::decodeBlocks(std::span<const uint8_t> codes, int32_t subCode
                 copyBlock(current + at, previous + at, pitch);
                 continue;
             }
-            const bool ok = size_t(end - in) >= kMostBlockBytes ? block(TCodeReader<false>{in, end}, at)
-                                                                 : block(TCodeReader<true>{in, end}, at);
+            const bool ok = size_t(end - in) >= kMostBlockBytes ? block(TSMUSHBlockCodes<false>{in, end}, at)
+                                                                 : block(TSMUSHBlockCodes<true>{in, end}, at);
             if (!ok)
                 return false;
         }

@@ -99,11 +99,7 @@ struct TSMUSHCodec47::TBlockPass {
     template <bool Checked>
     [[gnu::always_inline]] bool Take(size_t count, const uint8_t *&bytes)
     {
-        if (Checked && size_t(End - In) < count)
-            return false;
-        bytes = In;
-        In += count;
-        return true;
+        return TSMUSHBlockCodes<Checked>{In, End}.Take(count, bytes);
     }
 
     // Inlined all the way down, so that the read position stays in a
