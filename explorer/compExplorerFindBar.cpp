@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QToolButton>
 
 TExplorerFindBar::TExplorerFindBar(QWidget *parent) : QWidget(parent)
@@ -26,6 +27,7 @@ TExplorerFindBar::TExplorerFindBar(QWidget *parent) : QWidget(parent)
     btnPrevious_ = button("btnFindPrevious", QStringLiteral("&Previous"),
                           QStringLiteral("Find the previous block (Shift+F3, Shift+Enter)"));
     btnClose_ = button("btnFindClose", QStringLiteral("x"), QStringLiteral("Close the find bar (Escape)"));
+    btnClose_->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     lbResult_ = new QLabel(this);
     lbResult_->setObjectName(QStringLiteral("lbFindResult"));
 
