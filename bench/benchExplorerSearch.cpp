@@ -4,7 +4,7 @@
 // top, which lists every level on its way, and the same search over a tree
 // listed already; each walks every block (the text is nowhere). A third
 // finds a resource by its number, which goes down one path.
-#include "gameFixtures.h"
+#include "benchLargeGame.h"
 #include "uAnalyzer.h"
 #include "uBlockSearch.h"
 #include "uFileHandler.h"
@@ -17,24 +17,9 @@ using namespace fixtures;
 
 namespace {
 
-struct LargeGame {
-    std::string Path;
-
-    LargeGame()
-    {
-        const std::filesystem::path folder = std::filesystem::temp_directory_path() / "delvorin-bench-search";
-        std::filesystem::create_directories(folder);
-        const Game game = LargeChunkedGame(250, 40, 10);
-        Path = (folder / "large.001").string();
-        WriteFile(Path, game.Resource);
-        WriteFile((folder / "large.000").string(), game.Index);
-    }
-    ~LargeGame() { std::filesystem::remove_all(std::filesystem::path(Path).parent_path()); }
-};
-
-const LargeGame &largeGame()
+const TLargeGameFiles &largeGame()
 {
-    static const LargeGame game;
+    static const TLargeGameFiles game("delvorin-bench-search");
     return game;
 }
 

@@ -1,25 +1,20 @@
 // The user's notes from the command line: set with `note`, shown by `info`,
 // found again for a renamed copy of the game file.
+#include "cliRoadGame.h"
 #include "cliRunner.h"
-#include "scratchFolder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
-
-using namespace fixtures;
 
 namespace {
 
 bool has(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
 
-class CliNotes : public ::testing::Test {
+class CliNotes : public CliRoadGameTest {
 protected:
     void SetUp() override
     {
-        const std::string data = SharedDataFolder(DELVORIN_SHARED_DATA);
-        if (data.empty())
-            GTEST_SKIP() << "real game files not found at " DELVORIN_SHARED_DATA;
-        road = data + "/scumm6-road/tentacle.001";
+        CliRoadGameTest::SetUp();
         notes = scratch.File("Annot");
     }
     CliResult run(std::vector<std::string> arguments)
@@ -27,8 +22,7 @@ protected:
         arguments.insert(arguments.end(), {"--notes", notes});
         return RunCliProgram(arguments);
     }
-    ScratchFolder scratch;
-    std::string road, notes;
+    std::string notes;
 };
 
 } // namespace

@@ -14,14 +14,13 @@ namespace {
 constexpr int kDoor = 77513;    // OBCD of object 20 "the door"
 constexpr int kScript = 80516;  // LSCR 200 of room 2
 
-class AnnotatorTest : public ExplorerGuiTest {
+class AnnotatorTest : public RoadGameGuiTest {
 protected:
     void SetUp() override
     {
-        ExplorerGuiTest::SetUp();
-        road = SharedDataFile("scumm6-road/tentacle.001");
-        if (road.empty())
-            GTEST_SKIP() << "shared game data missing: " << DELVORIN_SHARED_DATA;
+        RoadGameGuiTest::SetUp();
+        if (IsSkipped())
+            return;
         env = std::make_unique<TInformerEnv>();
         notesFolder = env->Scratch.File("Annot");
         store = std::make_unique<TAnnotationStore>(notesFolder, env->Env.Log);
@@ -47,7 +46,7 @@ protected:
         return env->Env.Tree()->currentIndex().siblingAtColumn(TBlockTreeModel::colAnnotation).data().toString();
     }
 
-    std::string road, notesFolder;
+    std::string notesFolder;
     std::unique_ptr<TInformerEnv> env;
     std::unique_ptr<TAnnotationStore> store;
 };

@@ -23,14 +23,13 @@ void doubleClick(QWidget *widget, const QPoint &at)
     QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at);
 }
 
-class BlockMenuTest : public ExplorerGuiTest {
+class BlockMenuTest : public RoadGameGuiTest {
 protected:
     void SetUp() override
     {
-        ExplorerGuiTest::SetUp();
-        road = SharedDataFile("scumm6-road/tentacle.001");
-        if (road.empty())
-            GTEST_SKIP() << "shared game data missing: " << DELVORIN_SHARED_DATA;
+        RoadGameGuiTest::SetUp();
+        if (IsSkipped())
+            return;
         ASSERT_TRUE(env.Open(road));
         // Scripts get a saver and a viewer, costumes a saver only, in that
         // order; what runs is recorded with the block it ran on.
@@ -69,7 +68,6 @@ protected:
         return nullptr;
     }
 
-    std::string road;
     TExplorerEnv env;
     QStringList ran;
 };

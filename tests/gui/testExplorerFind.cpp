@@ -16,14 +16,13 @@ namespace {
 
 constexpr int colAnnotation = TBlockTreeModel::colAnnotation;
 
-class ExplorerFindTest : public ExplorerGuiTest {
+class ExplorerFindTest : public RoadGameGuiTest {
 protected:
     void SetUp() override
     {
-        ExplorerGuiTest::SetUp();
-        road = SharedDataFile("scumm6-road/tentacle.001");
-        if (road.empty())
-            GTEST_SKIP() << "shared game data missing: " << DELVORIN_SHARED_DATA;
+        RoadGameGuiTest::SetUp();
+        if (IsSkipped())
+            return;
         env = std::make_unique<TExplorerEnv>();
         env->Explorer.SetAnnotations(&notes);
     }
@@ -43,7 +42,6 @@ protected:
     }
     QString result() const { return env->Explorer.FindBar()->Result(); }
 
-    std::string road;
     fixtures::ScratchFolder scratch;
     TLogger notesLog;
     TAnnotationStore notes{scratch.File("Annot"), notesLog};

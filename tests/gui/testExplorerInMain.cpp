@@ -86,13 +86,24 @@ TEST(ExplorerInMainWindow, NoteSurvivesARenameOfTheGameFileAndARestart)
     main->close();
 }
 
-TEST(ExplorerInMainWindow, ContextMenuOffersTheInformersViewersAndEnterOpensTheFirst)
+// The started program with the road game open.
+class RoadGameInMainWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!haveRoadGame())
+            GTEST_SKIP() << "shared game data missing: " << DELVORIN_SHARED_DATA;
+        env = std::make_unique<TMainEnv>();
+        game = copyRoadGame(env->Dir, QStringLiteral("tentacle"));
+        ASSERT_TRUE(env->Commands().OpenFile(game));
+    }
+    std::unique_ptr<TMainEnv> env;
+    QString game;
+};
+
+TEST_F(RoadGameInMainWindow, ContextMenuOffersTheInformersViewersAndEnterOpensTheFirst)
 {
-    if (!haveRoadGame())
-        GTEST_SKIP() << "shared game data missing: " << DELVORIN_SHARED_DATA;
-    TMainEnv env;
-    const QString game = copyRoadGame(env.Dir, QStringLiteral("tentacle"));
-    ASSERT_TRUE(env.Commands().OpenFile(game));
+    TMainEnv &env = *this->env;
     ASSERT_TRUE(env.Explorer().GotoBlock(game, kScript, QString()));
     const QStringList buttons = informerOf(*env.Main).ButtonCaptions();
     ASSERT_FALSE(buttons.isEmpty());
@@ -117,13 +128,9 @@ TEST(ExplorerInMainWindow, ContextMenuOffersTheInformersViewersAndEnterOpensTheF
     EXPECT_EQ(viewer->PaneCount(), 1);
 }
 
-TEST(ExplorerInMainWindow, FindFromTheSearchMenuWhileTheExplorerIsActive)
+TEST_F(RoadGameInMainWindow, FindFromTheSearchMenuWhileTheExplorerIsActive)
 {
-    if (!haveRoadGame())
-        GTEST_SKIP() << "shared game data missing: " << DELVORIN_SHARED_DATA;
-    TMainEnv env;
-    const QString game = copyRoadGame(env.Dir, QStringLiteral("tentacle"));
-    ASSERT_TRUE(env.Commands().OpenFile(game));
+    TMainEnv &env = *this->env;
     env.Main->SetActiveChild(env.Main->ExplorerWindow());
     env.Commands().UpdateActions();
     TDelegatingAction *find = env.Commands().Delegated(ActionID::SearchFind);
