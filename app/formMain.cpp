@@ -429,7 +429,6 @@ void TfrmMain::PreferencesChanged()
 {
     if (explorer_ && system_)
         explorer_->Explorer()->SetFullPathInCaption(system_->Prefs().ExplorerFullPath);
-    explorer_->Explorer()->SetAnnotations(&system_->Annotations());
 }
 
 void TfrmMain::ShowStatus(const std::string &text)
