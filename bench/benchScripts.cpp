@@ -4,6 +4,7 @@
 // UTF-8 text file as the export does. The set-up also writes the same code as one script block, alone
 // in a file and as a bare block, so that whole-process runs of the command
 // line program and of descumm can be compared on identical bytes.
+#include "benchOpenedFile.h"
 #include "decoderSCUMM.h"
 #include "decompilerSCUMM.h"
 #include "fixtureBuilders.h"
@@ -121,17 +122,8 @@ const ScriptFile &scriptFile()
 }
 
 // The file opened for decoding its scripts.
-struct TOpenedScripts {
-    TLogger Log;
-    TSCUMMFileHandler Files;
-    TAnalyzer Analyzer{Files, Log};
-
-    TOpenedScripts()
-    {
-        Files.OpenFile(scriptFile().Path);
-        Analyzer.SetFile(scriptFile().Path);
-        Files.GetFile(scriptFile().Path)->SetXorKey(0x69);
-    }
+struct TOpenedScripts : TBenchOpenedFile {
+    TOpenedScripts() : TBenchOpenedFile(scriptFile().Path) { Files.GetFile(scriptFile().Path)->SetXorKey(0x69); }
     TDecoderContext Context() { return TDecoderContext{Files, Analyzer, Log}; }
 };
 
