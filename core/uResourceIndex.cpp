@@ -113,7 +113,12 @@ TResourceId TResourceIndex::Identify(const TBlock &block) const
         return tabled->second;
     if (auto known = read_.find(key); known != read_.end())
         return known->second;
-    return read_[key] = identifyFromBlock(block);
+    // Only what the block told is kept: most blocks are no resource, and
+    // finding that out again costs less than keeping it.
+    TResourceId id = identifyFromBlock(block);
+    if (id.IsKnown())
+        read_[key] = id;
+    return id;
 }
 
 TResourceId TResourceIndex::identifyFromBlock(const TBlock &block) const

@@ -150,7 +150,7 @@ private:
     const TLogger &log_;
     std::unique_ptr<TResourceTables> tables_;
 
-    mutable std::map<std::pair<int32_t, uint8_t>, TResourceId> read_;  // identities read from blocks
+    mutable std::map<std::pair<int32_t, uint8_t>, TResourceId> read_;  // resources identified from their blocks
     mutable std::map<int32_t, std::map<int32_t, std::string>> objectNames_;  // by room: object -> name
     mutable bool walked_ = false;
     mutable std::vector<TResourcePlace> resources_;  // every resource, once walked

@@ -6,6 +6,7 @@
 #include "uSCUMMFile.h"
 
 #include <algorithm>
+#include <iterator>
 
 TResourceTables::TRoom TResourceTables::TRoom::WholeFile(const TBlock &roomBlock, int64_t fileSize, std::string name)
 {
@@ -28,6 +29,14 @@ void TResourceTables::AddRoom(int32_t number, const TRoom &room)
     if (Rooms.count(number))
         return;
     Rooms[number] = room;
+    if (room.Start < room.End) {
+        const auto next = std::upper_bound(roomSpans_.begin(), roomSpans_.end(), room.Start,
+                                           [](int64_t start, const TRoomSpan &span) { return start < span.Start; });
+        if ((next != roomSpans_.end() && next->Start < room.End) ||
+            (next != roomSpans_.begin() && std::prev(next)->End > room.Start))
+            roomSpansOverlap_ = true;
+        roomSpans_.insert(next, TRoomSpan{room.Start, room.End, number});
+    }
     const TResourceId id{TResourceKind::Room, number, number, room.Name};
     // "room:N" finds the room block, or its container when the room block is missing.
     if (room.Offset >= 0)
@@ -40,6 +49,13 @@ void TResourceTables::AddRoom(int32_t number, const TRoom &room)
 
 int32_t TResourceTables::RoomAt(int64_t offset) const
 {
+    if (!roomSpansOverlap_) {
+        auto after = std::upper_bound(roomSpans_.begin(), roomSpans_.end(), offset,
+                                      [](int64_t at, const TRoomSpan &span) { return at < span.Start; });
+        if (after == roomSpans_.begin() || std::prev(after)->End <= offset)
+            return -1;
+        return std::prev(after)->Number;
+    }
     for (const auto &[number, room] : Rooms)
         if (room.Start <= offset && offset < room.End)
             return number;

@@ -62,6 +62,17 @@ struct TResourceTables {
     void AddRoom(int32_t number, const TRoom &room);
     // The room whose part of the file holds the offset, or -1.
     int32_t RoomAt(int64_t offset) const;
+
+private:
+    // The rooms' parts of the file by where they start, so that RoomAt
+    // need not try every room; kept by AddRoom. Parts that overlap (damaged
+    // tables) are searched room by room instead.
+    struct TRoomSpan {
+        int64_t Start, End;
+        int32_t Number;
+    };
+    std::vector<TRoomSpan> roomSpans_;
+    bool roomSpansOverlap_ = false;
 };
 
 // One entry of a resource directory: the room that holds the resource and
