@@ -13,7 +13,9 @@
 #include "uDVTypes.h"
 #include "uFileHandler.h"
 #include "uFileKinds.h"
+#include "uFormat.h"
 #include "uBookmarkFile.h"
+#include "uLogger.h"
 #include "uPreferences.h"
 #include "uStatus.h"
 #include "uVersion.h"
@@ -52,8 +54,10 @@ const TDelegatedEntry DelegatedEntries[] = {
     {"actnSearchReplace", "&Replace...", "Ctrl+R", ActionID::SearchReplace, false},
     {"actnSearchAgain", "Search &Again", "F3", ActionID::SearchAgain, false},
     {"actnSearchGoTo", "&Go to...", "", ActionID::SearchGoTo, false},
-    {"actnViewZoomIn", "Zoom &In", "", ActionID::ViewZoomIn, false},
-    {"actnViewZoomOut", "Zoom &Out", "", ActionID::ViewZoomOut, false},
+    {"actnViewZoomIn", "Zoom &In", "Ctrl++", ActionID::ViewZoomIn, false},
+    {"actnViewZoomOut", "Zoom &Out", "Ctrl+-", ActionID::ViewZoomOut, false},
+    {"actnViewZoomActual", "Actual &Size", "Ctrl+0", ActionID::ViewZoomActual, false},
+    {"actnViewZoomFit", "&Fit to Window", "", ActionID::ViewZoomFit, false},
     {"actnViewDivisions", "&Divisions", "", ActionID::ViewDivisions, false},
     {"actnViewDivisionsByte", "&Byte", "", ActionID::ViewDivisionsByte, true},
     {"actnViewDivisionsWord", "&Word", "", ActionID::ViewDivisionsWord, true},
@@ -203,6 +207,9 @@ void TdmDelvorin::createDelegated()
         action->setEnabled(false);
         delegatedActions_.append(action);
     }
+    // Ctrl and the key of "+" without Shift zooms in too.
+    Delegated(ActionID::ViewZoomIn)->setShortcuts({QKeySequence(QStringLiteral("Ctrl++")),
+                                                   QKeySequence(QStringLiteral("Ctrl+="))});
     Delegated(ActionID::ToolsHexViewer)->setIcon(ToolIcon(QStringLiteral("hex")));
     Delegated(ActionID::ToolsFileDump)->setIcon(ToolIcon(QStringLiteral("dump")));
 }
@@ -248,13 +255,21 @@ void TdmDelvorin::OpenChosenFiles(const QStringList &fileNames)
         OpenFile(name);
 }
 
+bool TdmDelvorin::OpenNamedFile(const QString &fileName, const char *namedWhere)
+{
+    const QString reason = UnreadableFileReason(fileName);
+    if (!reason.isEmpty()) {
+        DVSys().Log().Error(Format("Cannot open \"%s\" named %s: %s",
+                                   {fileName.toStdString(), namedWhere, reason.toStdString()}));
+        return false;
+    }
+    return OpenFile(QFileInfo(fileName).absoluteFilePath());
+}
+
 void TdmDelvorin::OpenParameters(const QStringList &parameters)
 {
-    for (const QString &parameter : parameters) {
-        const QFileInfo info(parameter);
-        if (info.isFile())
-            OpenFile(info.absoluteFilePath());
-    }
+    for (const QString &parameter : parameters)
+        OpenNamedFile(parameter, "on the command line");
 }
 
 void TdmDelvorin::HandOverCommandLine(const QString &commandLine)
@@ -337,7 +352,7 @@ void TdmDelvorin::JumpToBookmark(const QString &bookmarkFile)
     if (!explorer)
         return;
     TDVSys &sys = DVSys();
-    const TBookmarkJump jump{[this](const QString &name) { return OpenFile(name); },
+    const TBookmarkJump jump{[this](const QString &name) { return OpenNamedFile(name, "in a bookmark"); },
                              [&sys](const QString &message) { sys.ShowError(message); }, *explorer, sys.Status()};
     ::JumpToBookmark(bookmarkFile, jump);
     UpdateActions();

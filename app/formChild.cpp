@@ -1,9 +1,13 @@
 #include "formChild.h"
 
+#include "uScreenPlacement.h"
+
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QMoveEvent>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
 #include <QWindowStateChangeEvent>
 
@@ -17,6 +21,8 @@ QList<TformChild *> allChildren;
 // How long after the last move event a drag counts as finished: the window
 // manager does not tell us when the user lets go of the title bar.
 constexpr int MoveSettleMs = 300;
+// How long a window manager may take to frame a window that was shown.
+constexpr int FramingMs = 1000;
 
 bool Near(int a, int b) { return std::abs(a - b) < SnapDistance; }
 }  // namespace
@@ -120,6 +126,7 @@ QRect MaximisedChildArea(const QRect &workArea, const QRect &mainWindow)
 TformChild::TformChild(QWidget *parent) : QWidget(parent, Qt::Tool)
 {
     allChildren.append(this);
+    WatchScreens();
 }
 
 TformChild::~TformChild()
@@ -189,9 +196,28 @@ bool TformChild::event(QEvent *event)
     return QWidget::event(event);
 }
 
+void TformChild::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (!testAttribute(Qt::WA_Moved) && childHost)
+        if (const std::optional<QPoint> place = childHost->NewWindowPlace(this))
+            move(*place);
+    KeepWindowOnScreen(this);
+    framing_ = true;
+    QTimer::singleShot(FramingMs, this, [this] { framing_ = false; });
+}
+
 void TformChild::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
+    if (framing_ && event->spontaneous()) {
+        // The frame is known now: the whole of it goes on the screen.
+        framing_ = false;
+        KeepWindowOnScreen(this);
+        return;
+    }
     // Only moves made by the user (through the window manager) snap.
     if (adjusting_ || !event->spontaneous() || !isVisible())
         return;

@@ -16,6 +16,7 @@
 #include "uLogger.h"
 #include "uPreferences.h"
 #include "uQMRegistry.h"
+#include "uScreenPlacement.h"
 #include "uVersion.h"
 #include "uViewerMan.h"
 
@@ -26,6 +27,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -37,6 +39,10 @@ constexpr int MainHeight = 120;
 constexpr int MainMinWidth = 400;
 constexpr int InformerWidth = 280;
 constexpr int LogHeight = 150;
+// Each further window opens this much lower and to the right.
+constexpr int CascadeStep = 24;
+constexpr int CascadeSteps = 8;
+constexpr int FramingMs = 1000;
 }  // namespace
 
 TfrmMain::TfrmMain()
@@ -118,7 +124,8 @@ void TfrmMain::createMenus()
     menuViewers_ = menuView_->addMenu(QStringLiteral("&Viewers"));
     menuViewers_->setObjectName(QStringLiteral("itemViewers"));
     menuView_->addSeparator();
-    menuView_->addActions({delegated(ActionID::ViewZoomIn), delegated(ActionID::ViewZoomOut)});
+    menuView_->addActions({delegated(ActionID::ViewZoomIn), delegated(ActionID::ViewZoomOut),
+                           delegated(ActionID::ViewZoomActual), delegated(ActionID::ViewZoomFit)});
     menuView_->addSeparator();
     // Each of these is a delegated command with a submenu of delegated commands.
     auto addSubmenu = [&](int parentId, std::initializer_list<int> ids, int separatorBefore = -1) {
@@ -278,17 +285,54 @@ void TfrmMain::PlaceStartupLayout()
     if (!screen)
         return;
     const QRect work = screen->availableGeometry();
+    const QMargins frame = WindowFrameMargins(this);
     move(work.topLeft());
-    resize(work.width() - (frameGeometry().width() - width()), MainHeight);
-    const int below = work.top() + frameGeometry().height();
+    resize(work.width() - frame.left() - frame.right(), MainHeight);
+    // The strip's frame, title bar included, ends here.
+    const int below = work.top() + frame.top() + MainHeight + frame.bottom();
     // The informer's place at the left edge stays free for it.
     const int right = work.left() + InformerWidth;
     if (informer_)
         informer_->move(work.left(), below);
     if (explorer_)
         explorer_->move(right, below);
-    const int explorerBottom = explorer_ ? below + explorer_->frameGeometry().height() : below;
-    log_->move(right, std::min(explorerBottom, work.bottom() - log_->frameGeometry().height()));
+    const int explorerBottom =
+        explorer_ ? below + explorer_->height() + WindowFrameMargins(explorer_).top() +
+                        WindowFrameMargins(explorer_).bottom()
+                  : below;
+    const int logHeight = log_->height() + WindowFrameMargins(log_).top() + WindowFrameMargins(log_).bottom();
+    log_->move(right, std::min(explorerBottom, work.bottom() + 1 - logHeight));
+}
+
+std::optional<QPoint> TfrmMain::NewWindowPlace(const QWidget *window) const
+{
+    const QRect work = AvailableAreaOf(this);
+    const QRect strip = frameGeometry();
+    // Below the strip when it runs across the top, as it does at start.
+    const int top = strip.top() < work.center().y() ? strip.bottom() + 1 : work.top();
+    int left = work.left() + InformerWidth;
+    if (explorer_ && explorer_->isVisible() &&
+        explorer_->frameGeometry().right() + 1 + window->width() <= work.right())
+        left = explorer_->frameGeometry().right() + 1;
+    int others = 0;
+    for (const TformChild *child : TformChild::AllChildren())
+        if (child != window && child->isVisible() && child != informer_ && child != explorer_ && child != log_)
+            ++others;
+    const int step = CascadeStep * (others % CascadeSteps);
+    return QPoint(left + step, top + step);
+}
+
+void TfrmMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (event->spontaneous())
+        return;
+    KeepWindowOnScreen(this);
+    if (shownBefore_)
+        return;
+    shownBefore_ = true;
+    framing_ = true;
+    QTimer::singleShot(FramingMs, this, [this] { framing_ = false; });
 }
 
 void TfrmMain::FirstActivation()
@@ -308,6 +352,11 @@ void TfrmMain::FirstActivation()
 
 bool TfrmMain::event(QEvent *event)
 {
+    if (framing_ && event->type() == QEvent::Move && event->spontaneous()) {
+        // Now the strip's frame is known: the tool windows go below it.
+        framing_ = false;
+        QTimer::singleShot(0, this, &TfrmMain::PlaceStartupLayout);
+    }
     if (event->type() == QEvent::WindowActivate && !firstActivationDone_ && system_ && system_->Started() &&
         !TfrmSplash::Current())
         QTimer::singleShot(0, this, &TfrmMain::FirstActivation);

@@ -75,12 +75,17 @@ public:
     void SetActiveChild(TformChild *child) override;
     TformChild *ActiveChild() const override { return activeChild_; }
     QWidget *HostWindow() const override { return const_cast<TfrmMain *>(this); }
+    // Below the strip, beside the explorer, each further window a little
+    // lower and to the right.
+    std::optional<QPoint> NewWindowPlace(const QWidget *window) const override;
 
-    // Places the main window and the tool windows as at start-up.
+    // Places the main window across the top of the screen and the informer,
+    // explorer and log below it, as at start-up.
     void PlaceStartupLayout();
 
 protected:
     bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -103,6 +108,10 @@ private:
     bool firstActivationDone_ = false;
     bool startupTipAllowed_ = true;
     bool busy_ = false;
+    // Shown, not framed yet: the layout is made again once the window
+    // manager's frame (and so the strip's real height) is known.
+    bool framing_ = false;
+    bool shownBefore_ = false;
 
     QLabel *status_;
     QProgressBar *progress_;

@@ -6,6 +6,7 @@
 #include "uFileHandler.h"
 #include "uFileNameRules.h"
 #include "uFormat.h"
+#include "uPathTails.h"
 #include "uStatus.h"
 
 #include <QFileDialog>
@@ -14,8 +15,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString fileNamePart(const QString &path) { return QFileInfo(path).fileName(); }
 
 // "Name (*.a)|*.a|Other (*.*)|*.*" as the dialogs want it: "Name (*.a);;Other (*.*)".
 QString dialogFilter(const std::string &pairs)
@@ -86,8 +85,9 @@ void TframeExplorer::AddFile(const QString &fileName)
     }
     connect(page, &TframeExplorerPage::BlockSelected, this, &TframeExplorer::pageSelected);
     panes_[fileName.toStdString()] = page;
-    const int tab = pages_->addTab(page, fileNamePart(fileName));
+    const int tab = pages_->addTab(page, QString());
     pages_->setTabToolTip(tab, fileName);
+    captionTabs();
     pages_->setCurrentIndex(tab);
     EndUpdate();
 }
@@ -100,7 +100,18 @@ void TframeExplorer::RemoveFile(const QString &fileName)
     BeginUpdate();
     panes_.erase(fileName.toStdString());
     removePage(page);
+    captionTabs();
     EndUpdate();
+}
+
+void TframeExplorer::captionTabs()
+{
+    QStringList paths;
+    for (int tab = 0; tab < pages_->count(); ++tab)
+        paths.append(pages_->tabToolTip(tab));
+    const QStringList captions = DistinctPathTails(paths);
+    for (int tab = 0; tab < pages_->count(); ++tab)
+        pages_->setTabText(tab, QString(captions[tab]).replace(u'&', QStringLiteral("&&")));
 }
 
 void TframeExplorer::removePage(TframeExplorerPage *page)
@@ -166,7 +177,7 @@ QString TframeExplorer::Caption() const
     const QString file = CurrentFileName();
     if (file.isEmpty())
         return QStringLiteral("Explorer");
-    const QString shown = fullPath_ ? file : fileNamePart(file);
+    const QString shown = fullPath_ ? file : QFileInfo(file).fileName();
     return QString::fromStdString(Format("Explorer - %s", {shown.toStdString()}));
 }
 

@@ -8,6 +8,7 @@
 #include "formHexGoto.h"
 #include "formHexSearch.h"
 #include "frameHexViewer.h"
+#include "uBlockNames.h"
 #include "uDVTypes.h"
 #include "uFormat.h"
 
@@ -96,7 +97,7 @@ TfrmHexViewer::~TfrmHexViewer()
 // ---- panes ----
 
 bool TfrmHexViewer::View(const QString &fileName, qint64 blockOffset, qint64 blockSize, uint8_t xorKey,
-                         const QString &blockName)
+                         const QString &blockName, const QString &tabCaption)
 {
     beginUpdate();
     bool shown = false;
@@ -114,7 +115,11 @@ bool TfrmHexViewer::View(const QString &fileName, qint64 blockOffset, qint64 blo
                 if (frame == ActiveFrame())
                     updateStatus();
             });
-            pages_->addTab(frame, blockName);
+            const int tab = pages_->addTab(frame, tabCaption.isEmpty() ? blockName : tabCaption);
+            TBlock shown;
+            shown.Offset = static_cast<int32_t>(blockOffset);
+            shown.Size = static_cast<int32_t>(blockSize);
+            pages_->setTabToolTip(tab, QString::fromStdString(BlockToolTip(shown, fileName.toStdString())));
             QString error, warning;
             if (frame->Load(fileName, blockOffset, blockSize, xorKey, &error, &warning)) {
                 if (!warning.isEmpty())
@@ -139,8 +144,9 @@ bool TfrmHexViewer::View(const QString &fileName, qint64 blockOffset, qint64 blo
 
 bool TfrmHexViewer::View(const QString &fileName, const TBlock &block, uint8_t xorKey)
 {
-    const std::string &caption = !block.Name.empty() || !block.Spec ? block.Name : block.Spec->Tag;
-    return View(fileName, block.Offset, block.Size, xorKey, QString::fromStdString(caption));
+    const std::string &name = !block.Name.empty() || !block.Spec ? block.Name : block.Spec->Tag;
+    return View(fileName, block.Offset, block.Size, xorKey, QString::fromStdString(name),
+                QString::fromStdString(BlockCaption(block)));
 }
 
 int TfrmHexViewer::FindPane(const QString &fileName, qint64 blockOffset, qint64 blockSize) const

@@ -7,7 +7,6 @@
 #include "uBoxPainter.h"
 #include "uDecoderRecords.h"
 #include "uFormat.h"
-#include "uZoomActions.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -96,14 +95,4 @@ void TfrmBoxViewer::boxChosen(int row)
         return;
     ShowBoxRows(*inspectorBox, frame->Boxes()[size_t(row)], frame->BoxInfo().Layout);
     frame->SetSelectedBox(row);
-}
-
-bool TfrmBoxViewer::IsActionEnabled(int actionId) const
-{
-    return IsZoomActionEnabled(ActiveFrame(), actionId);
-}
-
-void TfrmBoxViewer::ExecuteAction(int actionId)
-{
-    ExecuteZoomAction(ActiveFrame(), actionId);
 }

@@ -30,8 +30,6 @@ public:
     // selects the cel it shows (the first in a new pane).
     void UpdateCaption() override;
 
-    bool IsActionEnabled(int actionId) const override;
-    void ExecuteAction(int actionId) override;
 
     TfrmeCostumeViewer *ActiveFrame() const;
     QTreeWidget *CostumeTree() const { return treeCostume; }

@@ -6,7 +6,6 @@
 #include "uBlockIcons.h"
 #include "uBoxPainter.h"
 #include "uFormat.h"
-#include "uZoomActions.h"
 
 #include <QScrollArea>
 #include <QSplitter>
@@ -268,16 +267,4 @@ void TfrmRoomViewer::showNode(int kind, int number)
         ShowBoxRows(*inspectorRoom, room->Boxes[size_t(number)], room->Info.BoxLayout);
     }
     inspectorRoom->EndUpdate();
-}
-
-// ---- commands ------------------------------------------------------------------------
-
-bool TfrmRoomViewer::IsActionEnabled(int actionId) const
-{
-    return IsZoomActionEnabled(ActiveFrame(), actionId);
-}
-
-void TfrmRoomViewer::ExecuteAction(int actionId)
-{
-    ExecuteZoomAction(ActiveFrame(), actionId);
 }

@@ -39,8 +39,6 @@ public:
     // values.
     void UpdateCaption() override;
 
-    bool IsActionEnabled(int actionId) const override;
-    void ExecuteAction(int actionId) override;
 
     TfrmeRoomViewer *ActiveFrame() const;
     QTreeWidget *Tree() const { return treeRoom; }

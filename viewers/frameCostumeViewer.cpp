@@ -1,5 +1,6 @@
 #include "frameCostumeViewer.h"
 
+#include "compPictureView.h"
 #include "uDecodedCel.h"
 #include "uErrors.h"
 #include "uFormat.h"
@@ -7,7 +8,6 @@
 
 #include <QLabel>
 #include <QPixmap>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -16,16 +16,11 @@ TfrmeCostumeViewer::TfrmeCostumeViewer(QWidget *parent) : TfrmeBaseViewer(parent
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    sbCel = new QScrollArea(this);
-    sbCel->setObjectName(QStringLiteral("sbCel"));
-    sbCel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    sbCel->setWidgetResizable(false);
-    imgCel = new QLabel;
+    imgCel = new TPictureView(this);
     imgCel->setObjectName(QStringLiteral("imgCel"));
-    imgCel->setScaledContents(true);
-    imgCel->resize(0, 0);
-    sbCel->setWidget(imgCel);
-    layout->addWidget(sbCel, 1);
+    imgCel->SetZoomLevels(MinZoom, MaxZoom);
+    imgCel->SetCentred(true);
+    layout->addWidget(imgCel, 1);
     imgPalette = new QLabel(this);
     imgPalette->setObjectName(QStringLiteral("imgPalette"));
     imgPalette->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -35,7 +30,8 @@ TfrmeCostumeViewer::TfrmeCostumeViewer(QWidget *parent) : TfrmeBaseViewer(parent
 bool TfrmeCostumeViewer::Load(const QString &fileName, TBlock &block, TDecoder *decoder)
 {
     TfrmeBaseViewer::Load(fileName, block, decoder);
-    zoom_ = 0;
+    // Cels are small: each is shown as large as the pane allows.
+    imgCel->FitToWindow();
     costume_ = dynamic_cast<TCostumeDecoder *>(decoder);
     if (!costume_)
         return false;
@@ -67,10 +63,7 @@ bool TfrmeCostumeViewer::DrawCel(int n)
         return false;
     try {
         const TDecodedImage cel = DecodeCostumeCel(*costume_, handle_, n);
-        QImage bitmap = ImageBitmap(cel);
-        if (cel.TransparentIndex >= 0 && cel.TransparentIndex < bitmap.colorCount())
-            bitmap.setColor(cel.TransparentIndex, qRgba(0, 0, 0, 0));
-        cel_ = bitmap;
+        cel_ = SeeThroughBitmap(cel);
     } catch (const EDelvorinError &e) {
         ReportError(QString::fromStdString(e.what()));
         return false;
@@ -89,23 +82,12 @@ void TfrmeCostumeViewer::SetMirrored(bool mirrored)
 void TfrmeCostumeViewer::showCel()
 {
     bitmap_ = mirrored_ ? cel_.mirrored(true, false) : cel_;
-    imgCel->setPixmap(QPixmap::fromImage(bitmap_));
-    applyZoom();
+    imgCel->SetPicture(bitmap_);
 }
 
-void TfrmeCostumeViewer::SetZoom(int level)
-{
-    zoom_ = std::clamp(level, MinZoom, MaxZoom);
-    applyZoom();
-}
+void TfrmeCostumeViewer::SetZoom(int level) { imgCel->SetZoomLevel(level); }
 
-void TfrmeCostumeViewer::applyZoom()
-{
-    const int width = zoom_ >= 0 ? bitmap_.width() << zoom_ : bitmap_.width() / 2;
-    const int height = zoom_ >= 0 ? bitmap_.height() << zoom_ : bitmap_.height() / 2;
-    imgCel->resize(width, height);
-    imgCel->update();
-}
+int TfrmeCostumeViewer::Zoom() const { return imgCel->ZoomLevel(); }
 
 std::vector<std::pair<QString, QString>> TfrmeCostumeViewer::CelRows(int n)
 {

@@ -2,7 +2,8 @@
 // A costume viewer pane: the costume opened through its decoder, one cel at
 // a time as an 8-bit picture in the costume's colours (colour 0, or the
 // costume's see-through colour, shows the background), the costume's
-// palette below it, at a zoom of half to eight times the cel's size.
+// palette below it. A cel stands in the middle of the pane, zoomed to fit
+// it, or at a zoom of half to eight times its size.
 #include "frameBaseViewer.h"
 #include "uDecoderRecords.h"
 
@@ -13,8 +14,8 @@
 #include <vector>
 
 class QLabel;
-class QScrollArea;
 class TCostumeDecoder;
+class TPictureView;
 
 class TfrmeCostumeViewer : public TfrmeBaseViewer {
     Q_OBJECT
@@ -36,7 +37,8 @@ public:
     bool DrawCel(int n);
     // Clamped to MinZoom..MaxZoom.
     void SetZoom(int level);
-    int Zoom() const { return zoom_; }
+    // The zoom level (a fitted zoom counts as the level below it).
+    int Zoom() const;
     // Shows cels mirrored left to right (as the games draw the other
     // facing), or as stored.
     void SetMirrored(bool mirrored);
@@ -54,15 +56,13 @@ public:
     int CelShown() const { return celShown_; }
     // The cel as shown (mirrored when asked).
     const QImage &Bitmap() const { return bitmap_; }
-    QLabel *ImageControl() const { return imgCel; }
+    TPictureView *Picture() const override { return imgCel; }
     QLabel *PaletteControl() const { return imgPalette; }
 
 private:
     void showCel();
-    void applyZoom();
 
-    QScrollArea *sbCel = nullptr;
-    QLabel *imgCel = nullptr;
+    TPictureView *imgCel = nullptr;
     QLabel *imgPalette = nullptr;
     TCostumeDecoder *costume_ = nullptr;
     TDecoderHandle handle_ = -1;
@@ -72,5 +72,4 @@ private:
     QImage bitmap_;  // as shown
     bool mirrored_ = false;
     int celShown_ = -1;
-    int zoom_ = 0;
 };

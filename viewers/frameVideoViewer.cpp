@@ -1,19 +1,15 @@
 #include "frameVideoViewer.h"
 
+#include "compPictureView.h"
 #include "uErrors.h"
 #include "uVideoFrames.h"
-#include "uImageScrollBox.h"
 #include "uViewerBitmaps.h"
 
-#include <QLabel>
-#include <QPixmap>
 #include <QTimer>
 
 TfrmeVideoViewer::TfrmeVideoViewer(QWidget *parent) : TfrmeBaseViewer(parent)
 {
-    const TImageScrollBox area = AddImageScrollBox(this);
-    sbImage = area.Box;
-    imgImage = area.Image;
+    imgImage = AddPictureView(this);
     playTimer_ = new QTimer(this);
     connect(playTimer_, &QTimer::timeout, this, &TfrmeVideoViewer::playNext);
 }
@@ -82,8 +78,7 @@ bool TfrmeVideoViewer::show(int n, bool playing)
         return false;
     }
     frameShown_ = n;
-    imgImage->setPixmap(QPixmap::fromImage(bitmap_));
-    imgImage->resize(bitmap_.size());
+    imgImage->SetPicture(bitmap_);
     emit StateChanged();
     return true;
 }

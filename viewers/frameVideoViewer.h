@@ -1,5 +1,5 @@
 #pragma once
-// A video viewer pane: one frame of the video in a scroll box. Frames are
+// A video viewer pane: one frame of the video in a picture view. Frames are
 // decoded when asked for: a step or a jump decodes that frame; playing
 // decodes each next frame as its time comes, at the video's rate, and stops
 // at the last frame.
@@ -9,9 +9,8 @@
 
 #include <memory>
 
-class QLabel;
-class QScrollArea;
 class QTimer;
+class TPictureView;
 class TVideoDecoder;
 class TVideoFrames;
 struct TVideoInfo;
@@ -49,7 +48,7 @@ public:
     int FrameShown() const { return frameShown_; }
     const TVideoInfo *VideoInfo() const;
     const QImage &Bitmap() const { return bitmap_; }
-    QLabel *ImageControl() const { return imgImage; }
+    TPictureView *Picture() const override { return imgImage; }
 
 signals:
     // A frame was drawn, or playing started or stopped.
@@ -59,8 +58,7 @@ private:
     void playNext();
     bool show(int n, bool playing);
 
-    QScrollArea *sbImage = nullptr;
-    QLabel *imgImage = nullptr;
+    TPictureView *imgImage = nullptr;
     QTimer *playTimer_ = nullptr;
     std::unique_ptr<TVideoFrames> frames_;
     QImage bitmap_;

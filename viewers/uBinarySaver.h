@@ -20,6 +20,8 @@ public:
     static QString FileFilter();
 };
 
-// The name a block is offered under: its name, or its tag when it has none,
-// with codes 0-31, the double quote and * / : < > ? \ | made underscores.
-QString OfferedSaveName(const TBlock &block);
+// The name a block is offered under: a bundle entry's name, else its tag and
+// identification; with the extension given (".avi"), unless the name ends
+// with it already. Codes 0-31, the double quote and * / : < > ? \ | become
+// underscores.
+QString OfferedSaveName(const TBlock &block, const QString &extension = QString());

@@ -62,6 +62,14 @@ QImage ImageBitmap(const TDecodedImage &image)
     return bitmap;
 }
 
+QImage SeeThroughBitmap(const TDecodedImage &image)
+{
+    QImage bitmap = ImageBitmap(image);
+    if (image.TransparentIndex >= 0 && image.TransparentIndex < bitmap.colorCount())
+        bitmap.setColor(image.TransparentIndex, qRgba(0, 0, 0, 0));
+    return bitmap;
+}
+
 QImage PaletteBitmap(const TPaletteBuffer &palette, int colourCount)
 {
     const int count = std::clamp(colourCount, 0, kPaletteEntries);

@@ -43,7 +43,7 @@ TEST(AppDelegation, WithoutActiveChildEveryDelegatedCommandIsDisabledAndUnchecke
     env.Main->SetActiveChild(nullptr);
     env.Commands().UpdateActions();
     const QList<TDelegatingAction *> actions = env.Commands().DelegatingActions()->Actions();
-    ASSERT_EQ(actions.size(), 33);
+    ASSERT_EQ(actions.size(), 35);
     for (TDelegatingAction *action : actions) {
         EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
         EXPECT_FALSE(action->isChecked()) << action->objectName().toStdString();

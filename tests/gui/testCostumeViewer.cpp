@@ -2,6 +2,7 @@
 // colour 0 see-through, the inspector, zoom and decoder failures.
 #include "viewerTestSupport.h"
 
+#include "compPictureView.h"
 #include "compDVInspector.h"
 #include "formCostumeViewer.h"
 #include "frameCostumeViewer.h"
@@ -136,12 +137,12 @@ TEST_F(CostumeViewer, ZoomGoesFromHalfToEightTimes)
     for (int i = 0; i < 5; ++i)
         window->ExecuteAction(ActionID::ViewZoomIn);
     EXPECT_EQ(frame->Zoom(), 3);
-    EXPECT_EQ(frame->ImageControl()->size(), QSize(32, 24));
+    EXPECT_EQ(frame->Picture()->ShownSize(), QSize(32, 24));
     EXPECT_FALSE(window->IsActionEnabled(ActionID::ViewZoomIn));
     for (int i = 0; i < 5; ++i)
         window->ExecuteAction(ActionID::ViewZoomOut);
     EXPECT_EQ(frame->Zoom(), -1);
-    EXPECT_EQ(frame->ImageControl()->size(), QSize(2, 1));
+    EXPECT_EQ(frame->Picture()->ShownSize(), QSize(2, 1));
     EXPECT_FALSE(window->IsActionEnabled(ActionID::ViewZoomOut));
     EXPECT_FALSE(window->IsActionEnabled(ActionID::EditCopy));
 }

@@ -2,6 +2,8 @@
 // palette viewer (rows of squares).
 #include "viewerTestSupport.h"
 
+#include "compPaletteSwatches.h"
+#include "compPictureView.h"
 #include "formImageViewer.h"
 #include "formPaletteViewer.h"
 #include "frameImageViewer.h"
@@ -27,7 +29,7 @@ protected:
         man.ShowBlockWith(handler, &decoder, block, "/g/game.001");
         return static_cast<TfrmImageViewer *>(man.GetViewerWindow(handler));
     }
-    QSize shownSize(TfrmImageViewer *window) const { return window->ActiveFrame()->ImageControl()->size(); }
+    QSize shownSize(TfrmImageViewer *window) const { return window->ActiveFrame()->Picture()->ShownSize(); }
 
     TDecoderWorld world;
     TKeptLog log;
@@ -228,7 +230,7 @@ TEST_F(PaletteViewer, SixteenColoursAStartedRowOfTwentyPixelsEach)
         const int lastRowTop = c.Height - 20;
         for (int column = c.LastRowSquares; column < 16; ++column)
             EXPECT_EQ(bitmap.pixel(20 * column + 5, lastRowTop + 5), qRgb(0, 0, 0)) << c.Colours << " " << column;
-        EXPECT_EQ(window->ActiveFrame()->ImageControl()->size(), QSize(320, 320));
+        EXPECT_EQ(window->ActiveFrame()->Swatches()->SquaresArea()->size(), QSize(320, 320));
         man.FileClosed(QString("/g/game.001"));
     }
 }

@@ -95,6 +95,7 @@ private:
 class TFakeTextDecoder : public TTextDecoder {
 public:
     using TTextDecoder::TTextDecoder;
+    std::string GetDisplayName(TBlock &) override { return Name; }
     void Decode(const std::string &, TBlock &, std::vector<std::string> &lines) override
     {
         if (Fail)
@@ -103,6 +104,7 @@ public:
     }
     uint8_t GetHighlighting(const std::string &, TBlock &) override { return Highlighting; }
     std::vector<std::string> Lines{"first line", "second line"};
+    std::string Name = "Text";
     uint8_t Highlighting = thPlain;
     bool Fail = false;
 };
