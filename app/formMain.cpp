@@ -291,11 +291,18 @@ void TfrmMain::PlaceStartupLayout()
     // The strip's frame, title bar included, ends here.
     const int below = work.top() + frame.top() + MainHeight + frame.bottom();
     // The informer's place at the left edge stays free for it.
-    const int right = work.left() + InformerWidth;
+    const int right = work.left() + informerFrameWidth();
     if (informer_)
         informer_->move(work.left(), below);
-    if (explorer_)
+    if (explorer_) {
         explorer_->move(right, below);
+        // On a narrow screen it is made narrower rather than moved over the
+        // informer.
+        const QMargins margins = WindowFrameMargins(explorer_);
+        const int room = work.right() + 1 - right - margins.left() - margins.right();
+        if (explorer_->width() > room)
+            explorer_->resize(std::max(room, explorer_->minimumWidth()), explorer_->height());
+    }
     const int explorerBottom =
         explorer_ ? below + explorer_->height() + WindowFrameMargins(explorer_).top() +
                         WindowFrameMargins(explorer_).bottom()
@@ -304,13 +311,21 @@ void TfrmMain::PlaceStartupLayout()
     log_->move(right, std::min(explorerBottom, work.bottom() + 1 - logHeight));
 }
 
+int TfrmMain::informerFrameWidth() const
+{
+    if (!informer_)
+        return InformerWidth;
+    const QMargins frame = WindowFrameMargins(informer_);
+    return informer_->width() + frame.left() + frame.right();
+}
+
 std::optional<QPoint> TfrmMain::NewWindowPlace(const QWidget *window) const
 {
     const QRect work = AvailableAreaOf(this);
     const QRect strip = frameGeometry();
     // Below the strip when it runs across the top, as it does at start.
     const int top = strip.top() < work.center().y() ? strip.bottom() + 1 : work.top();
-    int left = work.left() + InformerWidth;
+    int left = work.left() + informerFrameWidth();
     if (explorer_ && explorer_->isVisible() &&
         explorer_->frameGeometry().right() + 1 + window->width() <= work.right())
         left = explorer_->frameGeometry().right() + 1;
@@ -331,6 +346,10 @@ void TfrmMain::showEvent(QShowEvent *event)
     if (shownBefore_)
         return;
     shownBefore_ = true;
+    // Where the window's frame is known once it is shown, the tool windows
+    // go below it now; where the window manager frames it later, again then.
+    if (system_)
+        PlaceStartupLayout();
     framing_ = true;
     QTimer::singleShot(FramingMs, this, [this] { framing_ = false; });
 }

@@ -96,6 +96,8 @@ private:
     void updateViewerCommands();
     void connectHexViewer();
     void rebuildRecentFiles();
+    // The informer's width with its frame.
+    int informerFrameWidth() const;
 
     std::unique_ptr<TDVSys> system_;
     TdmDelvorin *commands_;

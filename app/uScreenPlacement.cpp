@@ -14,13 +14,6 @@ constexpr QMargins GuessedFrame(4, 28, 4, 4);
 
 QMargins seenFrame;
 
-// Platforms that draw no window frames at all (tests, screenshots).
-bool platformHasNoFrames()
-{
-    const QString platform = QGuiApplication::platformName();
-    return platform == u"offscreen" || platform == u"minimal";
-}
-
 QMargins realFrame(const QWidget *window)
 {
     const QRect frame = window->frameGeometry();
@@ -64,7 +57,7 @@ QMargins WindowFrameMargins(const QWidget *window)
         return real;
     }
     const bool undecorated = window->windowFlags() & Qt::FramelessWindowHint;
-    if (undecorated || platformHasNoFrames() || window->testAttribute(Qt::WA_Mapped))
+    if (undecorated || window->testAttribute(Qt::WA_Mapped))
         return real;
     return seenFrame.isNull() ? GuessedFrame : seenFrame;
 }

@@ -9,6 +9,7 @@
 #include "uViewerMan.h"
 #include "uViewerTable.h"
 
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QLabel>
 #include <QTreeWidget>
@@ -145,6 +146,19 @@ TEST_F(CostumeViewer, ZoomGoesFromHalfToEightTimes)
     EXPECT_EQ(frame->Picture()->ShownSize(), QSize(2, 1));
     EXPECT_FALSE(window->IsActionEnabled(ActionID::ViewZoomOut));
     EXPECT_FALSE(window->IsActionEnabled(ActionID::EditCopy));
+}
+
+TEST_F(CostumeViewer, CelsStandInTheMiddleZoomedToFit)
+{
+    TfrmCostumeViewer *window = show();
+    TfrmeCostumeViewer *frame = window->ActiveFrame();
+    TPictureView *picture = frame->Picture();
+    EXPECT_TRUE(picture->Fitting());
+    // A 4 x 3 cel fits many times over: it gets the largest zoom, 8 times.
+    EXPECT_EQ(picture->ShownSize(), QSize(32, 24));
+    const QPoint middle = picture->Area()->viewport()->rect().center();
+    EXPECT_NE(picture->PixelAt(middle), QPoint(-1, -1)) << "the cel covers the middle of the pane";
+    EXPECT_EQ(picture->PixelAt(QPoint(0, 0)), QPoint(-1, -1)) << "not the corner";
 }
 
 TEST_F(CostumeViewer, MirrorShowsCelsTheOtherWayRound)

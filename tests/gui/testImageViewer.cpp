@@ -12,6 +12,7 @@
 #include "uViewerMan.h"
 
 #include <QLabel>
+#include <QMouseEvent>
 #include <QListWidget>
 
 using namespace viewertest;
@@ -233,6 +234,35 @@ TEST_F(PaletteViewer, SixteenColoursAStartedRowOfTwentyPixelsEach)
         EXPECT_EQ(window->ActiveFrame()->Swatches()->SquaresArea()->size(), QSize(320, 320));
         man.FileClosed(QString("/g/game.001"));
     }
+}
+
+TEST_F(PaletteViewer, PointingAtOrClickingAColourNamesItInDecimalAndHex)
+{
+    decoder.Colours = 40;
+    TfrmPaletteViewer *window = show();
+    TPaletteSwatches *swatches = window->ActiveFrame()->Swatches();
+    QWidget *squares = swatches->SquaresArea();
+    auto mouse = [squares](QEvent::Type type, QPoint at) {
+        QMouseEvent event(type, QPointF(at), QPointF(squares->mapToGlobal(at)), Qt::LeftButton,
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(squares, &event);
+    };
+    EXPECT_EQ(swatches->ReadoutText(), "40 colours; point at one to see it");
+    // Colour 17: second row, second square.
+    mouse(QEvent::MouseMove, QPoint(25, 30));
+    EXPECT_EQ(swatches->ReadoutText(), "Colour 17 (0x11): 17, 238, 7 (0x11, 0xEE, 0x07)");
+    mouse(QEvent::MouseButtonPress, QPoint(25, 30));
+    EXPECT_EQ(swatches->Chosen(), 17);
+    // Pointing at another shows that one; past the last colour, or off
+    // the squares, the chosen one comes back.
+    mouse(QEvent::MouseMove, QPoint(319, 25));
+    EXPECT_EQ(swatches->ReadoutText(), "Colour 31 (0x1F): 31, 224, 7 (0x1F, 0xE0, 0x07)");
+    mouse(QEvent::MouseMove, QPoint(200, 50));
+    EXPECT_EQ(swatches->ReadoutText(), "Colour 17 (0x11): 17, 238, 7 (0x11, 0xEE, 0x07)");
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(squares, &leave);
+    EXPECT_EQ(swatches->Chosen(), 17);
+    EXPECT_TRUE(swatches->ReadoutText().startsWith("Colour 17 "));
 }
 
 TEST_F(PaletteViewer, ABlockWithoutPalettesOrADecoderOfAnotherKindShowsNoPane)
