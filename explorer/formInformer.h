@@ -53,12 +53,17 @@ public:
     const std::vector<QPushButton *> &ViewerButtons() const { return buttons_; }
     TDVInspector *Inspector() const { return inspector_; }
     QLabel *Icon() const { return icon_; }
+    // The General panel's rows: caption label and value label.
+    std::vector<std::pair<QLabel *, QLabel *>> GeneralRows() const;
     TCollPanel *GeneralPanel() const { return cpGeneral_; }
     TCollPanel *AnnotatorPanel() const { return cpAnnotator_; }
     TCollPanel *BlockSpecificPanel() const { return cpBlockSpecific_; }
 
     // What pressing the viewer button of that index does.
     void ViewerButtonClick(int index);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct TButtonTarget {
@@ -67,6 +72,8 @@ private:
     };
 
     QWidget *createGeneralPage();
+    // Places the General panel's columns after the widest caption.
+    void layoutGeneral();
     QWidget *createBlockSpecificPage();
     void clearButtons();
     void clearIcon();
@@ -81,6 +88,11 @@ private:
 
     TCollPanel *cpGeneral_, *cpAnnotator_, *cpBlockSpecific_;
     QLabel *lbType_, *lbOffset_, *lbSize_, *lbDescription_;
+    struct TGeneralRow {
+        QLabel *Caption;
+        QLabel *Value;
+    };
+    std::vector<TGeneralRow> generalRows_;
     QLabel *icon_;
     QScrollArea *sbBlockSpecific_;
     QWidget *bpViewerButtons_;

@@ -112,9 +112,18 @@ TEST_F(InformerTest, ValuesStandOnTheLinesOfTheirCaptions)
         EXPECT_EQ(captionLabel->height(), value->height()) << caption;
         EXPECT_EQ(captionLabel->alignment(), value->alignment()) << caption;
         EXPECT_EQ(captionLabel->x(), 8) << caption;
-        EXPECT_EQ(value->x(), 80) << caption;
+        // The captions are never cut, nor touch their values.
+        const int textWidth = captionLabel->fontMetrics().horizontalAdvance(captionLabel->text());
+        EXPECT_GE(captionLabel->width(), textWidth) << caption;
+        EXPECT_GE(value->x(), 80) << caption;
+        EXPECT_GE(value->x(), captionLabel->x() + textWidth + 4) << caption;
         expectedTop += 16;
     }
+    // One column: every value starts at the same place.
+    const std::vector<std::pair<QLabel *, QLabel *>> general = window().GeneralRows();
+    ASSERT_EQ(general.size(), 4u);
+    for (const auto &[caption, value] : general)
+        EXPECT_EQ(value->x(), general.front().second->x()) << caption->text().toStdString();
     EXPECT_EQ(byName(QStringLiteral("lbDescription"))->height(), 33);
 }
 
