@@ -13,6 +13,7 @@
 #include "uFormat.h"
 
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -21,6 +22,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -56,7 +59,13 @@ TfrmHexViewer::TfrmHexViewer(QWidget *parent) : TformChild(parent)
     statusBar_ = new QStatusBar;
     statusBar_->setSizeGripEnabled(false);
     layout->addWidget(statusBar_);
-    const int widths[6] = {200, 200, 30, 30, 50, 50};
+    // Offsets panels as wide as their longest text needs, at least as wide
+    // as they were designed.
+    const QFontMetrics metrics(statusBar_->font());
+    const int offsetWidth = std::max(
+        200, metrics.horizontalAdvance(QString::fromStdString(Format(
+                 " Block Offset: %d  (0x%.8x)", {2147483647LL, 0xFFFFFFFFULL}))) + 2 * metrics.averageCharWidth());
+    const int widths[6] = {offsetWidth, offsetWidth, 30, 30, 50, 50};
     for (int i = 0; i < 6; ++i) {
         panels_[i] = new QLabel;
         panels_[i]->setFixedWidth(widths[i]);
@@ -413,6 +422,7 @@ bool TfrmHexViewer::Search(bool again)
     if (found < 0)
         return false;
     hex->SetPosition(found);
+    hex->SetSelection(found, static_cast<qint64>(searchInfo_.Bytes.size()));
     hex->setFocus();
     frame->RefreshResults();
     return true;
