@@ -186,6 +186,20 @@ TEST_F(VideoSaver, TheVideoDialogReopensAChoiceAndProbesItsEncoder)
     EXPECT_TRUE(dialog.findChild<QCheckBox *>("xbTargetDataRate")->isChecked());
     EXPECT_EQ(dialog.findChild<QLabel *>("lbFourCCResult")->text(), "FMP4");
     EXPECT_EQ(dialog.findChild<QLabel *>("lbDeltaFramesResult")->text(), "Yes");
+    // Every value shows whole when a compressor is chosen in a dialog that
+    // opened with none.
+    TfrmVideoCodecDialog fresh{TCompressorChoice{}};
+    fresh.show();
+    for (const char *compressor : {"Cinepak", "MPEG-4 part 2"}) {
+        QListWidgetItem *item = fresh.Compressors()->findItems(compressor, Qt::MatchExactly).value(0);
+        ASSERT_NE(item, nullptr) << compressor;
+        fresh.Compressors()->setCurrentItem(item);
+        for (const char *name : {"lbFourCCResult", "lbDriverNameResult", "lbDeltaFramesResult"}) {
+            const QLabel *label = fresh.findChild<QLabel *>(name);
+            EXPECT_FALSE(label->text().isEmpty()) << name;
+            EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << name << " " << compressor;
+        }
+    }
     ASSERT_GT(dialog.Restrictions()->count(), 0);
     // FFmpeg's MPEG-4 part 2 encoder takes any frame size and every depth.
     EXPECT_EQ(dialog.Restrictions()->item(0)->text(), "No known restrictions");
