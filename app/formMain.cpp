@@ -249,6 +249,7 @@ void TfrmMain::StartSystem(std::unique_ptr<TQMRegistry> registry)
     wiring.MainWindow = this;
     wiring.Registry = std::move(registry);
     wiring.BookmarksMenu = menuBookmarks_;
+    wiring.ShowMessage = [this](const QString &text) { ShowMessage(text); };
     wiring.OnBookmarkJump = [this](const QString &file) { commands_->JumpToBookmark(file); };
     wiring.OnBookmarkAdd = [this](const QString &file) { commands_->WriteBookmark(file); };
     wiring.OnBookmarksMenuOpening = [this] {
@@ -497,6 +498,8 @@ void TfrmMain::SetProgress(int position) { progress_->setValue(position); }
 void TfrmMain::SetProgressMax(int maximum) { progress_->setMaximum(maximum); }
 
 QString TfrmMain::StatusText() const { return status_->text(); }
+
+void TfrmMain::ShowMessage(const QString &text) { status_->setText(text); }
 
 void TfrmMain::SetActiveChild(TformChild *child)
 {

@@ -69,6 +69,8 @@ public:
     void SetProgress(int position) override;
     void SetProgressMax(int maximum) override;
     QString StatusText() const;
+    // A message in the status line that leaves the cursor as it is.
+    void ShowMessage(const QString &text);
     QProgressBar *ProgressBar() const { return progress_; }
 
     // IChildHost.

@@ -152,6 +152,7 @@ void TDVSys::Start(TDVSysWiring wiring)
     viewerEnvironment.MultipleBlocks = [this] { return preferences_->MultiBlocks; };
     viewerEnvironment.DialogParent = wiring.MainWindow;
     viewerEnvironment.Files = files_.get();
+    viewerEnvironment.ReportDone = wiring.ShowMessage;
     viewers_ = std::make_unique<TViewerSet>(viewerEnvironment);
     ready(StartSteps::ViewerManager);
 

@@ -5,6 +5,7 @@
 #include "uViewerEnvironment.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -36,6 +37,9 @@ public:
     void SetFileNameDialog(TChooseFileName choose) { choose_ = std::move(choose); }
 
 protected:
+    // Says in the status line that the files were written: "Saved FILE:
+    // what, SIZE" ("and N more" after the first file of several).
+    void ReportSaved(const QStringList &files, const QString &what = QString()) const;
     QString ChooseFileName(const QString &title, const QString &offeredName, const QString &filter) const;
     const TViewerEnvironment &Environment() const { return environment_; }
 

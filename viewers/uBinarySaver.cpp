@@ -61,4 +61,5 @@ void TBinarySaver::Save(const QString &fileName, TBlock &block, TDecoder *decode
         return;
     }
     output.Commit();
+    ReportSaved({target});
 }

@@ -28,7 +28,7 @@ namespace {
 
 class VideoSaver : public TGuiTest {
 protected:
-    VideoSaver() : saver(Environment(log.Log)), video(world.Context())
+    VideoSaver() : saver(Environment(log.Log, nullptr, &reports)), video(world.Context())
     {
         block = MakeBlock("ANIM", 0, 16, "intro.san");
         saver.SetVideoDialog([this](TVideoSaveRequest &request) {
@@ -47,6 +47,7 @@ protected:
     QTemporaryDir folder;
     TDecoderWorld world;
     TKeptLog log;
+    std::vector<QString> reports;
     TVideoSaver saver;
     dectest::TFakeVideoDecoder video;
     std::unique_ptr<TBlock> block;
@@ -77,6 +78,10 @@ TEST_F(VideoSaver, WritesEveryFrameToTheChosenFile)
     EXPECT_EQ(avi.Frames.size(), 5u);
     EXPECT_EQ(avi.VideoTitle, "Delvorin5 - intro.san 00 Video");
     EXPECT_EQ(video.OpenHandles, 0);
+    // The status line says what was written.
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_TRUE(reports[0].startsWith(QStringLiteral("Saved %1: 5 frames, ").arg(target))) << reports[0].toStdString();
+    EXPECT_TRUE(reports[0].endsWith(" KB")) << reports[0].toStdString();
 }
 
 TEST_F(VideoSaver, AFirstFrameThatFailsIsLoggedAndNothingIsAsked)

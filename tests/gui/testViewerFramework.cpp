@@ -399,7 +399,8 @@ protected:
     std::filesystem::path target = folder / "out.bin";
     QString answer = QString::fromStdString(target.string());
     std::vector<TAsked> asked;
-    TBinarySaver saver{Environment(log.Log)};
+    std::vector<QString> reports;
+    TBinarySaver saver{Environment(log.Log, nullptr, &reports)};
     TViewerMan man{Environment(log.Log)};
     int handler = -1;
     TFakeBinaryDecoder decoder{world.Context()};
@@ -414,6 +415,7 @@ TEST_F(BinarySaver, WritesWhatTheDecoderMakesToTheChosenFile)
     EXPECT_EQ(asked[0].Offered, "face.tga");
     EXPECT_EQ(readAll(target), decoder.Bytes);
     EXPECT_FALSE(saver.HasError());
+    EXPECT_EQ(reports, std::vector<QString>{QStringLiteral("Saved %1: 5 bytes").arg(QString::fromStdString(target.string()))});
 }
 
 TEST_F(BinarySaver, OffersTheBlocksNameWithTheExtensionOfWhatIsWritten)

@@ -168,12 +168,17 @@ public:
     bool Fail = false;
 };
 
-inline TViewerEnvironment Environment(const TLogger &log, bool *multipleBlocks = nullptr)
+// What viewers and savers are given; what they report as done goes to
+// reports when given.
+inline TViewerEnvironment Environment(const TLogger &log, bool *multipleBlocks = nullptr,
+                                      std::vector<QString> *reports = nullptr)
 {
     TViewerEnvironment environment;
     environment.Log = &log;
     if (multipleBlocks)
         environment.MultipleBlocks = [multipleBlocks] { return *multipleBlocks; };
+    if (reports)
+        environment.ReportDone = [reports](const QString &message) { reports->push_back(message); };
     return environment;
 }
 
