@@ -163,7 +163,8 @@ void TdmDelvorin::createCommands()
     actnToolsCrashDelvorin->setShortcut(QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_Backspace));
     for (QAction *action : {actnFileOpen, actnToolsCrashDelvorin})
         action->setShortcutContext(Qt::ApplicationShortcut);
-    actnHelpWebsite = command("actnHelpWebsite", QStringLiteral("Delvorin &Website"), QStringLiteral("website"));
+    actnHelpDocumentation =
+        command("actnHelpDocumentation", QStringLiteral("Delvorin &Documentation"), QStringLiteral("website"));
     actnHelpTip = command("actnHelpTip", QStringLiteral("&Tip of the Day..."), QStringLiteral("tip"));
     actnHelpAbout = command("actnHelpAbout", QStringLiteral("&About Delvorin"), QStringLiteral("about"));
 
@@ -187,7 +188,7 @@ void TdmDelvorin::createCommands()
     });
     connect(actnToolsOptions, &QAction::triggered, this, &TdmDelvorin::ToolsOptions);
     connect(actnToolsCrashDelvorin, &QAction::triggered, this, &TdmDelvorin::ToolsCrash);
-    connect(actnHelpWebsite, &QAction::triggered, this, &TdmDelvorin::HelpWebsite);
+    connect(actnHelpDocumentation, &QAction::triggered, this, &TdmDelvorin::HelpDocumentation);
     connect(actnHelpTip, &QAction::triggered, this, &TdmDelvorin::HelpTip);
     connect(actnHelpAbout, &QAction::triggered, this, &TdmDelvorin::HelpAbout);
     // Tool bar images of the delegated tools commands come from here as well.
@@ -336,7 +337,7 @@ void TdmDelvorin::ToolsCrash()
         throw ECrashTest("Delvorin was asked to crash, and so it did");
 }
 
-void TdmDelvorin::HelpWebsite() { QDesktopServices::openUrl(QUrl(QString::fromLatin1(ProductWebsite))); }
+void TdmDelvorin::HelpDocumentation() { QDesktopServices::openUrl(QUrl::fromLocalFile(DocumentationPath())); }
 
 void TdmDelvorin::HelpTip()
 {

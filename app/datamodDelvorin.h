@@ -38,7 +38,7 @@ public:
     QAction *actnFileOpen, *actnFileClose, *actnFileCloseAll, *actnFileExit;
     QAction *actnViewExplorer, *actnViewInformer, *actnViewLog;
     QAction *actnToolsSpecScriptEditor, *actnToolsOptions, *actnToolsCrashDelvorin;
-    QAction *actnHelpWebsite, *actnHelpTip, *actnHelpAbout;
+    QAction *actnHelpDocumentation, *actnHelpTip, *actnHelpAbout;
 
     // Delegated actions, by their number.
     TDelegatingActionList *DelegatingActions() const { return delegating_; }
@@ -90,7 +90,8 @@ public:
     void FileCloseAll();
     void ToolsOptions();
     void ToolsCrash();
-    void HelpWebsite();
+    // Opens the documentation shipped beside the program.
+    void HelpDocumentation();
     void HelpTip();
     void HelpAbout();
 

@@ -164,7 +164,7 @@ void TfrmMain::createMenus()
     connect(menuWindow_, &QMenu::aboutToShow, this, &TfrmMain::RebuildWindowMenu);
 
     menuHelp_ = menuBar()->addMenu(QStringLiteral("&Help"));
-    menuHelp_->addActions({c.actnHelpWebsite, c.actnHelpTip});
+    menuHelp_->addActions({c.actnHelpDocumentation, c.actnHelpTip});
     menuHelp_->addSeparator();
     menuHelp_->addAction(c.actnHelpAbout);
 
@@ -185,7 +185,7 @@ void TfrmMain::createToolBars()
     addBar(QStringLiteral("File"), {c.actnFileOpen, c.actnFileClose, c.actnFileExit});
     addBar(QStringLiteral("Tools"),
            {c.Delegated(ActionID::ToolsHexViewer), c.Delegated(ActionID::ToolsFileDump), c.actnToolsOptions});
-    addBar(QStringLiteral("Help"), {c.actnHelpWebsite, c.actnHelpTip, c.actnHelpAbout});
+    addBar(QStringLiteral("Help"), {c.actnHelpDocumentation, c.actnHelpTip, c.actnHelpAbout});
 }
 
 void TfrmMain::rebuildRecentFiles()
