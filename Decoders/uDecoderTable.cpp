@@ -6,6 +6,7 @@
 #include "decoderBM.h"
 #include "decoderBoxes.h"
 #include "decoderClassicCostume.h"
+#include "decoderCommonFile.h"
 #include "decoderGZip.h"
 #include "decoderLua.h"
 #include "decoderMCMP.h"
@@ -40,7 +41,8 @@ const std::vector<TDecoderRegistration> &DecoderRegistrations()
 {
     static const std::vector<TDecoderRegistration> table = {
         {DV_DECODER(TPlainTextDecoder),
-         {btDotCOS, btDotANIM, btDotCSV, btDotS, btDotSET, btDotSLB, btDotSUR, btDotTXT, btDot3DO}},
+         {btDotCOS, btDotANIM, btDotCSV, btDotS, btDotSET, btDotSLB, btDotSUR, btDotTXT, btDot3DO, btUnknown,
+          btDotUnknown}},
         {DV_DECODER(TLuaDecompiler), {btDotLUA}},
         {DV_DECODER(TLuaDecoder), {btDotLUA}},
         {DV_DECODER(TSCUMMDecompiler), {btSCRP, btENCD, btEXCD, btLSCR, btV1SCRP, btV1ENCD, btV1EXCD}},
@@ -63,19 +65,21 @@ const std::vector<TDecoderRegistration> &DecoderRegistrations()
         {DV_DECODER(TGZipDecoder), {btDotSNM, btDotTIL, btDotTGA}},
         // Beyond the numbered rows above, so that their numbers stay.
         {DV_DECODER(TClassicCostumeDecoder), {btCOST}},
+        {DV_DECODER(TCommonFileDecoder), {btDotTGA, btDotJPG, btDotBMP, btDotWAV, btDotTXT, btUnknown, btDotUnknown}},
         {DV_DECODER(TPalette16Decoder), {}, false},
     };
     return table;
 }
 
-TDecoderSet::TDecoderSet(const TDecoderContext &context)
+TDecoderSet::TDecoderSet(const TDecoderContext &context, const std::vector<TDecoderRegistration> &further)
 {
-    for (const TDecoderRegistration &line : DecoderRegistrations()) {
-        TEntry entry{line.ClassName, line.Create(context)};
-        if (line.Registered)
-            manager_.RegisterDecoder(*entry.Decoder, line.BlockTypes);
-        decoders_.push_back(std::move(entry));
-    }
+    for (const auto *lines : {&DecoderRegistrations(), &further})
+        for (const TDecoderRegistration &line : *lines) {
+            TEntry entry{line.ClassName, line.Create(context)};
+            if (line.Registered)
+                manager_.RegisterDecoder(*entry.Decoder, line.BlockTypes);
+            decoders_.push_back(std::move(entry));
+        }
 }
 
 TDecoder *TDecoderSet::FindDecoder(const std::string &className) const

@@ -3,6 +3,7 @@
 #include "formSplash.h"
 #include "uAnalyzer.h"
 #include "uBookmarker.h"
+#include "decoderCommonImage.h"
 #include "uDecoderTable.h"
 #include "uErrors.h"
 #include "uExceptionShower.h"
@@ -157,7 +158,8 @@ void TDVSys::Start(TDVSysWiring wiring)
     ready(StartSteps::ViewerManager);
 
     ShowSplashProgress(QString::fromLatin1(StartSteps::DecoderManager));
-    decoders_ = std::make_unique<TDecoderSet>(TDecoderContext{*files_, *analyzer_, *logger_, &status_});
+    decoders_ =
+        std::make_unique<TDecoderSet>(TDecoderContext{*files_, *analyzer_, *logger_, &status_}, CommonImageDecoders());
     viewers_->Manager().SetDecoders(&decoders_->Manager());
     ready(StartSteps::DecoderManager);
 

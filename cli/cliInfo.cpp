@@ -3,6 +3,7 @@
 #include "cliCommands.h"
 #include "cliJson.h"
 #include "cliSession.h"
+#include "decoderCommonImage.h"
 #include "cliText.h"
 #include "uDecoderTable.h"
 #include "uFormat.h"
@@ -38,7 +39,7 @@ int RunInfoCommand(const std::vector<std::string> &words, TCliIO &io)
     session.ApplyGameVersion(args);
     TBlock &block = session.ResolveBlock(args.Positional()[1]);
 
-    TDecoderSet decoders(TDecoderContext{session.Files(), session.Analyzer(), session.Log()});
+    TDecoderSet decoders(TDecoderContext{session.Files(), session.Analyzer(), session.Log()}, CommonImageDecoders());
     std::vector<TInformerButton> buttons = InformerButtons(decoders.Manager(), session.FileName(), block);
 
     std::vector<TInfoRow> rows;
