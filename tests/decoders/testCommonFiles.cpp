@@ -27,26 +27,6 @@ Bytes text(const char (&s)[N])
     return Bytes(s, s + N - 1);  // zero bytes included, the final one not
 }
 
-// An uncompressed true-colour TGA of w x h pixels, 32 bits, top row first;
-// pixel (x, y) is blue x, green y, red 9 and opaque except at (0, 0).
-Bytes tga32(int w, int h)
-{
-    Bytes b(18 + size_t(w) * size_t(h) * 4, 0);
-    b[2] = 2;
-    b[12] = uint8_t(w), b[13] = uint8_t(w >> 8), b[14] = uint8_t(h), b[15] = uint8_t(h >> 8);
-    b[16] = 32;
-    b[17] = 0x28;  // 8 bits of opacity, top left origin
-    size_t at = 18;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            b[at++] = uint8_t(x);
-            b[at++] = uint8_t(y);
-            b[at++] = 9;
-            b[at++] = x == 0 && y == 0 ? 0 : 255;
-        }
-    return b;
-}
-
 Bytes bmpHeaderOnly() { return Bytes{'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0}; }
 
 class CommonFiles : public ::testing::Test {
@@ -72,7 +52,7 @@ TEST_F(CommonFiles, EntriesAreToldByTheirFirstBytesAndTGAByNameAndHeader)
     bmp.resize(70, 0);
     Bytes binary = {'P', 'A', 'T', 'R', 2, 0, 0, 0, 1};
     const std::vector<fixtures::BundleEntry> entries = {
-        {"arrow.tga", tga32(2, 2)},
+        {"arrow.tga", fixtures::TrueColourTga(2, 2)},
         {"picture.bin", text("\x89PNG\r\n\x1A\n....")},
         {"photo.jpg", {0xFF, 0xD8, 0xFF, 0xE0, 0, 0x10}},
         {"anim.gif", text("GIF89a......")},
@@ -81,7 +61,7 @@ TEST_F(CommonFiles, EntriesAreToldByTheirFirstBytesAndTGAByNameAndHeader)
         {"notes.dat", text("line one\r\nline two\tand a tab\n")},
         {"patch.lua.patchr", binary},
         {"notatga.tga", text("hello there, I am not a picture at all")},
-        {"mislabelled.txt", tga32(1, 1)},
+        {"mislabelled.txt", fixtures::TrueColourTga(1, 1)},
     };
     open(entries);
     const TCommonFormat expected[] = {TCommonFormat::TGA,  TCommonFormat::PNG, TCommonFormat::JPEG,
@@ -102,14 +82,14 @@ TEST_F(CommonFiles, EntriesAreToldByTheirFirstBytesAndTGAByNameAndHeader)
 
 TEST_F(CommonFiles, AnEntrySavesAsItselfUnderItsKindsExtension)
 {
-    open({{"arrow.tga", tga32(3, 2)}, {"readme", text("plain words\n")}, {"patch", {'P', 0, 1, 2}}});
+    open({{"arrow.tga", fixtures::TrueColourTga(3, 2)}, {"readme", text("plain words\n")}, {"patch", {'P', 0, 1, 2}}});
     TCommonFileDecoder decoder(file_->Context());
     ASSERT_TRUE(decoder.CanDecode(path(), entry(0)));
     EXPECT_EQ(decoder.GetDisplayName(entry(0)), "TGA File");
     EXPECT_EQ(decoder.GetFileExtension(path(), entry(0)), ".tga");
     TMemoryStream saved;
     decoder.Decode(path(), entry(0), saved);
-    EXPECT_EQ(saved.Bytes(), tga32(3, 2));
+    EXPECT_EQ(saved.Bytes(), fixtures::TrueColourTga(3, 2));
 
     ASSERT_TRUE(decoder.CanDecode(path(), entry(1)));
     EXPECT_EQ(decoder.GetDisplayName(entry(1)), "Text File");
@@ -132,7 +112,7 @@ TEST_F(CommonFiles, PicturesAreReadWithTheirOpacity)
     std::ifstream in(png, std::ios::binary);
     const Bytes pngBytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 
-    open({{"arrow.tga", tga32(3, 2)}, {"own.png", pngBytes}});
+    open({{"arrow.tga", fixtures::TrueColourTga(3, 2)}, {"own.png", pngBytes}});
     TCommonImageDecoder decoder(file_->Context());
     ASSERT_TRUE(decoder.CanDecode(path(), entry(0)));
     EXPECT_EQ(decoder.GetDisplayName(entry(0)), "TGA Image");
@@ -150,9 +130,9 @@ TEST_F(CommonFiles, PicturesAreReadWithTheirOpacity)
 
 TEST_F(CommonFiles, HostileOrCutPicturesAreRefusedWithAnError)
 {
-    Bytes huge = tga32(1, 1);
+    Bytes huge = fixtures::TrueColourTga(1, 1);
     huge[12] = huge[13] = huge[14] = huge[15] = 0xFF;  // 65535 x 65535 claimed
-    Bytes cut = tga32(40, 40);
+    Bytes cut = fixtures::TrueColourTga(40, 40);
     cut.resize(100);
     open({{"huge.tga", huge}, {"cut.tga", cut}});
     TCommonImageDecoder decoder(file_->Context());

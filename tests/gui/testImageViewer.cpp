@@ -182,6 +182,29 @@ TEST(ViewerBitmaps, EveryDepthBecomesTheColoursItStandsFor)
     }
 }
 
+TEST(ViewerBitmaps, PicturesWithOpacityKeepItAndSeeThroughColoursLoseTheirs)
+{
+    App();
+    TDecodedImage picture;
+    picture.Info = TImageInfo{0, 0, 2, 1, 32, true};
+    picture.RowBytes = 8;
+    picture.Pixels = {1, 2, 3, 0, 4, 5, 6, 200};
+    const QImage withAlpha = ImageBitmap(picture);
+    EXPECT_EQ(qAlpha(withAlpha.pixel(0, 0)), 0);
+    EXPECT_EQ(withAlpha.pixel(1, 0), qRgba(6, 5, 4, 200));
+
+    TDecodedImage indexed;
+    indexed.Info = TImageInfo{0, 0, 2, 1, 8};
+    indexed.RowBytes = 2;
+    indexed.Pixels = {5, 6};
+    indexed.HasPalette = true;
+    indexed.Palette[15] = 255;  // colour 5: red, the games' own see-through colour
+    indexed.TransparentIndex = 5;
+    const QImage shown = SeeThroughBitmap(indexed);
+    EXPECT_EQ(qAlpha(shown.pixel(0, 0)), 0) << "see-through, not its colour";
+    EXPECT_EQ(qAlpha(shown.pixel(1, 0)), 255);
+}
+
 // ---- palette viewer -------------------------------------------------------
 
 class PaletteViewer : public TGuiTest {
