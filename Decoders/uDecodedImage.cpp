@@ -31,6 +31,8 @@ TDecodedImage DecodeImage(TImageDecoder &decoder, const std::string &fileName, T
     if (info.BitsPerPixel == 4 || info.BitsPerPixel == 8) {
         decoder.GetPalette(fileName, block, image.Palette, imageNumber);
         image.HasPalette = true;
+        const int32_t transparent = decoder.GetTransparentColour(fileName, block, imageNumber);
+        image.TransparentIndex = transparent < (1 << info.BitsPerPixel) ? transparent : -1;
     }
     image.Pixels.assign(size_t(size), 0);
     decoder.Decode(fileName, block, image.Pixels, imageNumber);

@@ -20,8 +20,8 @@ struct TDecodedImage {
     int32_t TransparentIndex = -1;  // a palette index shown see-through; -1: none
 };
 
-// Asks the decoder for image n's information, its palette (4 and 8 bits per
-// pixel) and its pixels. Raises EViewerError "Images with %d bits per pixel
+// Asks the decoder for image n's information, its palette and see-through
+// colour (4 and 8 bits per pixel) and its pixels. Raises EViewerError "Images with %d bits per pixel
 // are not supported!" for depths other than 1, 4, 8, 16, 24 and 32, and
 // EDecoderError for an empty or oversized picture; the decoder's own errors
 // pass through.

@@ -120,6 +120,11 @@ void TImageDecoder::Describe(const std::string &fileName, TBlock &block, TJson &
     }
 }
 
+int32_t TImageDecoder::GetTransparentColour(const std::string &, TBlock &, int32_t)
+{
+    return -1;
+}
+
 std::string TBinaryDecoder::GetDisplayName(TBlock &)
 {
     return "Binary";

@@ -88,6 +88,9 @@ public:
     // Default: all fields 0.
     virtual void GetImageInfo(const std::string &fileName, TBlock &block, TImageInfo &info,
                               int32_t imageNumber);
+    // The colour number that image n draws see-through (an object's
+    // pixels that let the room show); default -1, none.
+    virtual int32_t GetTransparentColour(const std::string &fileName, TBlock &block, int32_t imageNumber);
     // Adds "images": [{"width", "height", "x", "y", "bits"}].
     void Describe(const std::string &fileName, TBlock &block, TJson &out) override;
 };

@@ -21,8 +21,7 @@ QList<TformChild *> allChildren;
 // How long after the last move event a drag counts as finished: the window
 // manager does not tell us when the user lets go of the title bar.
 constexpr int MoveSettleMs = 300;
-// How long a window manager may take to frame a window that was shown.
-constexpr int FramingMs = 1000;
+
 
 bool Near(int a, int b) { return std::abs(a - b) < SnapDistance; }
 }  // namespace
@@ -203,23 +202,40 @@ void TformChild::showEvent(QShowEvent *event)
         return;
     if (!testAttribute(Qt::WA_Moved) && childHost)
         if (const std::optional<QPoint> place = childHost->NewWindowPlace(this))
-            move(*place);
+            PlaceFrameAt(*place);
     KeepWindowOnScreen(this);
     framing_ = true;
-    QTimer::singleShot(FramingMs, this, [this] { framing_ = false; });
+    WhenFramed(this, [this] { settleFrame(); });
+}
+
+void TformChild::settleFrame()
+{
+    // The frame is known now: it goes where it was put, wholly on the screen.
+    framing_ = false;
+    if (placedFrame_ && frameGeometry().topLeft() != *placedFrame_) {
+        adjusting_ = true;
+        move(*placedFrame_);
+        adjusting_ = false;
+    }
+    placedFrame_.reset();
+    KeepWindowOnScreen(this);
+}
+
+void TformChild::PlaceFrameAt(QPoint topLeft)
+{
+    move(topLeft);
+    // Until the window manager has framed the window, the position may be
+    // taken for the client area's: it is put right once the frame is known.
+    if (!testAttribute(Qt::WA_Mapped) || framing_)
+        placedFrame_ = topLeft;
 }
 
 void TformChild::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
-    if (framing_ && event->spontaneous()) {
-        // The frame is known now: the whole of it goes on the screen.
-        framing_ = false;
-        KeepWindowOnScreen(this);
-        return;
-    }
-    // Only moves made by the user (through the window manager) snap.
-    if (adjusting_ || !event->spontaneous() || !isVisible())
+    // Only moves made by the user (through the window manager) snap, not
+    // those of the window manager framing a window.
+    if (adjusting_ || framing_ || !event->spontaneous() || !isVisible())
         return;
     const QPoint mouse = QCursor::pos();
     if (!snap_.Moving)

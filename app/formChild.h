@@ -61,6 +61,9 @@ public:
 
     // Fills the maximised area (see MaximisedChildArea).
     void Maximise();
+    // Puts the window's frame (title bar included) there, also when the
+    // window manager adds the frame only after the move.
+    void PlaceFrameAt(QPoint topLeft);
     const TSnapState &SnapState() const { return snap_; }
 
     // Every child window that exists, in creation order.
@@ -81,6 +84,7 @@ protected:
 
 private:
     void leaveActive();
+    void settleFrame();
     QList<QRect> snapPartners() const;
 
     TSnapState snap_;
@@ -88,4 +92,6 @@ private:
     // Shown, and the window manager has not framed it yet: its first move
     // is the frame's, not the user's.
     bool framing_ = false;
+    // Where the program put the frame before its size was known.
+    std::optional<QPoint> placedFrame_;
 };

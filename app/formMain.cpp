@@ -42,7 +42,6 @@ constexpr int LogHeight = 150;
 // Each further window opens this much lower and to the right.
 constexpr int CascadeStep = 24;
 constexpr int CascadeSteps = 8;
-constexpr int FramingMs = 1000;
 }  // namespace
 
 TfrmMain::TfrmMain()
@@ -294,9 +293,9 @@ void TfrmMain::PlaceStartupLayout()
     // The informer's place at the left edge stays free for it.
     const int right = work.left() + informerFrameWidth();
     if (informer_)
-        informer_->move(work.left(), below);
+        informer_->PlaceFrameAt(QPoint(work.left(), below));
     if (explorer_) {
-        explorer_->move(right, below);
+        explorer_->PlaceFrameAt(QPoint(right, below));
         // On a narrow screen it is made narrower rather than moved over the
         // informer.
         const QMargins margins = WindowFrameMargins(explorer_);
@@ -309,7 +308,7 @@ void TfrmMain::PlaceStartupLayout()
                         WindowFrameMargins(explorer_).bottom()
                   : below;
     const int logHeight = log_->height() + WindowFrameMargins(log_).top() + WindowFrameMargins(log_).bottom();
-    log_->move(right, std::min(explorerBottom, work.bottom() + 1 - logHeight));
+    log_->PlaceFrameAt(QPoint(right, std::min(explorerBottom, work.bottom() + 1 - logHeight)));
 }
 
 int TfrmMain::informerFrameWidth() const
@@ -349,10 +348,10 @@ void TfrmMain::showEvent(QShowEvent *event)
     shownBefore_ = true;
     // Where the window's frame is known once it is shown, the tool windows
     // go below it now; where the window manager frames it later, again then.
-    if (system_)
-        PlaceStartupLayout();
-    framing_ = true;
-    QTimer::singleShot(FramingMs, this, [this] { framing_ = false; });
+    if (!system_)
+        return;
+    PlaceStartupLayout();
+    WhenFramed(this, [this] { PlaceStartupLayout(); });
 }
 
 void TfrmMain::FirstActivation()
@@ -372,11 +371,6 @@ void TfrmMain::FirstActivation()
 
 bool TfrmMain::event(QEvent *event)
 {
-    if (framing_ && event->type() == QEvent::Move && event->spontaneous()) {
-        // Now the strip's frame is known: the tool windows go below it.
-        framing_ = false;
-        QTimer::singleShot(0, this, &TfrmMain::PlaceStartupLayout);
-    }
     if (event->type() == QEvent::WindowActivate && !firstActivationDone_ && system_ && system_->Started() &&
         !TfrmSplash::Current())
         QTimer::singleShot(0, this, &TfrmMain::FirstActivation);

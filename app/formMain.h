@@ -112,9 +112,8 @@ private:
     bool firstActivationDone_ = false;
     bool startupTipAllowed_ = true;
     bool busy_ = false;
-    // Shown, not framed yet: the layout is made again once the window
-    // manager's frame (and so the strip's real height) is known.
-    bool framing_ = false;
+    // The layout is made again once the window manager's frame (and so the
+    // strip's real height) is known, the first time the window shows.
     bool shownBefore_ = false;
 
     QLabel *status_;

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
+
 
 #include <algorithm>
 
@@ -88,6 +90,52 @@ bool KeepWindowOnScreen(QWidget *window)
         window->resize(client.size());
     window->move(placed.topLeft());
     return true;
+}
+
+namespace {
+
+// Looks for a window's frame a few times, then calls its function once and
+// goes. It belongs to the window, so it goes with the window too.
+class TFrameWatch : public QObject {
+public:
+    TFrameWatch(QWidget *window, std::function<void()> then) : QObject(window), window_(window), then_(std::move(then))
+    {
+        connect(&timer_, &QTimer::timeout, this, &TFrameWatch::look);
+        timer_.start(IntervalMs);
+        look();
+    }
+
+private:
+    static constexpr int IntervalMs = 40;
+    static constexpr int Tries = 40;
+
+    void look()
+    {
+        if (done_)
+            return;
+        const bool framed = !realFrame(window_).isNull() || (window_->windowFlags() & Qt::FramelessWindowHint);
+        if (!framed && ++tries_ < Tries)
+            return;
+        done_ = true;
+        timer_.stop();
+        then_();
+        deleteLater();
+    }
+
+    QWidget *window_;
+    std::function<void()> then_;
+    QTimer timer_;
+    int tries_ = 0;
+    bool done_ = false;
+};
+
+} // namespace
+
+void WhenFramed(QWidget *window, std::function<void()> then)
+{
+    // The window manager tells of the frame it adds by no event a widget
+    // gets: it is looked for a few times.
+    new TFrameWatch(window, std::move(then));
 }
 
 void WatchScreens()

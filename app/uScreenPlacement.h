@@ -9,6 +9,8 @@
 #include <QMargins>
 #include <QRect>
 
+#include <functional>
+
 class QWidget;
 
 // Where a window of that frame goes inside area: moved the least that puts
@@ -25,6 +27,10 @@ QRect AvailableAreaOf(const QWidget *window);
 // Moves, and shrinks when it must, a top-level window so that its frame
 // lies inside the available area of its screen. True when it changed.
 bool KeepWindowOnScreen(QWidget *window);
+
+// Calls then once the window manager has framed the shown window (the
+// frame's size is known), or after a while when no frame comes.
+void WhenFramed(QWidget *window, std::function<void()> then);
 
 // From now on, whenever a screen's available area changes or a screen goes,
 // every visible top-level window is put back inside. Once is enough.

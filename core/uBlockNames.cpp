@@ -72,7 +72,10 @@ std::string BlockCaption(const TBlock &block)
 
 std::string BlockCaption(const TBlock &block, const std::string &decoderName)
 {
-    return BlockCaption(block) + " - " + decoderName;
+    std::string word = decoderName.substr(0, decoderName.find(' '));
+    for (char &c : word)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return BlockCaption(block) + " - " + word;
 }
 
 std::string BlockToolTip(const TBlock &block, const std::string &fileName)

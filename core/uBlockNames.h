@@ -21,8 +21,9 @@ TBlockIdentity IdentifyBlock(const TBlock &block);
 
 // "arrow_down.tga" for a bundle entry, "SCRP at 0x4D2" for a chunk.
 std::string BlockCaption(const TBlock &block);
-// The caption followed by " - " and the decoder's name, for a window that
-// shows the block through more than one decoder.
+// The caption followed by " - " and the first word of the decoder's name in
+// small letters ("SCRP at 0x4D2 - decompiled" for "Decompiled Script
+// (SCUMM)"), for a window that shows the block through more than one decoder.
 std::string BlockCaption(const TBlock &block, const std::string &decoderName);
 // "File: PATH", "Offset: N (0xN)", "Size: N (0xN)" on three lines.
 std::string BlockToolTip(const TBlock &block, const std::string &fileName);

@@ -46,7 +46,9 @@ TfrmBaseViewer::TfrmBaseViewer(const TViewerEnvironment &environment, const QStr
     : TformChild(parent), environment_(environment), viewerName_(viewerName)
 {
     setWindowTitle(viewerName_);
-    resize(480, 360);
+    // Room for a room's picture beside the side panels of the room and
+    // costume viewers; a smaller screen makes it smaller (formChild).
+    resize(760, 460);
 
     mainLayout_ = new QVBoxLayout(this);
     mainLayout_->setContentsMargins(0, 0, 0, 0);

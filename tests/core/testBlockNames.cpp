@@ -26,16 +26,16 @@ TEST(BlockNames, ChunksGoByTagAndOffsetEntriesByTheirName)
         TBlock Block;
         std::string Caption, WithDecoder, Offered;
     } cases[] = {
-        {makeBlock("SCRP", 0x4D2), "SCRP at 0x4D2", "SCRP at 0x4D2 - Undumped Script", "SCRP_0x4D2.avi"},
+        {makeBlock("SCRP", 0x4D2), "SCRP at 0x4D2", "SCRP at 0x4D2 - undumped", "SCRP_0x4D2.avi"},
         // Blanks that end a tag go; so does the period of an entry type.
-        {makeBlock("SOU ", 16), "SOU at 0x10", "SOU at 0x10 - Undumped Script", "SOU_0x10.avi"},
-        {makeBlock(".BM", 0), ".BM at 0x0", ".BM at 0x0 - Undumped Script", "BM_0x0.avi"},
+        {makeBlock("SOU ", 16), "SOU at 0x10", "SOU at 0x10 - undumped", "SOU_0x10.avi"},
+        {makeBlock(".BM", 0), ".BM at 0x0", ".BM at 0x0 - undumped", "BM_0x0.avi"},
         // An unknown tag's own text stands for the tag.
-        {makeBlock("????", 8, "XQZW"), "XQZW at 0x8", "XQZW at 0x8 - Undumped Script", "XQZW_0x8.avi"},
+        {makeBlock("????", 8, "XQZW"), "XQZW at 0x8", "XQZW at 0x8 - undumped", "XQZW_0x8.avi"},
         // Entries of a bundle keep their names; another extension is replaced.
-        {makeBlock(".SNM", 77, "intro.snm", &bundle), "intro.snm", "intro.snm - Undumped Script", "intro.avi"},
-        {makeBlock("????", 77, "readme", &bundle), "readme", "readme - Undumped Script", "readme.avi"},
-        {makeBlock(".TGA", 9, "a:b*c.tga"), "a:b*c.tga", "a:b*c.tga - Undumped Script", "a_b_c.avi"},
+        {makeBlock(".SNM", 77, "intro.snm", &bundle), "intro.snm", "intro.snm - undumped", "intro.avi"},
+        {makeBlock("????", 77, "readme", &bundle), "readme", "readme - undumped", "readme.avi"},
+        {makeBlock(".TGA", 9, "a:b*c.tga"), "a:b*c.tga", "a:b*c.tga - undumped", "a_b_c.avi"},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(BlockCaption(c.Block), c.Caption);

@@ -197,7 +197,7 @@ TEST(DecoderTable, RegisteredClassesKeepTheProgramOrder)
         "TV1RoomDecoder", "TNewBoxDecoder", "TV1BoxDecoder", "TSMUSH_CMIDecoder", "TAKOSCostumeDecoder",
         "TSimplePaletteDecoder", "TGZipDecoder",
         // Classes beyond the program's numbered rows come after them.
-        "TClassicCostumeDecoder"};
+        "TClassicCostumeDecoder", "TCommonFileDecoder"};
     size_t next = 0;
     for (const TDecoderRegistration &line : DecoderRegistrations()) {
         if (!line.Registered)
@@ -240,7 +240,7 @@ TEST(DecoderTable, BundleEntriesOfferTextUnlessBinaryModel)
     struct {
         int Entry;
         std::vector<std::string> Names;
-    } cases[] = {{0, {"Text"}}, {1, {}}, {2, {"Text"}}, {3, {"BM Image"}}};
+    } cases[] = {{0, {"Text", "Text File"}}, {1, {}}, {2, {"Text"}}, {3, {"BM Image"}}};
     for (const auto &c : cases) {
         TBlock &entry = file.At({0, c.Entry});
         EXPECT_EQ(offered(set, file.Path(), entry), c.Names) << entry.Name;

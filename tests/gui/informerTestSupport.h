@@ -4,6 +4,7 @@
 // scratch folder, and the informer window following the explorer.
 #include "explorerTestSupport.h"  // first: the logger it includes comes before Qt's keywords
 #include "compDVInspector.h"
+#include "decoderCommonImage.h"
 #include "formInformer.h"
 #include "scratchFolder.h"
 #include "uDecoderTable.h"
@@ -63,7 +64,8 @@ struct TInformerEnv {
     // The program's decoders, offered by the window's buttons.
     void UseProgramDecoders()
     {
-        Decoders = std::make_unique<TDecoderSet>(TDecoderContext{Env.Files, Env.Analyzer, Env.Log});
+        Decoders =
+            std::make_unique<TDecoderSet>(TDecoderContext{Env.Files, Env.Analyzer, Env.Log}, CommonImageDecoders());
         Window->SetDecoders(&Decoders->Manager());
     }
 

@@ -361,12 +361,25 @@ TEST_F(InformerRealDataTest, BundledTextEntryOffersTheTextViewer)
     ASSERT_TRUE(env.Env.Open(path));
     ASSERT_TRUE(env.Env.Explorer.GotoBlock(QString::fromStdString(path), 594, QString()));
     EXPECT_EQ(env.Window->TypeText(), ".TXT");
-    EXPECT_EQ(env.Window->ButtonCaptions(), QStringList({"View Text"}));
+    EXPECT_EQ(env.Window->ButtonCaptions(), QStringList({"View Text", "Save Text File"}));
     QTest::mouseClick(env.Window->ViewerButtons()[0], Qt::LeftButton);
     ASSERT_EQ(env.Shown.size(), 1u);
     EXPECT_EQ(HandlerTable()[size_t(env.Shown[0].Handler)].ViewerName, "Text Viewer");
     EXPECT_EQ(env.Decoders->Manager().GetDecoderKind(env.Shown[0].Decoder), dkText);
     EXPECT_EQ(env.Shown[0].FileName.toStdString(), path);
+}
+
+TEST_F(InformerRealDataTest, BundledPictureOffersTheImageViewerAndSavingAsItself)
+{
+    REQUIRE_SHARED_FILE(path, "grim/mouse.lab");
+    TInformerEnv env;
+    env.UseProgramDecoders();
+    ASSERT_TRUE(env.Env.Open(path));
+    ASSERT_TRUE(env.Env.Explorer.GotoBlock(QString::fromStdString(path), 13176, QStringLiteral(".TGA")));
+    EXPECT_EQ(env.Window->ButtonCaptions(), QStringList({"Save TGA File", "View TGA Image"}));
+    QTest::mouseClick(env.Window->ViewerButtons()[1], Qt::LeftButton);
+    ASSERT_EQ(env.Shown.size(), 1u);
+    EXPECT_EQ(HandlerTable()[size_t(env.Shown[0].Handler)].ViewerName, "Image Viewer");
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ TEST(InformerInMainWindow, ShownAtStartUpAtTheLeftEdgeBelowTheMainWindow)
     // Level with the explorer, which sits to its right.
     EXPECT_EQ(informer->pos().y(), env.Main->ExplorerWindow()->pos().y());
     EXPECT_GT(informer->pos().y(), work.top());
-    EXPECT_EQ(env.Main->ExplorerWindow()->pos().x(), work.left() + 280);
+    EXPECT_EQ(env.Main->ExplorerWindow()->pos().x(), informer->frameGeometry().right() + 1);
     EXPECT_EQ(informer->TypeText(), "n/a");
 
     // The View command hides and shows it.

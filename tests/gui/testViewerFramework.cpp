@@ -182,8 +182,8 @@ TEST_F(Panes, TabsNameTheDecoderOfABlockShownTwiceAndGiveFileAndOffset)
     man->ShowBlockWith(text, &textDecoder, *first, "/g/game.001");
     man->ShowBlockWith(text, &textDecoder, *third, "/g/game.001");
     man->ShowBlockWith(text, &decompiler, *first, "/g/game.001");
-    EXPECT_EQ(tabCaptions(textWindow()), (std::vector<QString>{"SCRP at 0x4D2 - Text", "LSCR at 0x12C",
-                                                                "SCRP at 0x4D2 - Decompiled Script (SCUMM)"}));
+    EXPECT_EQ(tabCaptions(textWindow()), (std::vector<QString>{"SCRP at 0x4D2 - text", "LSCR at 0x12C",
+                                                                "SCRP at 0x4D2 - decompiled"}));
     EXPECT_EQ(textWindow()->Pages()->tabToolTip(1), "File: /g/game.001\nOffset: 300 (0x12C)\nSize: 16 (0x10)");
     // With one view left, the block goes by itself again.
     textWindow()->ClosePane(2);
