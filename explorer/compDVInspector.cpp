@@ -102,6 +102,15 @@ int TDVInspector::NamesWidth() const
     return rows_.isEmpty() ? 0 : widest + 2 * TextInset;
 }
 
+int TDVInspector::IdealWidth() const
+{
+    const QFontMetrics metrics = fontMetrics();
+    int widest = 0;
+    for (const QString &row : rows_)
+        widest = std::max(widest, metrics.horizontalAdvance(valuePart(row).toString()));
+    return std::max(divider_, NamesWidth()) + 2 + widest + 2 * TextInset;
+}
+
 void TDVInspector::placeDivider()
 {
     const int wanted = dividerDragged_ ? baseDivider_ : std::max(baseDivider_, NamesWidth());

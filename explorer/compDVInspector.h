@@ -42,6 +42,8 @@ public:
     void SetDivider(int position);
     // Where the divider must be for the longest name to show whole.
     int NamesWidth() const;
+    // The width at which no name and no value is cut.
+    int IdealWidth() const;
     // Whether a point lies on the divider within the rows (where a drag starts).
     bool IsOnDivider(QPoint point) const;
 

@@ -13,11 +13,15 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kPanelWidth = 176;
 constexpr int kBoxListHeight = 240;
 constexpr int kInspectorDivider = 70;
+// Around the inspector inside its collapsible panel.
+constexpr int kPanelMargins = 16;
 
 } // namespace
 
@@ -31,6 +35,7 @@ TfrmBoxViewer::TfrmBoxViewer(const TViewerEnvironment &environment, QWidget *par
 {
     setObjectName(QStringLiteral("frmBoxViewer"));
     auto *panel = new QWidget(this);
+    pnlBoxes = panel;
     panel->setObjectName(QStringLiteral("pnlBoxes"));
     panel->setFixedWidth(kPanelWidth);
     auto *column = new QVBoxLayout(panel);
@@ -94,5 +99,7 @@ void TfrmBoxViewer::boxChosen(int row)
     if (!frame || row < 0 || row >= int(frame->Boxes().size()))
         return;
     ShowBoxRows(*inspectorBox, frame->Boxes()[size_t(row)], frame->BoxInfo().Layout);
+    // The panel grows so that the box's values are not cut.
+    pnlBoxes->setFixedWidth(std::max(kPanelWidth, inspectorBox->IdealWidth() + kPanelMargins));
     frame->SetSelectedBox(row);
 }

@@ -30,6 +30,7 @@ protected:
 private:
     void boxChosen(int row);
 
+    QWidget *pnlBoxes = nullptr;
     QListWidget *listBoxes = nullptr;
     TDVInspector *inspectorBox = nullptr;
 };

@@ -57,6 +57,7 @@ private:
     void syncChecks(QTreeWidgetItem *item);
     void showNode(int kind, int number);
 
+    QWidget *pnlRoom = nullptr;
     QTreeWidget *treeRoom = nullptr;
     TDVInspector *inspectorRoom = nullptr;
     bool filling_ = false;

@@ -273,7 +273,8 @@ protected:
                    Concat({room(Concat({U16LE(3), smallBox(0, 0, 9, 9, 1, 0), smallBox(20, 10, 39, 29, 2, 0x80),
                                         smallBox(10, 0, 19, 9, 0, 0x40)})),
                            room(Concat({U32LE(2), largeBox(0, 0, 9, 9, 0), largeBox(20, 20, 30, 29, 0x20)})),
-                           room(U16LE(0)), room(Concat({U16LE(9), Filled(20, 0)}))})};
+                           room(U16LE(0)), room(Concat({U16LE(9), Filled(20, 0)})),
+                           room(Concat({U16LE(1), smallBox(-32000, -32000, -32000, -32000, 0, 0)}))})};
     TNewBoxDecoder decoder{file.Context()};
     TKeptLog log;
     TViewerMan man{Environment(log.Log)};
@@ -320,6 +321,15 @@ TEST_F(BoxViewer, LargeLayoutShowsScaleSlotAndUnknown)
     expectNear(pixel(window->ActiveFrame()->Bitmap(), 25, 25), over(white, Qt::red, 50), "box 1 selected");
     window->BoxList()->setCurrentRow(0);
     expectNear(pixel(window->ActiveFrame()->Bitmap(), 25, 25), over(white, QColor(0, 127, 0), 50), "green box");
+}
+
+TEST_F(BoxViewer, LongValuesWidenThePanelRatherThanBeingCut)
+{
+    TfrmBoxViewer *window = show(file.At({4, 1}));
+    ASSERT_EQ(window->PaneCount(), 1);
+    EXPECT_EQ(window->Inspector()->RowValue(0), "x: -32000 , y: -32000");
+    QApplication::processEvents();
+    EXPECT_GE(window->Inspector()->width(), window->Inspector()->IdealWidth());
 }
 
 TEST_F(BoxViewer, NoBoxesOrADamagedBlockOpenNoPane)
