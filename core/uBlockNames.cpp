@@ -98,10 +98,12 @@ std::string SanitizeFileName(std::string name)
     return name;
 }
 
-std::string OfferedFileName(const TBlock &block, const std::string &extension)
+std::string OfferedFileName(const TBlock &block, const std::string &extension, const std::string &gameFileName)
 {
     const TBlockIdentity identity = IdentifyBlock(block);
     std::string name = identity.EntryName;
+    if (name.empty() && block.Offset == 0 && !gameFileName.empty())
+        name = gameFileName.substr(gameFileName.find_last_of("/\\") + 1);
     if (name.empty()) {
         name = stemOfTag(identity.Tag) + "_" + identity.Identification;
     } else if (!extension.empty() && !endsWithNoCase(name, extension)) {

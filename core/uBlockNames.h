@@ -34,8 +34,10 @@ bool IsForbiddenFileNameChar(char c);
 // The name with every forbidden character replaced by an underscore.
 std::string SanitizeFileName(std::string name);
 
-// The name a save dialog offers for the block: the entry's name, or the
-// tag and identification ("SCRP_0x4D2"), ending in extension (".avi", with
-// its period; empty: as it is), which replaces an entry name's own.
+// The name a save dialog offers for the block: the entry's name, the game
+// file's own name for a block at its start (a loose video is the file), or
+// the tag and identification ("SCRP_0x4D2"); ending in extension (".avi",
+// with its period; empty: as it is), which replaces a name's own.
 // Forbidden characters become underscores.
-std::string OfferedFileName(const TBlock &block, const std::string &extension);
+std::string OfferedFileName(const TBlock &block, const std::string &extension,
+                            const std::string &gameFileName = std::string());

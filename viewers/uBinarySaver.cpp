@@ -15,9 +15,9 @@ constexpr const char *kPlainBytesExtension = ".bin";
 
 } // namespace
 
-QString OfferedSaveName(const TBlock &block, const QString &extension)
+QString OfferedSaveName(const TBlock &block, const QString &extension, const QString &gameFileName)
 {
-    return QString::fromStdString(OfferedFileName(block, extension.toStdString()));
+    return QString::fromStdString(OfferedFileName(block, extension.toStdString(), gameFileName.toStdString()));
 }
 
 int TBinarySaver::KindNumber() const

@@ -49,6 +49,9 @@ TEST(BlockNames, OfferedNamesKeepAnExtensionTheyHaveAndMakeForbiddenCharactersSa
     EXPECT_EQ(OfferedFileName(makeBlock(".TGA", 0, "face.TGA"), ".tga"), "face.TGA");
     EXPECT_EQ(OfferedFileName(makeBlock(".TGA", 0, "face.tga"), ""), "face.tga");
     EXPECT_EQ(OfferedFileName(makeBlock("ANIM", 0x20), ""), "ANIM_0x20");
+    // A block at the start of a loose file is the file.
+    EXPECT_EQ(OfferedFileName(makeBlock("ANIM", 0), ".avi", "/games/intro.san"), "intro.avi");
+    EXPECT_EQ(OfferedFileName(makeBlock("ANIM", 8), ".avi", "/games/intro.san"), "ANIM_0x8.avi");
     EXPECT_EQ(OfferedFileName(makeBlock(".TXT", 0, std::string("tab\there\x01.txt")), ".txt"), "tab_here_.txt");
     EXPECT_EQ(SanitizeFileName("a*b?c<d>e|f\"g/h\\i:j"), "a_b_c_d_e_f_g_h_i_j");
 }

@@ -130,8 +130,13 @@ TEST_F(VideoSaver, TheSaveDialogWarnsAboutUncompressedVideo)
     dialog.setDirectory(folder.path());
     EXPECT_EQ(dialog.VideoCompLabel()->text(), "n/a");
     EXPECT_EQ(dialog.AudioCompLabel()->text(), "n/a");
-    EXPECT_NE(dialog.findChild<QPushButton *>("VideoCompButton"), nullptr);
-    EXPECT_NE(dialog.findChild<QPushButton *>("AudioCompButton"), nullptr);
+    // The buttons hold their captions whole; the labels stand beside them.
+    for (const char *name : {"VideoCompButton", "AudioCompButton"}) {
+        const QPushButton *button = dialog.findChild<QPushButton *>(name);
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_GE(button->width(), button->sizeHint().width()) << name;
+        EXPECT_GT(dialog.VideoCompLabel()->x(), button->geometry().right()) << name;
+    }
     std::vector<std::string> warnings;
     bool ok = false;
     dialog.SetUncompressedWarning([&](const QString &text) {
