@@ -1,7 +1,9 @@
 #include "decoderAKOS.h"
 
+#include "uAKOSAnimation.h"
 #include "uAnalyzer.h"
 #include "uBOMP.h"
+#include "uBlockTypeIndex.h"
 #include "uCostumeCodecs.h"
 #include "uLogger.h"
 
@@ -17,10 +19,15 @@ void findSections(const TAnalyzeResult &children, int32_t costumeOffset, int64_t
     const std::pair<const char *, TAKOSSection *> wanted[] = {
         {"AKHD", &data.AKHD}, {"AKPL", &data.AKPL}, {"RGBS", &data.RGBS}, {"AKSQ", &data.AKSQ},
         {"AKCH", &data.AKCH}, {"AKOF", &data.AKOF}, {"AKCI", &data.AKCI}, {"AKCD", &data.AKCD},
+        {"AKFO", &data.AKFO},
     };
     for (const auto &child : children.Blocks) {
+        if (!child->Spec)
+            continue;
+        // Tags without a block type of their own ("AKFO") are known by name.
+        const std::string &childTag = child->Spec->Index == btUnknown ? child->Name : child->Spec->Tag;
         for (const auto &[tag, section] : wanted) {
-            if (section->Present || !child->Spec || child->Spec->Tag != tag)
+            if (section->Present || childTag != tag)
                 continue;
             const int64_t start = std::clamp<int64_t>(int64_t(child->Offset) - costumeOffset + kHeader, 0, costumeSize);
             section->Present = true;
@@ -90,6 +97,7 @@ TDecoderHandle TAKOSCostumeDecoder::Open(const std::string &fileName, TBlock &bl
 
     const std::span<const uint8_t> header = payload(*data, need(data->AKHD, "AKHD"));
     const std::string shortHeader = "The costume header \"AKHD\" is too short";
+    data->Flags = CostumeWord(header, 10 - kHeader, shortHeader);
     data->AnimationCount = CostumeWord(header, 12 - kHeader, shortHeader);
     data->CelCount = CostumeWord(header, 14 - kHeader, shortHeader);
     data->Codec = CostumeWord(header, 16 - kHeader, shortHeader);
@@ -144,6 +152,10 @@ TAKOSCostumeDecoder::TCelPlace TAKOSCostumeDecoder::celPlace(const TAKOSData &da
         place.Info.X = int16_t(CostumeWord(headers, at + 4, outsideAKCI));
         place.Info.Y = int16_t(CostumeWord(headers, at + 6, outsideAKCI));
     }
+    if (at + 12 <= int64_t(headers.size())) {
+        place.MoveX = int16_t(CostumeWord(headers, at + 8, outsideAKCI));
+        place.MoveY = int16_t(CostumeWord(headers, at + 10, outsideAKCI));
+    }
     place.Info.BitsPerPixel = 8;
     return place;
 }
@@ -197,30 +209,66 @@ int64_t TAKOSCostumeDecoder::GetCelDataSize(TDecoderHandle handle, int32_t celNu
     return std::max<int64_t>(cels - place.DataOffset, 0);
 }
 
+std::vector<TAKOSLimbPart> TAKOSCostumeDecoder::animation(const TAKOSData &data, int32_t animationNumber) const
+{
+    if (animationNumber < 0 || animationNumber > data.AnimationCount - 1)
+        throw EDecoderError(Format("Invalid animation index: %d", {animationNumber}));
+    return ReadAKOSAnimation(payload(data, need(data.AKCH, "AKCH")), animationNumber);
+}
+
 void TAKOSCostumeDecoder::GetAnimationChannels(TDecoderHandle handle, int32_t animationNumber,
                                                TAnimationChannels &channels)
 {
-    const TAKOSData &data = handles_.Get(handle);
-    if (animationNumber < 0 || animationNumber > data.AnimationCount - 1)
-        throw EDecoderError(Format("Invalid animation index: %d", {animationNumber}));
+    const std::vector<TAKOSLimbPart> limbs = animation(handles_.Get(handle), animationNumber);
     channels.fill(0);
-    const std::span<const uint8_t> table = payload(data, need(data.AKCH, "AKCH"));
-    const std::string outside = Format("The channels of animation %d lie outside \"AKCH\"", {animationNumber});
-    const int64_t at = CostumeWord(table, int64_t(animationNumber) * 2, outside);
-    const uint16_t mask = CostumeWord(table, at, outside);
     // Channel type byte -> channel kind.
     static constexpr uint8_t kinds[] = {2, 1, 5, 4, 6, 7, 3};
-    int64_t next = at + 2;
-    for (int bit = 15, index = 0; bit >= 0; --bit, ++index) {
-        if (!(mask & (1u << bit)))
-            continue;
-        if (next >= int64_t(table.size()))
-            throw EDecoderError(outside);
-        const uint8_t type = table[size_t(next++)];
-        if (type >= std::size(kinds))
-            throw EDecoderError(Format("Unknown channel type: %d", {type}));
-        channels[size_t(index)] = kinds[type];
+    for (const TAKOSLimbPart &limb : limbs) {
+        if (limb.Type >= std::size(kinds))
+            throw EDecoderError(Format("Unknown channel type: %d", {limb.Type}));
+        channels[size_t(limb.Limb)] = kinds[limb.Type];
     }
+}
+
+TAnimationSteps TAKOSCostumeDecoder::GetAnimationSteps(TDecoderHandle handle, int32_t animationNumber)
+{
+    const TAKOSData &data = handles_.Get(handle);
+    const std::vector<TAKOSLimbPart> limbs = animation(data, animationNumber);
+    const std::span<const uint8_t> sequence = payload(data, need(data.AKSQ, "AKSQ"));
+    TAnimationSteps steps;
+    const bool eightFacings = (data.Flags & 2) != 0;
+    steps.Mirrored = !(data.Flags & 1) && animationNumber % (eightFacings ? 8 : 4) == (eightFacings ? 6 : 0);
+    const auto played = PlayAKOSAnimation({sequence, payload(data, data.AKFO)}, limbs);
+    steps.LoopsTo = played.LoopsTo;
+    for (const std::vector<int64_t> &at : played.States) {
+        auto &step = steps.Steps.emplace_back();
+        int32_t moveX = 0, moveY = 0;  // each cel moves those of the limbs after it
+        for (size_t i = 0; i < at.size(); ++i) {
+            if (at[i] < 0)
+                continue;
+            const TAKOSDrawing drawing = AKOSDrawingAt(sequence, at[i]);
+            for (const TAKOSDrawing::TCel &cel : drawing.Cels) {
+                if (!cel.OwnPlace) {
+                    step.push_back({limbs[i].Limb, cel.Cel, moveX + cel.X, moveY + cel.Y});
+                    continue;
+                }
+                TCelPlace place;
+                try {
+                    place = celPlace(data, cel.Cel);
+                } catch (const EDecoderError &) {
+                    // Left for the drawing to report, with the cels that can be drawn.
+                    step.push_back({limbs[i].Limb, cel.Cel, moveX, moveY});
+                    continue;
+                }
+                step.push_back({limbs[i].Limb, cel.Cel, moveX + place.Info.X, moveY + place.Info.Y});
+                moveX += place.MoveX;
+                moveY -= place.MoveY;
+            }
+            moveX += drawing.MoveX;
+            moveY += drawing.MoveY;
+        }
+    }
+    return steps;
 }
 
 int32_t TAKOSCostumeDecoder::GetTransparentColour(TDecoderHandle handle)
@@ -231,4 +279,10 @@ int32_t TAKOSCostumeDecoder::GetTransparentColour(TDecoderHandle handle)
 void TAKOSCostumeDecoder::DescribeCostume(TDecoderHandle handle, TJson &out)
 {
     out["codec"] = handles_.Get(handle).Codec;
+}
+
+void TAKOSCostumeDecoder::DescribeAnimation(TDecoderHandle handle, int32_t animationNumber, TJson &out)
+{
+    const TAKOSData &data = handles_.Get(handle);
+    DescribeAKOSAnimation(payload(data, need(data.AKSQ, "AKSQ")), animation(data, animationNumber), out);
 }

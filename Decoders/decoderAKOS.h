@@ -2,6 +2,7 @@
 // The costumes of the later chunked games ("AKOS"): counts, palette, the
 // cels in each of the three pixel coders, and the channels of each
 // animation. An opened costume keeps its bytes until it is closed.
+#include "uAKOSAnimation.h"
 #include "uCostumeSupport.h"
 #include "uDecoder.h"
 
@@ -26,7 +27,8 @@ struct TAKOSData {
     int32_t CelCount = 0;
     int32_t PaletteSize = 0;     // size of "AKPL" less its header
     int32_t Codec = 0;
-    TAKOSSection AKHD, AKPL, RGBS, AKSQ, AKCH, AKOF, AKCI, AKCD;
+    uint16_t Flags = 0;          // bit 0: no facing is mirrored; bit 1: eight facings
+    TAKOSSection AKHD, AKPL, RGBS, AKSQ, AKCH, AKOF, AKCI, AKCD, AKFO;
     TPaletteBuffer Colours{};    // the colours of the costume's colour numbers
 };
 
@@ -54,7 +56,13 @@ public:
     void GetCelInfo(TDecoderHandle handle, int32_t celNumber, TCelInfo &info) override;
     void DecodeCel(TDecoderHandle handle, int32_t celNumber, TPixelBuffer pixels) override;
     int64_t GetCelDataSize(TDecoderHandle handle, int32_t celNumber) override;
+    // Reads the limbs' types; each type other than 1, 4 and 5 is followed
+    // by the start and length of the limb's sequence.
     void GetAnimationChannels(TDecoderHandle handle, int32_t animationNumber, TAnimationChannels &channels) override;
+    // Single cels are placed by their offsets and moves in limb order. The
+    // west facing (animation 4k, or 8k + 6 for eight facings) is mirrored
+    // unless header flag bit 0 says otherwise.
+    TAnimationSteps GetAnimationSteps(TDecoderHandle handle, int32_t animationNumber) override;
     // 0 for column runs; 255 for the row coders, which the games draw with
     // 255 see-through.
     int32_t GetTransparentColour(TDecoderHandle handle) override;
@@ -65,13 +73,18 @@ public:
 protected:
     // Adds "codec".
     void DescribeCostume(TDecoderHandle handle, TJson &out) override;
+    void DescribeAnimation(TDecoderHandle handle, int32_t animationNumber, TJson &out) override;
 
 private:
     struct TCelPlace {
         TCelInfo Info;
         int64_t DataOffset = 0;  // in AKCD's payload
+        int32_t MoveX = 0;       // how far the cel moves the limbs drawn after it
+        int32_t MoveY = 0;
     };
     TCelPlace celPlace(const TAKOSData &data, int32_t celNumber) const;
+    // Raises EDecoderError for a number out of range.
+    std::vector<TAKOSLimbPart> animation(const TAKOSData &data, int32_t animationNumber) const;
 
     TCostumeHandles<TAKOSData> handles_;
 };

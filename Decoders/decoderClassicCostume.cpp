@@ -4,26 +4,23 @@
 #include "uFileKinds.h"
 
 #include <algorithm>
-#include <set>
 
 namespace {
 
-constexpr int32_t kLimbs = 16;
 constexpr int64_t kPictureHeader = 12;
 
-// Where the animation count lies: version 6 costumes start their payload with
-// their own size and "CO" before it. The game version decides when the file
-// name tells it; otherwise those bytes do.
-int64_t animationCountPosition(const std::vector<uint8_t> &bytes, uint8_t gameVersion)
+// Whether the costume has the version 6 layout, whose payload starts with
+// its own size and "CO", putting everything 6 bytes later. The game version
+// decides when the file name tells it; otherwise those bytes do.
+bool hasVersion6Layout(const std::vector<uint8_t> &bytes, uint8_t gameVersion)
 {
-    constexpr int64_t version5 = 8, version6 = 14;
     if (gameVersion >= 6)
-        return version6;
+        return true;
     if (gameVersion == 5 || bytes.size() < 16)
-        return version5;
+        return false;
     const uint32_t ownSize = uint32_t(bytes[8]) | uint32_t(bytes[9]) << 8 | uint32_t(bytes[10]) << 16 |
                              uint32_t(bytes[11]) << 24;
-    return ownSize == bytes.size() - 8 && bytes[12] == 'C' && bytes[13] == 'O' ? version6 : version5;
+    return ownSize == bytes.size() - 8 && bytes[12] == 'C' && bytes[13] == 'O';
 }
 
 int32_t paletteSizeOf(uint8_t format)
@@ -35,40 +32,6 @@ int32_t paletteSizeOf(uint8_t format)
     case cf32ColoursShared: return 32;
     default: throw EDecoderError(Format("Unknown costume format 0x%.2x", {int32_t(format)}));
     }
-}
-
-// Every picture of every limb table, each once. A table runs to the next
-// table or to the first picture it names, whichever comes first; entries
-// that name no picture (0 for an unused slot) are passed over.
-std::vector<TClassicCel> listCels(const TClassicCostumeData &data, int64_t headerEnd)
-{
-    const std::span<const uint8_t> bytes(data.Bytes);
-    const int64_t dataEnd = int64_t(bytes.size()) - data.Base;
-    std::set<int64_t> tables;
-    for (uint16_t table : data.LimbTables)
-        if (table >= headerEnd && table < dataEnd)
-            tables.insert(table);
-    std::vector<TClassicCel> cels;
-    std::set<int64_t> seen;
-    for (int32_t limb = 0; limb < kLimbs; ++limb) {
-        const int64_t table = data.LimbTables[limb];
-        if (!tables.count(table))
-            continue;
-        tables.erase(table);  // a shared table is listed with its first limb
-        int64_t end = dataEnd;
-        for (uint16_t other : data.LimbTables)
-            if (other > table && other < end)
-                end = other;
-        for (int64_t at = table; at + 2 <= end; at += 2) {
-            const int64_t picture = CostumeWord(bytes, data.Base + at, "A limb table lies outside the costume");
-            if (picture < at + 2 || picture + kPictureHeader > dataEnd)
-                continue;
-            end = std::min(end, picture);
-            if (seen.insert(picture).second)
-                cels.push_back({limb, picture});
-        }
-    }
-    return cels;
 }
 
 } // namespace
@@ -90,7 +53,8 @@ TDecoderHandle TClassicCostumeDecoder::Open(const std::string &fileName, TBlock 
     data->Bytes = ReadBlock(fileName, block);
     CheckWholeCostume(data->Bytes, block);
     const std::span<const uint8_t> bytes(data->Bytes);
-    const int64_t countAt = animationCountPosition(data->Bytes, GetGameVersion(fileName));
+    data->Version6 = hasVersion6Layout(data->Bytes, GetGameVersion(fileName));
+    const int64_t countAt = data->Version6 ? 14 : 8;  // the animation count
     data->Base = countAt - 6;
     const std::string shortHeader = "The costume header is cut short";
     const uint16_t countAndFormat = CostumeWord(bytes, countAt, shortHeader);
@@ -100,14 +64,28 @@ TDecoderHandle TClassicCostumeDecoder::Open(const std::string &fileName, TBlock 
     data->PaletteSize = paletteSizeOf(data->Format);
 
     const int64_t colours = countAt + 2;
+    data->Commands = CostumeWord(bytes, colours + data->PaletteSize, shortHeader);
     const int64_t tables = colours + data->PaletteSize + 2;
-    for (int32_t limb = 0; limb < kLimbs; ++limb)
-        data->LimbTables[limb] = CostumeWord(bytes, tables + 2 * limb, shortHeader);
-    const int64_t animations = tables + 2 * kLimbs;
-    const int64_t headerEnd = animations + 2 * int64_t(data->AnimationCount) - data->Base;
+    for (int32_t limb = 0; limb < kClassicLimbs; ++limb)
+        data->LimbTables[size_t(limb)] = CostumeWord(bytes, tables + 2 * limb, shortHeader);
+    const int64_t animations = tables + 2 * kClassicLimbs;
+    data->AnimationOffsets = animations - data->Base;
+    const int64_t headerEnd = data->AnimationOffsets + 2 * int64_t(data->AnimationCount);
     if (headerEnd + data->Base > int64_t(bytes.size()))
         throw EDecoderError(shortHeader);
-    data->Cels = listCels(*data, headerEnd);
+
+    const TClassicAnimationLayout layout = data->AnimationLayout();
+    data->Animations = ReadClassicAnimations(layout);
+    TClassicTableBounds bounds;
+    bounds.HeaderEnd = headerEnd;
+    bounds.Commands = data->Commands;
+    for (int32_t n = 0; n < data->AnimationCount; ++n)
+        if (const uint16_t definition = CostumeWord(layout.Bytes, data->AnimationOffsets + 2 * n, shortHeader))
+            bounds.Definitions.push_back(definition);
+    bounds.UsedEntries = UsedTableEntries(layout, data->Animations);
+    TClassicCelList cels = ListClassicCels(layout.Bytes, data->LimbTables, bounds);
+    data->Cels = std::move(cels.Cels);
+    data->LimbCels = std::move(cels.LimbCels);
 
     const std::span<const uint8_t> map = bytes.subspan(size_t(colours), size_t(data->PaletteSize));
     TPaletteBuffer room{};
@@ -161,7 +139,7 @@ int64_t TClassicCostumeDecoder::celDataStart(const TClassicCostumeData &data, in
         start += 2;
         if (redirect != 0xFFFF) {
             const uint8_t limb = redirect & 0xFF, entry = redirect >> 8;
-            if (limb >= kLimbs)
+            if (limb >= kClassicLimbs)
                 throw EDecoderError(Format("Cel %d borrows the pixels of limb %d, which does not exist", {celNumber, int32_t(limb)}));
             const int64_t table = data.Base + data.LimbTables[limb];
             start = data.Base + CostumeWord(bytes, table + 2 * int64_t(entry), outside) + kPictureHeader + 2;
@@ -194,13 +172,66 @@ int64_t TClassicCostumeDecoder::GetCelDataSize(TDecoderHandle handle, int32_t ce
     return std::max<int64_t>(int64_t(data.Bytes.size()) - celDataStart(data, celNumber), 0);
 }
 
+const TClassicAnimation &TClassicCostumeDecoder::animation(const TClassicCostumeData &data,
+                                                           int32_t animationNumber) const
+{
+    if (animationNumber < 0 || animationNumber > data.AnimationCount - 1)
+        throw EDecoderError(Format("Invalid animation index: %d", {animationNumber}));
+    const TClassicAnimation &animation = data.Animations[size_t(animationNumber)];
+    if (!animation.Error.empty())
+        throw EDecoderError(animation.Error);
+    return animation;
+}
+
 void TClassicCostumeDecoder::GetAnimationChannels(TDecoderHandle handle, int32_t animationNumber,
                                                   TAnimationChannels &channels)
 {
     const TClassicCostumeData &data = handles_.Get(handle);
-    if (animationNumber < 0 || animationNumber > data.AnimationCount - 1)
-        throw EDecoderError(Format("Invalid animation index: %d", {animationNumber}));
     channels.fill(0);
+    for (const TClassicLimbPart &part : animation(data, animationNumber).Limbs) {
+        switch (part.Action) {
+        case TClassicLimbPart::laPlay: channels[size_t(part.Limb)] = part.Loops ? 5 : 4; break;
+        case TClassicLimbPart::laStop: channels[size_t(part.Limb)] = 1; break;
+        case TClassicLimbPart::laHide: channels[size_t(part.Limb)] = 6; break;
+        case TClassicLimbPart::laShow: channels[size_t(part.Limb)] = 7; break;
+        }
+    }
+}
+
+TAnimationSteps TClassicCostumeDecoder::GetAnimationSteps(TDecoderHandle handle, int32_t animationNumber)
+{
+    const TClassicCostumeData &data = handles_.Get(handle);
+    const TClassicAnimation &definition = animation(data, animationNumber);
+    const TClassicAnimationLayout layout = data.AnimationLayout();
+    const std::span<const uint8_t> bytes = layout.Bytes;
+    TAnimationSteps steps;
+    steps.Mirrored = animationNumber % 4 == 0 && !data.OwnWestPictures;
+    const auto played = PlayClassicAnimation(layout, definition);
+    steps.LoopsTo = played.LoopsTo;
+    for (const std::vector<int32_t> &at : played.States) {
+        auto &step = steps.Steps.emplace_back();
+        // Each picture moves the ones of the limbs after it.
+        int32_t moveX = 0, moveY = 0;
+        for (size_t i = 0; i < at.size(); ++i) {
+            if (at[i] < 0)
+                continue;
+            const int32_t limb = definition.Limbs[i].Limb;
+            const TClassicCommand command =
+                ClassifyClassicCommand(bytes[size_t(data.Commands + at[i])], data.Version6);
+            const std::vector<int32_t> &cels = data.LimbCels[size_t(limb)];
+            if (command.Kind != TClassicCommand::ckPicture || size_t(command.Value) >= cels.size() ||
+                cels[size_t(command.Value)] < 0)
+                continue;
+            const int32_t cel = cels[size_t(command.Value)];
+            const int64_t header = data.Cels[size_t(cel)].Picture;
+            const std::string outside = Format("The header of cel %d lies outside the costume", {cel});
+            step.push_back({limb, cel, moveX + int16_t(CostumeWord(bytes, header + 4, outside)),
+                            moveY + int16_t(CostumeWord(bytes, header + 6, outside))});
+            moveX += int16_t(CostumeWord(bytes, header + 8, outside));
+            moveY -= int16_t(CostumeWord(bytes, header + 10, outside));
+        }
+    }
+    return steps;
 }
 
 void TClassicCostumeDecoder::DescribeCostume(TDecoderHandle handle, TJson &out)
@@ -209,4 +240,10 @@ void TClassicCostumeDecoder::DescribeCostume(TDecoderHandle handle, TJson &out)
     out["codec"] = 1;
     out["format"] = int32_t(data.Format);
     out["own_west_pictures"] = data.OwnWestPictures;
+}
+
+void TClassicCostumeDecoder::DescribeAnimation(TDecoderHandle handle, int32_t animationNumber, TJson &out)
+{
+    const TClassicCostumeData &data = handles_.Get(handle);
+    DescribeClassicAnimation(data.AnimationLayout(), animation(data, animationNumber), data.LimbCels, out);
 }

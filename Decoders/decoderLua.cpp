@@ -31,18 +31,20 @@ std::string localName(const TLuaProtoFunc &f, int32_t k, int32_t line)
 
 class TListing {
 public:
-    explicit TListing(std::vector<std::string> &out) : out_(out) {}
+    explicit TListing(const std::function<void(std::string_view)> &write) : write_(write) {}
 
     void ListFunction(const TLuaProtoFunc &f, const TLuaProtoFunc *parent, int32_t useOffset)
     {
-        out_.emplace_back();
-        out_.push_back(header(f, parent, useOffset));
+        write_("");
+        write_(header(f, parent, useOffset));
         if (!f.Locals.empty())
-            out_.push_back(localsLine(f));
+            write_(localsLine(f));
         line_ = 0;
-        for (const TLuaOpcodeInfo &info : f.Instructions)
-            out_.push_back(instructionLine(f, info));
-        for (const TLuaOpcodeInfo &info : f.Instructions) {
+        std::vector<TLuaOpcodeInfo> instructions;
+        DecodeLuaFunction(f, instructions);
+        for (const TLuaOpcodeInfo &info : instructions)
+            write_(instructionLine(f, info));
+        for (const TLuaOpcodeInfo &info : instructions) {
             if (info.OpClass != lcPUSHCONSTANT && info.OpClass != lcCLOSURE)
                 continue;
             if (const TLuaProtoFunc *body = f.FunctionConstant(info.A()))
@@ -120,7 +122,7 @@ private:
         }
     }
 
-    std::vector<std::string> &out_;
+    const std::function<void(std::string_view)> &write_;
     int32_t line_ = 0;
 };
 
@@ -149,12 +151,18 @@ uint8_t TLuaDecoder::GetHighlighting(const std::string &, TBlock &)
     return thPlain;
 }
 
-std::vector<std::string> TLuaDecoder::ListChunk(std::span<const uint8_t> bytes, int64_t offset)
+void TLuaDecoder::ListChunk(std::span<const uint8_t> bytes, int64_t offset,
+                            const std::function<void(std::string_view)> &write)
 {
     TLuaUndumper undumper;
     undumper.LoadChunk(bytes, offset);
+    TListing(write).ListFunction(undumper.Main(), nullptr, 0);
+}
+
+std::vector<std::string> TLuaDecoder::ListChunk(std::span<const uint8_t> bytes, int64_t offset)
+{
     std::vector<std::string> lines;
-    TListing(lines).ListFunction(undumper.Main(), nullptr, 0);
+    ListChunk(bytes, offset, [&lines](std::string_view line) { lines.emplace_back(line); });
     return lines;
 }
 
@@ -162,6 +170,13 @@ void TLuaDecoder::Decode(const std::string &fileName, TBlock &block, std::vector
 {
     const std::vector<uint8_t> bytes = ReadBlock(fileName, block);
     lines = ListChunk(bytes, block.Offset);
+}
+
+void TLuaDecoder::WriteLines(const std::string &fileName, TBlock &block,
+                             const std::function<void(std::string_view)> &write)
+{
+    const std::vector<uint8_t> bytes = ReadBlock(fileName, block);
+    ListChunk(bytes, block.Offset, write);
 }
 
 void TLuaDecoder::Describe(const std::string &fileName, TBlock &block, TJson &out)

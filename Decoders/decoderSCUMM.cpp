@@ -12,6 +12,8 @@
 #include "uLogger.h"
 #include "uSCUMMFile.h"
 
+#include <algorithm>
+
 namespace {
 
 bool isFirstGamesScript(uint8_t type)
@@ -58,18 +60,7 @@ uint32_t TSCUMMDecoder::ScriptHeaderSize(uint8_t blockType, uint8_t version)
 
 uint32_t TSCUMMDecoder::VerbTableEnd(const uint8_t *block, uint32_t size, uint8_t version)
 {
-    const uint32_t entrySize = version == 8 ? 8 : 3;
-    const uint32_t endSize = version == 8 ? 4 : 1;
-    uint32_t pos = 8;
-    while (pos + endSize <= size) {
-        bool end = true;
-        for (uint32_t i = 0; i < endSize; ++i)
-            end = end && block[pos + i] == 0;
-        if (end)
-            return pos + endSize;
-        pos += entrySize;
-    }
-    return pos + endSize;
+    return ReadSCUMMVerbTable(block, size, version).End;
 }
 
 uint8_t TSCUMMDecoder::GetScriptVersion(const std::string &fileName, TBlock &block)
@@ -121,8 +112,10 @@ void TSCUMMDecoder::Decode(const std::string &fileName, TBlock &block, std::vect
     FVersion = GetScriptVersion(fileName, block);
     FData = ReadBlock(fileName, block);
     const uint8_t type = block.Spec ? block.Spec->Index : 0;
-    FHeaderSize = type == btVERB ? VerbTableEnd(FData.data(), uint32_t(FData.size()), FVersion)
-                                 : ScriptHeaderSize(type, FVersion);
+    FIsVerbBlock = type == btVERB;
+    if (FIsVerbBlock)
+        FVerbs = ReadSCUMMVerbTable(FData.data(), uint32_t(FData.size()), FVersion);
+    FHeaderSize = FIsVerbBlock ? FVerbs.End : ScriptHeaderSize(type, FVersion);
     if (FData.size() < size_t(block.Size))
         warn(Format("the file ends after %d of the block's %d bytes", {unsigned(FData.size()), block.Size}));
     Disassemble();
@@ -138,6 +131,14 @@ void TSCUMMDecoder::Describe(const std::string &fileName, TBlock &block, TJson &
     out["version"] = int32_t(FVersion);
     out["instructions"] = int64_t(FInstructionCount);
     out["length"] = int64_t(block.Size > int32_t(header) ? block.Size - int32_t(header) : 0);
+    if (FIsVerbBlock) {
+        TJson &verbs = out["verbs"] = TJson::Array();
+        for (const TSCUMMVerbEntry &entry : FVerbs.Entries) {
+            TJson &row = verbs.Push(TJson::Object());
+            row["verb"] = int64_t(entry.Verb);
+            row["offset"] = int64_t(entry.Offset);
+        }
+    }
 }
 
 void TSCUMMDecoder::Disassemble()
@@ -145,8 +146,7 @@ void TSCUMMDecoder::Disassemble()
     const uint32_t size = uint32_t(FData.size());
     FInstructionCount = 0;
     // An object without verbs has a verb block of the table's end alone.
-    const bool verbs = FBlock && FBlock->Spec && FBlock->Spec->Index == btVERB;
-    if (verbs && size == FHeaderSize)
+    if (FIsVerbBlock && size == FHeaderSize)
         return;
     if (size <= FHeaderSize) {
         const std::string reason = size < FHeaderSize
@@ -168,9 +168,69 @@ void TSCUMMDecoder::Disassemble()
 
 void TSCUMMDecoder::Undump()
 {
-    TSCUMMUndumper undumper(TScriptWriterInput{FCommands, *FOutput, Ctx.Log, FData.data(), FHeaderSize,
-                                               uint32_t(FData.size())});
+    WriteVerbTable(true);
+    TSCUMMUndumper undumper(WriterInput());
     undumper.Run(FVersion);
+}
+
+TScriptWriterInput TSCUMMDecoder::WriterInput(const TSCUMMLabels *labels) const
+{
+    return TScriptWriterInput{FCommands, *FOutput, Ctx.Log, FData.data(), FHeaderSize, uint32_t(FData.size()),
+                              labels};
+}
+
+bool TSCUMMDecoder::entryInCode(const TSCUMMVerbEntry &entry) const
+{
+    return entry.Offset >= FVerbs.End && entry.Offset < FData.size();
+}
+
+bool TSCUMMDecoder::entryAtInstruction(const TSCUMMVerbEntry &entry) const
+{
+    auto before = [](const TSCUMMCommands::TItem &item, uint32_t offset) { return item.first < offset; };
+    const auto at = std::lower_bound(FCommands.begin(), FCommands.end(), entry.Offset, before);
+    return at != FCommands.end() && at->first == entry.Offset;
+}
+
+void TSCUMMDecoder::WriteVerbTable(bool listing)
+{
+    if (!FIsVerbBlock)
+        return;
+    const uint32_t size = uint32_t(FData.size());
+    auto write = [&](uint32_t row, uint32_t length, const std::string &text) {
+        FOutput->push_back(listing ? TSCUMMUndumper::ListingLine(row, length, FData.data(), size, text)
+                                   : Format("%.8d %s", {row, text}));
+    };
+    std::vector<std::string> odd;
+    for (const TSCUMMVerbEntry &entry : FVerbs.Entries) {
+        std::string text = Format("%s at %d", {SCUMMVerbName(entry.Verb, FVersion), entry.Offset});
+        const char *note = !entryInCode(entry)           ? " (outside the code)"
+                           : !entryAtInstruction(entry) ? " (inside an instruction)"
+                                                        : "";
+        if (*note)
+            odd.push_back(text + note);
+        write(entry.Row, FVerbs.RowSize, text + note);
+    }
+    if (listing && FVerbs.Ended)
+        write(FVerbs.EndRow, FVerbs.EndSize, "end of the verb table");
+    if (!odd.empty() && warnedVerbTables_.Add(FFileName, FBlock ? FBlock->Offset : 0))
+        for (const std::string &entry : odd)
+            warn("entry point of " + entry);
+}
+
+TSCUMMLabels TSCUMMDecoder::VerbLabels() const
+{
+    TSCUMMLabels labels;
+    if (!FIsVerbBlock)
+        return labels;
+    for (const TSCUMMVerbEntry &entry : FVerbs.Entries) {
+        if (!entryInCode(entry))
+            continue;
+        std::string &label = labels[entry.Offset];
+        if (!label.empty())
+            label.pop_back();  // the colon: another verb shares the entry point
+        label += (label.empty() ? "" : ", ") + SCUMMVerbName(entry.Verb, FVersion) + ":";
+    }
+    return labels;
 }
 
 void TSCUMMDecoder::warn(const std::string &message) const

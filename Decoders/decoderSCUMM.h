@@ -2,9 +2,13 @@
 // "Undumped Script": the listing of a SCUMM script block, one line per
 // instruction or sub-operation. Decoding runs two passes over one
 // intermediate form: the version's disassembler fills the command map, then
-// Undump writes it (the decompiler overrides Undump to write source).
+// Undump writes it (the decompiler overrides Undump to write source). A
+// "VERB" block's text starts with its table of entry points.
+#include "decompilerBase.h"
 #include "uDecoder.h"
 #include "uSCUMMCommands.h"
+#include "uSCUMMVerbTable.h"
+#include "uWarnedPlaces.h"
 
 #include <cstdint>
 #include <map>
@@ -45,6 +49,14 @@ protected:
     virtual void Undump();
     // The first pass: reads FData from FHeaderSize into FCommands.
     void Disassemble();
+    // What the writers of the second pass read.
+    TScriptWriterInput WriterInput(const TSCUMMLabels *labels = nullptr) const;
+    // For a "VERB" block: one line for each row of its table and, in the
+    // listing form, one for its end; nothing for other blocks.
+    void WriteVerbTable(bool listing);
+    // For a "VERB" block: the line naming the verbs of each entry point that
+    // lies in the code, by its offset.
+    TSCUMMLabels VerbLabels() const;
 
     uint8_t FVersion = 0;
     TBlock *FBlock = nullptr;
@@ -54,9 +66,16 @@ protected:
     uint32_t FHeaderSize = 0;
     TSCUMMCommands FCommands;
     uint32_t FInstructionCount = 0;  // opcodes read by the last decode
+    bool FIsVerbBlock = false;
+    TSCUMMVerbTable FVerbs;          // of the last "VERB" block decoded
 
 private:
     void warn(const std::string &message) const;
+    // Whether a verb's entry point lies in the code, at an entry's start.
+    bool entryInCode(const TSCUMMVerbEntry &entry) const;
+    bool entryAtInstruction(const TSCUMMVerbEntry &entry) const;
+    // Verb blocks whose odd entry points were warned of.
+    TWarnedPlaces warnedVerbTables_;
     // Versions inferred from contents, per file (0 when they did not tell).
     std::map<std::string, uint8_t> inferred_;
     // One disassembler per version, made on first use: setting up the

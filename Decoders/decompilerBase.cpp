@@ -5,7 +5,7 @@
 
 TBaseDecompiler::TBaseDecompiler(const TScriptWriterInput &input)
     : FBlockSize(input.BlockSize), FHeaderSize(input.HeaderSize), FCommands(input.Commands),
-      FOutput(input.Output), FLog(input.Log), FIterator(input.Commands.begin())
+      FOutput(input.Output), FLog(input.Log), FLabels(input.Labels), FIterator(input.Commands.begin())
 {
 }
 

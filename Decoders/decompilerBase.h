@@ -6,10 +6,15 @@
 #include "uSCUMMTokens.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 class TLogger;
+
+// Lines that name what starts at an offset (the verbs whose code starts at
+// an entry point of a verb block), written before the statement there.
+using TSCUMMLabels = std::map<uint32_t, std::string>;
 
 // What a writer reads and where it writes; nothing of it is owned.
 struct TScriptWriterInput {
@@ -19,6 +24,7 @@ struct TScriptWriterInput {
     const uint8_t *Data = nullptr;  // the whole block, header included
     uint32_t HeaderSize = 0;
     uint32_t BlockSize = 0;
+    const TSCUMMLabels *Labels = nullptr;
 };
 
 class TBaseDecompiler {
@@ -57,6 +63,7 @@ protected:
     const TSCUMMCommands &FCommands;
     std::vector<std::string> &FOutput;
     const TLogger &FLog;
+    const TSCUMMLabels *FLabels;
     TSCUMMCommands::const_iterator FIterator;
     const TSCUMMCommandEntry *FCurrent = nullptr;
     uint32_t FCurrentOffset = 0;

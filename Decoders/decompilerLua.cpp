@@ -7,7 +7,11 @@
 #include "uLuaUndump.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -23,7 +27,7 @@ constexpr size_t kBaseOutputBytes = 4 << 20;
 constexpr size_t kOutputBytesPerCodeByte = 32;
 constexpr int kMaxNesting = 200;
 
-enum TSlotKind {
+enum TSlotKind : uint8_t {
     skValue,        // an expression not yet stored anywhere
     skLocal,        // a declared local variable
     skMethod,       // obj:name, pushed by PUSHSELF below its object
@@ -31,17 +35,13 @@ enum TSlotKind {
     skTable,        // a table constructor being filled
     skImplicitNil,  // nils the compiler adds for missing values
     skMultiTail,    // further results of the call in the slot below
-    skUsed,         // a table or key already taken by a multiple assignment
 };
 
-struct TSlot {
-    TSlotKind Kind = skValue;
-    TLuaExpr Expr;
-    bool IsString = false;  // a string constant (key of t.name)
-    bool IsNil = false;     // a nil that the compiler may have added
-    int Line = 0;           // the source line recorded last when it was pushed
-    std::string RawString;
-    std::string Extra;       // values that were evaluated and thrown away
+// What only some values carry: tables, functions, and values evaluated
+// beside them and thrown away. Kept apart so that the common slot is small
+// and cheap to move.
+struct TSlotParts {
+    std::string Extra;  // values that were evaluated and thrown away
     // line marks of a table or function, kept apart from its text: before
     // it, and before its closing brace or "end"
     std::string Marks;
@@ -51,82 +51,246 @@ struct TSlot {
     std::string Params;
     std::string Body;
     // a table constructor: its list and record parts in source order
-    std::vector<std::string> Parts[2];
+    std::vector<std::string> Items[2];
+    size_t ItemBytes = 0;
     int FirstPart = -1;
     int32_t Expected = 0;  // fields the constructor was compiled with
     int32_t Added = 0;
 };
 
-// What all functions of a chunk share: numbers for made-up names, so that
-// an inner function's names never hide the outer ones it reaches as
-// upvalues, and the amount of text written so far.
-struct TNameCounter {
-    int Params = 0;
-    int Locals = 0;
-    size_t OutputBytes = 0;
-    size_t OutputLimit = kBaseOutputBytes;
+struct TSlot {
+    TSlotKind Kind = skValue;
+    bool IsNil = false;    // a nil that the compiler may have added
+    int32_t String = -1;   // the string constant the value is (key of t.name)
+    int Line = 0;          // the source line recorded last when it was pushed
+    TLuaExpr Expr;
+    std::unique_ptr<TSlotParts> Parts;
+
+    TSlotParts &parts()
+    {
+        if (!Parts)
+            Parts = std::make_unique<TSlotParts>();
+        return *Parts;
+    }
+    bool isFunction() const { return Parts && Parts->IsFunction; }
+    const std::string &extra() const
+    {
+        static const std::string none;
+        return Parts ? Parts->Extra : none;
+    }
+    TSlot clone() const
+    {
+        TSlot copy;
+        copy.Kind = Kind;
+        copy.IsNil = IsNil;
+        copy.String = String;
+        copy.Line = Line;
+        copy.Expr = Expr;
+        if (Parts)
+            copy.Parts = std::make_unique<TSlotParts>(*Parts);
+        return copy;
+    }
 };
 
-std::string joined(const std::vector<std::string> &items, const std::string &separator)
+TSlot valueSlot(std::string text, int prec, TSlotKind kind = skValue)
 {
-    std::string out;
-    for (size_t i = 0; i < items.size(); ++i)
-        out += (i == 0 ? "" : separator) + items[i];
-    return out;
+    TSlot slot;
+    slot.Kind = kind;
+    slot.Expr = {std::move(text), prec};
+    return slot;
 }
 
-std::string tableText(const TSlot &t)
+// Whether name has the form of a made-up name ("arg3", "local12").
+bool isMadeUpForm(const std::string &name)
+{
+    for (std::string_view prefix : {"arg", "local"})
+        if (name.size() > prefix.size() && name.starts_with(prefix))
+            return std::all_of(name.begin() + std::ptrdiff_t(prefix.size()), name.end(),
+                               [](char c) { return c >= '0' && c <= '9'; });
+    return false;
+}
+
+// Lists of texts for building statements, reused from one to the next: a
+// borrowed list is empty and goes back when its lease ends.
+class TTextListPool {
+public:
+    class TLease {
+    public:
+        explicit TLease(TTextListPool &pool) : Pool(pool)
+        {
+            if (!pool.Free.empty()) {
+                List = std::move(pool.Free.back());
+                pool.Free.pop_back();
+            }
+        }
+        ~TLease()
+        {
+            List.clear();
+            Pool.Free.push_back(std::move(List));
+        }
+        TLease(const TLease &) = delete;
+        TLease &operator=(const TLease &) = delete;
+        std::vector<std::string> &operator*() { return List; }
+        std::vector<std::string> *operator->() { return &List; }
+
+    private:
+        TTextListPool &Pool;
+        std::vector<std::string> List;
+    };
+
+private:
+    std::vector<std::vector<std::string>> Free;
+};
+
+// What all functions of a chunk share: the amount of text written so far,
+// and for each function the globals of a made-up name's form that it or a
+// function inside it reads or writes.
+struct TChunkContext {
+    size_t OutputBytes = 0;
+    size_t OutputLimit = kBaseOutputBytes;
+    std::unordered_map<const TLuaProtoFunc *, std::vector<std::string>> Globals;
+    // A function's decoded instructions and their index by code position,
+    // one set for each depth of nesting, reused from function to function.
+    struct TBuffers {
+        std::vector<TLuaOpcodeInfo> Ins;
+        std::vector<uint32_t> IndexOf;
+    };
+    std::vector<TBuffers> Buffers;
+    TTextListPool Lists;
+
+    // Fills Globals for f and the functions inside it; returns f's.
+    std::vector<std::string> CollectGlobals(const TLuaProtoFunc &f, int depth)
+    {
+        if (depth > kMaxNesting)
+            throw ELuaError(Format("Lua functions are nested more than %d deep.", {kMaxNesting}));
+        std::vector<std::string> names;
+        // Only a function with a constant of that form can name such a global.
+        if (std::any_of(f.Constants.begin(), f.Constants.end(),
+                        [](const TLuaObject &c) { return c.Kind == lkString && isMadeUpForm(c.Str); })) {
+            std::vector<TLuaOpcodeInfo> instructions;
+            DecodeLuaFunction(f, instructions);
+            for (const TLuaOpcodeInfo &ins : instructions)
+                if (ins.OpClass == lcGETGLOBAL || ins.OpClass == lcSETGLOBAL)
+                    if (const std::string *name = f.StringConstant(ins.A()); name && isMadeUpForm(*name))
+                        names.push_back(*name);
+        }
+        for (const TLuaObject &constant : f.Constants)
+            if (constant.Func)
+                for (std::string &name : CollectGlobals(*constant.Func, depth + 1))
+                    names.push_back(std::move(name));
+        if (names.empty())
+            return names;
+        std::sort(names.begin(), names.end());
+        names.erase(std::unique(names.begin(), names.end()), names.end());
+        Globals[&f] = names;
+        return names;
+    }
+};
+
+std::string tableText(const TSlotParts &t)
 {
     if (t.FirstPart < 0)
         return t.Marks + "{" + t.CloseMarks + "}";
     const int second = 1 - t.FirstPart;
-    std::string text = t.Marks + "{ " + joined(t.Parts[t.FirstPart], ", ");
-    if (!t.Parts[second].empty())
-        text += "; " + joined(t.Parts[second], ", ");
-    return text + " " + t.CloseMarks + "}";
+    std::string text;
+    text.reserve(t.Marks.size() + t.ItemBytes + 2 * (t.Items[0].size() + t.Items[1].size()) + t.CloseMarks.size() + 6);
+    text += t.Marks;
+    text += "{ ";
+    text += JoinLuaTexts(t.Items[t.FirstPart], ", ");
+    if (!t.Items[second].empty()) {
+        text += "; ";
+        text += JoinLuaTexts(t.Items[second], ", ");
+    }
+    text += ' ';
+    text += t.CloseMarks;
+    text += '}';
+    return text;
 }
 
 class TFunctionDecompiler {
 public:
-    TFunctionDecompiler(const TLuaProtoFunc &f, std::vector<std::string> upvalues, TNameCounter &names, int depth)
-        : F(f), Upvalues(std::move(upvalues)), Names(names), Depth(depth)
+    // output: where the main function hands each finished top-level line
+    // (none for nested functions, whose text becomes part of an expression).
+    TFunctionDecompiler(const TLuaProtoFunc &f, std::vector<std::string> upvalues, TChunkContext &chunk, int depth,
+                        TLuaTextRenderer *output = nullptr)
+        : F(f), Upvalues(std::move(upvalues)), Chunk(chunk), Depth(depth), Output(output)
     {
         if (depth > kMaxNesting)
             throw ELuaError(Format("Lua functions are nested more than %d deep.", {kMaxNesting}));
-        IndexOf.assign(f.Code.size() + 1, f.Instructions.size());
-        for (size_t i = 0; i < f.Instructions.size(); ++i)
-            IndexOf[size_t(f.Instructions[i].Position)] = i;
+        if (Chunk.Buffers.size() <= size_t(depth))
+            Chunk.Buffers.resize(size_t(depth) + 1);
+        Ins.swap(Chunk.Buffers[size_t(depth)].Ins);
+        IndexOf.swap(Chunk.Buffers[size_t(depth)].IndexOf);
+        DecodeLuaFunction(f, Ins);
+        IndexOf.assign(f.Code.size() + 1, uint32_t(Ins.size()));
+        for (size_t i = 0; i < Ins.size(); ++i)
+            IndexOf[size_t(Ins[i].Position)] = uint32_t(i);
         for (const TLuaLocVar &local : f.Locals)
             if (!local.VarName.empty()) {
                 DebugNames.push_back(local.VarName);
                 DebugLines.push_back(local.VarLine);
             }
-        for (size_t i = 0; i < f.Instructions.size(); ++i)
-            if (f.Instructions[i].OpClass == lcIFFUPJMP)
-                RepeatEnds[indexAt(f.Instructions[i].JumpTarget())].push_back(i);
+        for (size_t i = 0; i < Ins.size(); ++i)
+            if (Ins[i].OpClass == lcIFFUPJMP)
+                RepeatEnds[indexAt(Ins[i].JumpTarget())].push_back(i);
+        reserveNames();
     }
 
-    // The parameter list and the body lines (indentation from 0).
-    std::vector<TLuaLine> Run()
+    ~TFunctionDecompiler()
+    {
+        Ins.swap(Chunk.Buffers[size_t(Depth)].Ins);
+        IndexOf.swap(Chunk.Buffers[size_t(Depth)].IndexOf);
+    }
+    TFunctionDecompiler(const TFunctionDecompiler &) = delete;
+    TFunctionDecompiler &operator=(const TFunctionDecompiler &) = delete;
+
+    // Decompiles the parameter list and the body lines (indentation from 0);
+    // the main function hands them to its output as they are finished.
+    void Run()
     {
         const int32_t params = F.ParamCount();
         std::vector<std::string> names;
         for (int32_t i = 0; i < params; ++i)
-            names.push_back(declareNewLocal(Format("arg%d", {++Names.Params})));
+            names.push_back(declareNewLocal(madeUpName("arg", MadeUpParams)));
         if (F.HasVarArgs()) {
             declareNewLocal("arg");
             names.push_back("...");
         }
-        ParamText = joined(names, ", ");
+        ParamText = JoinLuaTexts(names, ", ");
         // Instruction 0 and 1 are the stack size and the parameter count;
         // the last is ENDCODE.
-        block(2, F.Instructions.size() - 1, false);
-        return std::move(Out);
+        block(2, Ins.size() - 1, false);
+        if (Output) {
+            if (!PendingMarks.empty())
+                Out.Add(0, std::exchange(PendingMarks, std::string()));
+            Out.Release(Out.size(), [this](TLuaLine &line) { Output->Add(line); });
+        }
     }
 
     const std::string &Params() const { return ParamText; }
     // Marks left at the end of the body: they belong to its "end".
     const std::string &TrailingMarks() const { return PendingMarks; }
+
+    // The body as text, one more level in, each line ended.
+    std::string BodyText()
+    {
+        size_t size = 0;
+        for (size_t i = Out.First(); i < Out.size(); ++i)
+            size += Out[i].Text.size() + 16;
+        std::string body;
+        body.reserve(size);
+        for (size_t i = Out.First(); i < Out.size(); ++i) {
+            const TLuaLine &entry = Out[i];
+            ForEachLuaLine(entry.Text, [&](std::string_view line) {
+                if (!line.empty()) {
+                    body.append(size_t(std::max(entry.Indent, 0) + 1) * 2, ' ');
+                    body += line;
+                }
+                body += '\n';
+            });
+        }
+        return body;
+    }
 
 private:
     struct TBlockState {
@@ -143,13 +307,35 @@ private:
 
     // ---- names and locals --------------------------------------------------
 
+    // Made-up names are numbered within each function (arg1, local1, ...)
+    // and pass over the names the function reaches otherwise: a global
+    // that it or a function inside it names, an upvalue, a name from the
+    // debug list. A local of such a name would hide the global, and Lua
+    // refuses both a global and an upvalue whose name is a local in scope
+    // of the function or one around it.
+    void reserveNames()
+    {
+        if (auto it = Chunk.Globals.find(&F); it != Chunk.Globals.end())
+            Reserved = it->second;
+        for (const std::vector<std::string> *names : {&Upvalues, &DebugNames})
+            for (const std::string &name : *names)
+                if (isMadeUpForm(name))
+                    Reserved.push_back(name);
+    }
+
+    std::string madeUpName(const char *prefix, int &counter) const
+    {
+        for (;;) {
+            std::string name = prefix + std::to_string(++counter);
+            if (std::find(Reserved.begin(), Reserved.end(), name) == Reserved.end())
+                return name;
+        }
+    }
+
     std::string declareNewLocal(const std::string &fallback)
     {
         std::string name = NextDebugName < DebugNames.size() ? DebugNames[NextDebugName++] : fallback;
-        TSlot slot;
-        slot.Kind = skLocal;
-        slot.Expr = {name, lpPrimary};
-        Stack.push_back(slot);
+        Stack.push_back(valueSlot(name, lpPrimary, skLocal));
         LocalDeclLine.push_back(Out.size());
         ++LocalCount;
         return name;
@@ -159,31 +345,39 @@ private:
     {
         if (k < Stack.size() && Stack[k].Kind == skLocal)
             return Stack[k].Expr.Text;
-        return Format("local%d", {int(k)});
+        return "local" + std::to_string(k);
+    }
+
+    // Whether the slot's text starts with a line mark.
+    static bool startsWithMark(const TSlot &slot)
+    {
+        const std::string &text = slot.Kind == skTable || slot.isFunction() ? slot.Parts->Marks : slot.Expr.Text;
+        return LeadingMarksLength(text) > 0;
     }
 
     // Turns the pending values up to and including slot last into local
     // variables, one "local" statement per group of slots that belong
-    // together (a call with several results, trailing nils).
-    void declarePending(size_t last, TBlockState &state)
+    // together (a call with several results, trailing nils); no group
+    // reaches slot bound or above.
+    void declarePending(size_t last, TBlockState &state, size_t bound = SIZE_MAX)
     {
-        while (LocalCount <= last && LocalCount < Stack.size()) {
+        bound = std::min(bound, Stack.size());
+        while (LocalCount <= last && LocalCount < bound) {
             size_t end = LocalCount + 1;
-            while (end <= last || end < Stack.size()) {
-                if (end >= Stack.size())
+            while (end <= last || end < bound) {
+                if (end >= bound)
                     break;
                 const bool belongs = Stack[end].Kind == skMultiTail || Stack[end].Kind == skImplicitNil;
                 // Locals the debug list declares on one line were one statement.
                 const size_t name = NextDebugName + (end - LocalCount);
                 // (beyond the slot asked for, only a nil for a missing value)
                 const bool sameLine = name < DebugLines.size() && DebugLines[name] == DebugLines[NextDebugName] &&
-                                      (end <= last || Stack[end].IsNil) &&
-                                      SplitLeadingMarks(valueText(Stack[end])).first.empty();
+                                      (end <= last || Stack[end].IsNil) && !startsWithMark(Stack[end]);
                 if (!belongs && !sameLine)
                     break;
                 ++end;
             }
-            std::vector<std::string> names, values;
+            TTextListPool::TLease names(Chunk.Lists), values(Chunk.Lists);
             std::string skippedMarks;
             const size_t first = LocalCount;
             // "local o" records its name at the line of the token after it,
@@ -193,23 +387,26 @@ private:
             for (size_t k = first; k < end; ++k) {
                 TSlot &slot = Stack[k];
                 if (slot.Kind != skMultiTail && slot.Kind != skImplicitNil && !bareNil)
-                    values.push_back(valueText(slot));
+                    values->push_back(takeText(slot));
                 else
-                    skippedMarks += SplitLeadingMarks(slot.Expr.Text).first;
+                    skippedMarks.append(slot.Expr.Text, 0, LeadingMarksLength(slot.Expr.Text));
                 std::string name = NextDebugName < DebugNames.size() ? DebugNames[NextDebugName++]
-                                                                     : Format("local%d", {++Names.Locals});
-                names.push_back(name);
-                slot = TSlot{};
-                slot.Kind = skLocal;
-                slot.Expr = {name, lpPrimary};
+                                                                     : madeUpName("local", MadeUpLocals);
+                slot = valueSlot(name, lpPrimary, skLocal);
+                names->push_back(std::move(name));
                 LocalDeclLine.resize(k + 1);
                 LocalDeclLine[k] = Out.size();
             }
             LocalCount = end;
-            const std::string declared = "local " + joined(names, ", ");
-            statement(values.empty() ? HoistMarks(declared, skippedMarks)
-                                     : HoistMarks(declared + " = ", joined(values, ", ") + skippedMarks),
-                      state);
+            std::string declared = "local " + JoinLuaTexts(*names, ", ");
+            if (values->empty()) {
+                statement(HoistMarks(std::move(declared), skippedMarks), state);
+            } else {
+                declared += " = ";
+                std::string rest = JoinLuaTexts(*values, ", ");
+                rest += skippedMarks;
+                statement(HoistMarks(std::move(declared), rest), state);
+            }
         }
     }
 
@@ -221,30 +418,46 @@ private:
 
     // ---- stack ---------------------------------------------------------------
 
-    void push(TSlot slot)
+    // Puts a value on the stack, with the line marks waiting for it.
+    TSlot &push(TSlot &&slot)
     {
-        slot.Line = LastLine;
-        if (!PendingMarks.empty()) {
-            if (slot.Kind == skTable || slot.IsFunction)
-                slot.Marks = PendingMarks + slot.Marks;
-            else
-                slot.Expr.Text = PendingMarks + slot.Expr.Text;
-            PendingMarks.clear();
-        }
+        checkDepth();
+        return settle(Stack.emplace_back(std::move(slot)));
+    }
+
+    TSlot &push(std::string text, int prec, TSlotKind kind = skValue)
+    {
+        checkDepth();
+        TSlot &slot = Stack.emplace_back();
+        slot.Kind = kind;
+        slot.Expr.Text = std::move(text);
+        slot.Expr.Prec = prec;
+        return settle(slot);
+    }
+
+    void push(TLuaExpr &&e) { push(std::move(e.Text), e.Prec); }
+
+    void checkDepth() const
+    {
         if (Stack.size() >= kMaxStackSlots)
             throw ELuaError(Format("Lua function at %x needs more than %d stack values to decompile.",
                                    {F.CodeOffset, int(kMaxStackSlots)}));
-        if (slot.Expr.Text.size() > kMaxExpressionBytes)
-            throw ELuaError(Format("Lua function at %x builds an expression too large to decompile.", {F.CodeOffset}));
-        checkStackBytes(slot.Expr.Text.size() + slot.Body.size());
-        Stack.push_back(std::move(slot));
     }
 
-    void push(TLuaExpr e)
+    TSlot &settle(TSlot &slot)
     {
-        TSlot slot;
-        slot.Expr = std::move(e);
-        push(std::move(slot));
+        slot.Line = LastLine;
+        if (!PendingMarks.empty()) {
+            if (slot.Kind == skTable || slot.isFunction())
+                slot.parts().Marks.insert(0, PendingMarks);
+            else
+                slot.Expr.Text.insert(0, PendingMarks);
+            PendingMarks.clear();
+        }
+        if (slot.Expr.Text.size() > kMaxExpressionBytes)
+            throw ELuaError(Format("Lua function at %x builds an expression too large to decompile.", {F.CodeOffset}));
+        checkStackBytes(slot.Expr.Text.size() + (slot.Parts ? slot.Parts->Body.size() : 0));
+        return slot;
     }
 
     // Counts what is pushed; past the limit, the texts still on the stack
@@ -256,10 +469,9 @@ private:
             return;
         PushedBytes = 0;
         for (const TSlot &slot : Stack) {
-            PushedBytes += slot.Expr.Text.size() + slot.Body.size() + slot.Extra.size();
-            for (const auto &part : slot.Parts)
-                for (const std::string &item : part)
-                    PushedBytes += item.size();
+            PushedBytes += slot.Expr.Text.size();
+            if (slot.Parts)
+                PushedBytes += slot.Parts->Body.size() + slot.Parts->Extra.size() + slot.Parts->ItemBytes;
         }
         if (PushedBytes > kMaxStackBytes)
             throw ELuaError(Format("Lua function at %x holds too much text to decompile.", {F.CodeOffset}));
@@ -270,29 +482,75 @@ private:
         if (Stack.empty() || Stack.size() <= LocalCount) {
             // Damaged code takes more than was pushed; say so in the text.
             if (!Stack.empty() && Stack.size() <= LocalCount && LocalCount > 0) {
-                TSlot slot = Stack.back();
+                TSlot slot = std::move(Stack.back());
                 Stack.pop_back();
                 --LocalCount;
                 return slot;
             }
-            TSlot missing;
-            missing.Expr = {"missing_value", lpPrimary};
-            return missing;
+            return valueSlot("missing_value", lpPrimary);
         }
         TSlot slot = std::move(Stack.back());
         Stack.pop_back();
         return slot;
     }
 
-    std::string valueText(const TSlot &slot) const { return valueExpr(slot).Text + slot.Extra; }
+    // The expression of the value popped (valueExpr of pop()).
+    TLuaExpr popExpr()
+    {
+        if (Stack.size() > LocalCount && Stack.back().Kind != skTable && !Stack.back().isFunction()) {
+            TLuaExpr e = std::move(Stack.back().Expr);
+            Stack.pop_back();
+            return e;
+        }
+        TSlot slot = pop();
+        return takeExpr(slot);
+    }
 
-    TLuaExpr valueExpr(const TSlot &slot) const
+    // The text of the value popped (valueText of pop()).
+    std::string popText()
+    {
+        if (Stack.size() > LocalCount && Stack.back().Kind != skTable && !Stack.back().Parts) {
+            std::string text = std::move(Stack.back().Expr.Text);
+            Stack.pop_back();
+            return text;
+        }
+        TSlot slot = pop();
+        return takeText(slot);
+    }
+
+    // The value's expression; a table or function is written out.
+    static TLuaExpr valueExpr(const TSlot &slot)
     {
         if (slot.Kind == skTable)
-            return {tableText(slot), lpSimple};
-        if (slot.IsFunction)
-            return {slot.Marks + "function (" + slot.Params + ")\n" + slot.Body + slot.CloseMarks + "end", lpSimple};
+            return {slot.Parts ? tableText(*slot.Parts) : "{}", lpSimple};
+        if (slot.isFunction()) {
+            const TSlotParts &p = *slot.Parts;
+            return {p.Marks + "function (" + p.Params + ")\n" + p.Body + p.CloseMarks + "end", lpSimple};
+        }
         return slot.Expr;
+    }
+
+    // valueExpr of a slot that is used up.
+    static TLuaExpr takeExpr(TSlot &slot)
+    {
+        if (slot.Kind == skTable || slot.isFunction())
+            return valueExpr(slot);
+        return std::move(slot.Expr);
+    }
+
+    // The value's text with what was thrown away beside it.
+    static std::string valueText(const TSlot &slot)
+    {
+        std::string text = valueExpr(slot).Text;
+        text += slot.extra();
+        return text;
+    }
+
+    static std::string takeText(TSlot &slot)
+    {
+        std::string text = takeExpr(slot).Text;
+        text += slot.extra();
+        return text;
     }
 
     std::string takeMarks() { return std::exchange(PendingMarks, std::string()); }
@@ -305,7 +563,7 @@ private:
         LastLine = line;
         // A record followed by the code of a token is that token's; either
         // reading compiles the same, this one keeps closers on their lines.
-        if (i + 1 < F.Instructions.size() && startsToken(at(i + 1).OpClass)) {
+        if (i + 1 < Ins.size() && startsToken(at(i + 1).OpClass)) {
             PendingMarks += mark;
             return;
         }
@@ -315,16 +573,18 @@ private:
             return;
         }
         if (AfterStructure && PendingMarks.empty() && CloserLine < Out.size()) {
-            Out[CloserLine].Text = mark + Out[CloserLine].Text;
+            Out[CloserLine].Text.insert(0, mark);
             AfterStructure = false;
             return;
         }
         const uint8_t previous = i > 0 ? at(i - 1).OpClass : uint8_t(lcNOP);
         if (PendingMarks.empty() && Stack.size() > LocalCount && Stack.back().Kind == skTable &&
-            Stack.back().Added == Stack.back().Expected &&
             (previous == lcCREATEARRAY || previous == lcSETLIST || previous == lcSETMAP)) {
-            Stack.back().CloseMarks += mark;
-            return;
+            TSlotParts &table = Stack.back().parts();
+            if (table.Added == table.Expected) {
+                table.CloseMarks += mark;
+                return;
+            }
         }
         PendingMarks += mark;
     }
@@ -344,17 +604,21 @@ private:
         }
     }
 
-    void closer(const std::string &keyword) { AppendLuaLines(Out, Indent, takeMarks() + keyword); }
+    void closer(std::string_view keyword)
+    {
+        PendingMarks += keyword;
+        Out.Add(Indent, takeMarks());
+    }
 
     // ---- output ----------------------------------------------------------------
 
-    void statement(const std::string &text, TBlockState &state)
+    void statement(std::string text, TBlockState &state)
     {
-        Names.OutputBytes += text.size();
-        if (Names.OutputBytes > Names.OutputLimit)
+        Chunk.OutputBytes += text.size();
+        if (Chunk.OutputBytes > Chunk.OutputLimit)
             throw ELuaError(Format("Lua function at %x decompiles to more text than a script can hold.", {F.CodeOffset}));
         closeDeferredScope(state);
-        AppendLuaLines(Out, Indent, text);
+        Out.Add(Indent, std::move(text));
         ++state.Statements;
         state.OnlyIf = false;
     }
@@ -366,7 +630,7 @@ private:
             return;
         state.ClosePending = false;
         const size_t endLine = wrapInDo(state.CloseDeclLine, state.CloseEndLine);
-        Out[endLine].Text = std::exchange(state.CloseMarks, std::string()) + Out[endLine].Text;
+        Out[endLine].Text.insert(0, std::exchange(state.CloseMarks, std::string()));
         if (ClosedScope == &state)
             ClosedScope = nullptr;
     }
@@ -379,9 +643,26 @@ private:
             ++Out[i].Indent;
         end = std::min(end, Out.size());
         first = std::min(first, end);
-        Out.insert(Out.begin() + std::ptrdiff_t(end), TLuaLine{indent, "end"});
-        Out.insert(Out.begin() + std::ptrdiff_t(first), TLuaLine{indent, "do"});
+        Out.Insert(end, TLuaLine{indent, "end"});
+        Out.Insert(first, TLuaLine{indent, "do"});
         return end + 1;
+    }
+
+    // The main function hands on the lines of its top level that nothing
+    // can change any more: all but those from the declaration of a local
+    // still in scope (a later do ... end may wrap it), from a scope whose
+    // end is not yet placed, and from an "end" that a line record may still
+    // be put in front of.
+    void releaseFinishedLines(const TBlockState &state)
+    {
+        size_t end = Out.size();
+        if (!LocalDeclLine.empty())
+            end = std::min(end, LocalDeclLine.front());
+        if (state.ClosePending)
+            end = std::min(end, state.CloseDeclLine);
+        if (AfterStructure)
+            end = std::min(end, CloserLine);
+        Out.Release(end, [this](TLuaLine &line) { Output->Add(line); });
     }
 
     // ---- blocks ----------------------------------------------------------------
@@ -390,10 +671,10 @@ private:
     // none starts there).
     size_t indexAt(int32_t position) const
     {
-        return position >= 0 && size_t(position) < IndexOf.size() ? IndexOf[size_t(position)] : F.Instructions.size();
+        return position >= 0 && size_t(position) < IndexOf.size() ? IndexOf[size_t(position)] : Ins.size();
     }
 
-    const TLuaOpcodeInfo &at(size_t i) const { return F.Instructions[i]; }
+    const TLuaOpcodeInfo &at(size_t i) const { return Ins[i]; }
 
     // Decompiles instructions [from, to). An expression tail (the condition
     // of repeat or while) stays on the stack.
@@ -403,6 +684,7 @@ private:
             throw ELuaError(Format("Lua function at %x nests blocks more than %d deep.", {F.CodeOffset, kMaxNesting}));
         TBlockState state;
         state.FirstLocal = LocalCount;
+        const bool releases = Output && Nesting == 1;
         size_t i = from;
         while (i < to) {
             resolveLogic(at(i).Position);
@@ -416,8 +698,10 @@ private:
                 ClosedScope = nullptr;
             }
             i = instruction(i, to, state);
+            if (releases)
+                releaseFinishedLines(state);
         }
-        if (to < F.Instructions.size())
+        if (to < Ins.size())
             resolveLogic(at(to).Position);
         if (!expressionTail)
             declareAllPending(state);
@@ -425,7 +709,7 @@ private:
         // line record taken for it belongs to the block's closer.
         if (ClosedScope == &state)
             ClosedScope = nullptr;
-        PendingMarks = std::exchange(state.CloseMarks, std::string()) + PendingMarks;
+        PendingMarks.insert(0, std::exchange(state.CloseMarks, std::string()));
         --Nesting;
         return state;
     }
@@ -433,6 +717,8 @@ private:
     // The IFFUPJMP that closes a repeat loop starting at i, inside [i, to).
     size_t repeatEnd(size_t i, size_t to)
     {
+        if (RepeatEnds.empty())
+            return 0;
         auto it = RepeatEnds.find(i);
         if (it == RepeatEnds.end())
             return 0;
@@ -452,8 +738,10 @@ private:
         ++Indent;
         block(start, end, true);
         --Indent;
-        const TSlot condition = pop();
-        statement(HoistMarks("until ", takeMarks() + valueText(condition)), state);
+        TSlot condition = pop();
+        std::string text = takeMarks();
+        text += takeText(condition);
+        statement(HoistMarks("until ", text), state);
         return end + 1;
     }
 
@@ -463,60 +751,53 @@ private:
         switch (ins.OpClass) {
         case lcPUSHNIL:
             if (ins.A() == 0) {
-                TSlot slot;
-                slot.Expr = {"nil", lpSimple};
-                slot.IsNil = true;
-                push(slot);
+                push("nil", lpSimple).IsNil = true;
             } else {
-                for (int32_t n = 0; n <= ins.A(); ++n) {
-                    TSlot slot;
-                    slot.Kind = skImplicitNil;
-                    slot.Expr = {"nil", lpSimple};
-                    push(slot);
-                }
+                for (int32_t n = 0; n <= ins.A(); ++n)
+                    push("nil", lpSimple, skImplicitNil);
             }
             break;
-        case lcPUSHNUMBER: push(TLuaExpr{Format("%d", {ins.A()}), lpSimple}); break;
+        case lcPUSHNUMBER: push(std::to_string(ins.A()), lpSimple); break;
         case lcPUSHCONSTANT: push(constantSlot(ins.A(), {})); break;
         case lcPUSHUPVALUE: {
             std::string name = "%";
             name += size_t(ins.A()) < Upvalues.size() ? Upvalues[size_t(ins.A())] : Format("upvalue%d", {ins.A()});
-            push(TLuaExpr{name, lpPrimary});
+            push(std::move(name), lpPrimary);
             break;
         }
         case lcPUSHLOCAL:
             if (size_t(ins.A()) >= LocalCount)
                 declarePending(size_t(ins.A()), state);
-            push(TLuaExpr{localName(size_t(ins.A())), lpPrimary});
+            push(localName(size_t(ins.A())), lpPrimary);
             break;
-        case lcGETGLOBAL: push(TLuaExpr{constantName(ins.A()), lpPrimary}); break;
+        case lcGETGLOBAL: push(constantName(ins.A()), lpPrimary); break;
         case lcGETTABLE: {
-            const TSlot key = pop();
-            const TSlot table = pop();
-            push(TLuaExpr{LuaOperand(valueExpr(table), lpPrimary) + "[" + valueText(key) + "]", lpPrimary});
+            std::string key = popText();
+            std::string text = LuaOperand(popExpr(), lpPrimary);
+            text += '[';
+            text += key;
+            text += ']';
+            push(std::move(text), lpPrimary);
             break;
         }
         case lcGETDOTTED: {
-            const TSlot table = pop();
-            push(TLuaExpr{LuaOperand(valueExpr(table), lpPrimary) + dotted(ins.A()), lpPrimary});
+            std::string text = LuaOperand(popExpr(), lpPrimary);
+            appendDotted(text, ins.A());
+            push(std::move(text), lpPrimary);
             break;
         }
         case lcPUSHSELF: {
             TSlot object = pop();
-            TSlot method;
-            method.Kind = skMethod;
-            method.Expr = {LuaOperand(valueExpr(object), lpPrimary) + ":" + constantName(ins.A()), lpPrimary};
-            push(method);
+            std::string text = LuaOperand(valueExpr(object), lpPrimary);
+            text += ':';
+            text += constantName(ins.A());
+            push(std::move(text), lpPrimary, skMethod);
             object.Kind = skSelf;
-            push(object);
+            push(std::move(object));
             break;
         }
         case lcCREATEARRAY: {
-            TSlot table;
-            table.Kind = skTable;
-            table.Expr = {"{}", lpSimple};
-            table.Expected = ins.A();
-            push(table);
+            push("{}", lpSimple, skTable).parts().Expected = ins.A();
             break;
         }
         case lcSETLOCAL:
@@ -537,12 +818,10 @@ private:
         case lcDIVOP: binary("/", lpMul); break;
         case lcPOWOP: binary("^", lpPow); break;
         case lcCONCOP: binary("..", lpConcat); break;
-        case lcMINUSOP: push(LuaUnary("-", valueExpr(pop()))); break;
-        case lcNOTOP: push(LuaUnary("not", valueExpr(pop()))); break;
+        case lcMINUSOP: push(LuaUnary("-", popExpr())); break;
+        case lcNOTOP: push(LuaUnary("not", popExpr())); break;
         case lcONTJMP:
-        case lcONFJMP:
-            Logic.push_back({ins.JumpTarget(), ins.OpClass == lcONTJMP ? "or" : "and", valueExpr(pop())});
-            break;
+        case lcONFJMP: Logic.push_back({ins.JumpTarget(), ins.OpClass == lcONTJMP ? "or" : "and", popExpr()}); break;
         case lcIFFJMP: return ifStatement(i, to, state);
         case lcJMP: return whileLoop(i, to, state);
         case lcIFTUPJMP:
@@ -558,11 +837,13 @@ private:
             std::vector<std::string> upvalues(size_t(std::max(ins.B(), 0)));
             std::string marks;
             for (size_t k = upvalues.size(); k-- > 0;) {
-                auto [mark, name] = SplitLeadingMarks(pop().Expr.Text);
-                upvalues[k] = name;
-                marks = mark + marks;
+                const TSlot upvalue = pop();
+                const std::string &text = upvalue.Expr.Text;
+                const size_t length = LeadingMarksLength(text);
+                upvalues[k] = text.substr(length);
+                marks.insert(0, text, 0, length);
             }
-            PendingMarks = marks + PendingMarks;
+            PendingMarks.insert(0, marks);
             push(constantSlot(ins.A(), std::move(upvalues)));
             break;
         }
@@ -579,107 +860,125 @@ private:
 
     std::string constantName(int32_t index) const
     {
-        if (index >= 0 && size_t(index) < F.Constants.size() && F.Constants[size_t(index)].Kind == lkString)
-            return F.Constants[size_t(index)].Str;
+        if (const std::string *name = F.StringConstant(index))
+            return *name;
         return Format("bad_constant_%d", {index});
     }
 
-    std::string dotted(int32_t index) const
+    void appendDotted(std::string &text, int32_t index) const
     {
         const std::string name = constantName(index);
-        return IsLuaName(name) ? "." + name : "[" + LuaQuotedString(name) + "]";
+        if (IsLuaName(name)) {
+            text += '.';
+            text += name;
+            return;
+        }
+        text += '[';
+        text += LuaQuotedString(name);
+        text += ']';
+    }
+
+    // The text of the string constant the slot is, or nullptr.
+    const std::string *rawString(const TSlot &slot) const { return F.StringConstant(slot.String); }
+
+    // Whether the slot is a string constant that can be written as a name.
+    bool isNameKey(const TSlot &slot) const
+    {
+        const std::string *raw = rawString(slot);
+        return raw && IsLuaName(*raw);
     }
 
     TSlot constantSlot(int32_t index, std::vector<std::string> upvalues)
     {
-        TSlot slot;
-        if (index < 0 || size_t(index) >= F.Constants.size()) {
-            slot.Expr = {Format("bad_constant_%d", {index}), lpPrimary};
-            return slot;
-        }
+        if (index < 0 || size_t(index) >= F.Constants.size())
+            return valueSlot(Format("bad_constant_%d", {index}), lpPrimary);
         const TLuaObject &constant = F.Constants[size_t(index)];
         switch (constant.Kind) {
-        case lkNumber: slot.Expr = {LuaNumberText(constant.Number), constant.Number < 0 ? lpUnary : lpSimple}; break;
-        case lkString:
-            slot.Expr = {LuaQuotedString(constant.Str), lpSimple};
-            slot.IsString = true;
-            slot.RawString = constant.Str;
-            break;
-        default:
-            if (!constant.Func) {
-                slot.Expr = {"nil", lpSimple};
-                break;
-            }
-            TFunctionDecompiler inner(*constant.Func, std::move(upvalues), Names, Depth + 1);
-            const std::vector<std::string> body = RenderLuaLines(inner.Run());
-            slot.IsFunction = true;
-            slot.Params = inner.Params();
-            for (const std::string &line : body)
-                slot.Body += (line.empty() ? "" : "  ") + line + "\n";
-            slot.CloseMarks = inner.TrailingMarks();
+        case lkNumber: return valueSlot(LuaNumberText(constant.Number), constant.Number < 0 ? lpUnary : lpSimple);
+        case lkString: {
+            TSlot slot = valueSlot(LuaQuotedString(constant.Str), lpSimple);
+            slot.String = index;
+            return slot;
         }
-        return slot;
+        default: {
+            if (!constant.Func)
+                return valueSlot("nil", lpSimple);
+            TFunctionDecompiler inner(*constant.Func, std::move(upvalues), Chunk, Depth + 1);
+            inner.Run();
+            TSlot slot;
+            TSlotParts &parts = slot.parts();
+            parts.IsFunction = true;
+            parts.Params = inner.Params();
+            parts.Body = inner.BodyText();
+            parts.CloseMarks = inner.TrailingMarks();
+            return slot;
+        }
+        }
     }
 
-    void binary(const std::string &op, int prec)
+    void binary(std::string_view op, int prec)
     {
-        const TSlot right = pop();
-        const TSlot left = pop();
-        push(LuaBinary(valueExpr(left), op, prec, valueExpr(right)));
+        TLuaExpr right = popExpr();
+        TLuaExpr left = popExpr();
+        push(LuaBinary(std::move(left), op, prec, std::move(right)));
     }
 
     void resolveLogic(int32_t position)
     {
         while (!Logic.empty() && Logic.back().Target == position) {
-            const TLogic logic = Logic.back();
+            TLogic logic = std::move(Logic.back());
             Logic.pop_back();
-            push(LuaBinary(logic.Left, logic.Op, lpOr, valueExpr(pop())));
+            push(LuaBinary(std::move(logic.Left), logic.Op, lpOr, popExpr()));
         }
     }
 
     void setList(int32_t count)
     {
-        std::vector<std::string> items;
+        TTextListPool::TLease items(Chunk.Lists);
         for (int32_t n = 0; n < count; ++n)
-            items.push_back(valueText(pop()));
-        std::reverse(items.begin(), items.end());
-        addToTable(0, items);
+            items->push_back(popText());
+        std::reverse(items->begin(), items->end());
+        addToTable(0, *items);
     }
 
     void setMap(int32_t pairs)
     {
-        std::vector<std::string> items;
+        TTextListPool::TLease items(Chunk.Lists);
         for (int32_t n = 0; n < pairs; ++n) {
-            const TSlot value = pop();
-            const TSlot key = pop();
+            TSlot value = pop();
+            TSlot key = pop();
             std::string item;
-            if (key.IsString && IsLuaName(key.RawString)) {
-                item = SplitLeadingMarks(key.Expr.Text).first + key.RawString;
+            if (isNameKey(key)) {
+                item.assign(key.Expr.Text, 0, LeadingMarksLength(key.Expr.Text));
+                item += *rawString(key);
             } else {
                 item = '[';
-                item += valueText(key);
+                item += takeText(key);
                 item += ']';
             }
             item += " = ";
-            item += valueText(value);
-            items.push_back(std::move(item));
+            item += takeText(value);
+            items->push_back(std::move(item));
         }
-        std::reverse(items.begin(), items.end());
-        addToTable(1, items);
+        std::reverse(items->begin(), items->end());
+        addToTable(1, *items);
     }
 
-    void addToTable(int part, const std::vector<std::string> &items)
+    void addToTable(int part, std::vector<std::string> &items)
     {
         if (Stack.size() <= LocalCount || Stack.back().Kind != skTable) {
-            push(TLuaExpr{"{ " + joined(items, ", ") + " }", lpSimple});
+            push("{ " + JoinLuaTexts(items, ", ") + " }", lpSimple);
             return;
         }
-        TSlot &table = Stack.back();
+        TSlotParts &table = Stack.back().parts();
         if (table.FirstPart < 0)
             table.FirstPart = part;
-        table.Parts[part].insert(table.Parts[part].end(), items.begin(), items.end());
         table.Added += int32_t(items.size());
-        if (tableText(table).size() > kMaxExpressionBytes)
+        for (std::string &item : items) {
+            table.ItemBytes += item.size() + 2;
+            table.Items[part].push_back(std::move(item));
+        }
+        if (table.Marks.size() + table.ItemBytes + table.CloseMarks.size() + 4 > kMaxExpressionBytes)
             throw ELuaError(Format("Lua function at %x builds an expression too large to decompile.", {F.CodeOffset}));
     }
 
@@ -693,29 +992,27 @@ private:
         const size_t base = Stack.size() > params ? Stack.size() - params - 1 : 0;
         if (results == 0 && base > 0)
             declarePending(base - 1, state);
-        std::vector<std::string> args;
+        TTextListPool::TLease args(Chunk.Lists);
         for (size_t n = 0; n < params; ++n) {
-            const TSlot arg = pop();
-            if (arg.Kind != skSelf)
-                args.push_back(valueText(arg));
+            if (Stack.size() > LocalCount && Stack.back().Kind == skSelf)
+                pop();
+            else
+                args->push_back(popText());
         }
-        std::reverse(args.begin(), args.end());
-        const TSlot function = pop();
-        const std::string text = LuaOperand(valueExpr(function), lpPrimary) + "(" + joined(args, ", ") + ")";
+        std::reverse(args->begin(), args->end());
+        std::string text = LuaOperand(popExpr(), lpPrimary);
+        text += '(';
+        text += JoinLuaTexts(*args, ", ");
+        text += ')';
         if (results == 0) {
-            statement(text, state);
+            statement(std::move(text), state);
             return i + 1;
         }
-        TSlot result;
-        result.Expr = {text, lpPrimary};
-        push(result);
+        push(std::move(text), lpPrimary);
         // 255 asks for every result (return f()); other counts fill slots.
         if (results != 255)
-            for (int32_t n = 1; n < results; ++n) {
-                TSlot tail;
-                tail.Kind = skMultiTail;
-                push(tail);
-            }
+            for (int32_t n = 1; n < results; ++n)
+                push("", lpSimple, skMultiTail);
         return i + 1;
     }
 
@@ -724,14 +1021,14 @@ private:
         const size_t first = size_t(std::max(locals, 0));
         if (first > 0)
             declarePending(first - 1, state);
-        std::vector<std::string> values;
+        TTextListPool::TLease values(Chunk.Lists);
         while (Stack.size() > std::max(first, LocalCount)) {
-            const TSlot value = pop();
+            TSlot value = pop();
             if (value.Kind != skMultiTail && value.Kind != skImplicitNil)
-                values.push_back(valueText(value));
+                values->push_back(takeText(value));
         }
-        std::reverse(values.begin(), values.end());
-        statement(values.empty() ? takeMarks() + "return" : HoistMarks("return ", joined(values, ", ")), state);
+        std::reverse(values->begin(), values->end());
+        statement(values->empty() ? takeMarks() + "return" : HoistMarks("return ", JoinLuaTexts(*values, ", ")), state);
     }
 
     static bool isStore(const TLuaOpcodeInfo &ins)
@@ -739,6 +1036,15 @@ private:
         return ins.OpClass == lcSETLOCAL || ins.OpClass == lcSETGLOBAL || ins.OpClass == lcSETTABLE0 ||
                ins.OpClass == lcSETTABLE;
     }
+
+    // A variable of an assignment: its store and, for an indexed one, the
+    // slots of its table and key.
+    struct TTarget {
+        size_t Store;
+        size_t Table = 0;
+        size_t Key = 0;
+        bool Missing = false;
+    };
 
     // One assignment: the stores of its variables, last variable first,
     // and the pop of the tables and keys that multiple assignment leaves.
@@ -753,63 +1059,91 @@ private:
         const size_t count = end - i;
         // Where each variable's table and key sit, found by replaying the
         // stores on positions only.
-        std::vector<std::string> targets;
-        std::vector<const TSlot *> values;
+        std::vector<TTarget> &places = AssignPlaces;
+        std::vector<size_t> &values = AssignValues;
+        places.clear();
+        values.clear();
         size_t top = Stack.size();
         size_t lowest = top >= count ? top - count : 0;
         for (size_t k = i; k < end; ++k) {
             const TLuaOpcodeInfo &ins = at(k);
             if (top == 0)
                 break;
-            const TSlot &value = Stack[top - 1];
-            values.push_back(&value);
-            switch (ins.OpClass) {
-            case lcSETLOCAL: targets.push_back(localName(size_t(ins.A()))); top -= 1; break;
-            case lcSETGLOBAL: targets.push_back(constantName(ins.A())); top -= 1; break;
-            default: {
+            values.push_back(top - 1);
+            TTarget place{k};
+            if (ins.OpClass == lcSETLOCAL || ins.OpClass == lcSETGLOBAL) {
+                top -= 1;
+            } else {
                 const size_t gap = ins.OpClass == lcSETTABLE0 ? 0 : size_t(std::max(ins.A(), 0));
                 if (top < gap + 3) {
-                    targets.push_back("missing_table[missing_key]");
+                    place.Missing = true;
                     top = 0;
-                    break;
+                } else {
+                    place.Key = top - 2 - gap;
+                    place.Table = top - 3 - gap;
+                    lowest = std::min(lowest, place.Table);
+                    top = ins.OpClass == lcSETTABLE0 ? top - 3 : top - 1;
                 }
-                const TSlot &key = Stack[top - 2 - gap];
-                const TSlot &table = Stack[top - 3 - gap];
-                targets.push_back(indexedTarget(table, key));
-                lowest = std::min(lowest, top - 3 - gap);
-                top = ins.OpClass == lcSETTABLE0 ? top - 3 : top - 1;
             }
-            }
+            places.push_back(place);
+        }
+        // Values below the assignment's own are locals declared before it;
+        // the variables it names may be among them.
+        if (lowest > 0)
+            declarePending(lowest - 1, state, lowest);
+        std::vector<std::string> &targets = AssignTargets;
+        targets.clear();
+        for (const TTarget &place : places) {
+            const TLuaOpcodeInfo &ins = at(place.Store);
+            if (ins.OpClass == lcSETLOCAL)
+                targets.push_back(localName(size_t(ins.A())));
+            else if (ins.OpClass == lcSETGLOBAL)
+                targets.push_back(constantName(ins.A()));
+            else if (place.Missing)
+                targets.push_back("missing_table[missing_key]");
+            else
+                targets.push_back(indexedTarget(Stack[place.Table], Stack[place.Key]));
         }
         std::reverse(targets.begin(), targets.end());
         std::reverse(values.begin(), values.end());
 
-        std::string valuesText;
-        const TSlot *single = values.size() == 1 ? values.front() : nullptr;
-        for (const TSlot *value : values)
-            if (value->Kind != skMultiTail && value->Kind != skImplicitNil)
-                valuesText += (valuesText.empty() ? "" : ", ") + valueText(*value);
-            else
-                valuesText += SplitLeadingMarks(value->Expr.Text).first;
         bool plainTargets = true;
         for (size_t k = i; k < end; ++k)
             plainTargets = plainTargets && (at(k).OpClass == lcSETLOCAL || at(k).OpClass == lcSETGLOBAL);
         std::string text;
-        if (single && single->IsFunction && single->Extra.empty() && F.IsMain() && isFunctionName(end - 1))
+        const TSlot *single = values.size() == 1 ? &Stack[values.front()] : nullptr;
+        if (single && single->isFunction() && single->extra().empty() && F.IsMain() && isFunctionName(end - 1)) {
             text = functionStatement(targets.front(), *single);
-        else if (plainTargets)
-            text = HoistMarks(joined(targets, ", ") + " = ", valuesText);
-        else
-            text = joined(targets, ", ") + " = " + valuesText;
+        } else {
+            // The values above the locals are used up here: the stack is
+            // cut below them next.
+            std::string valuesText;
+            for (size_t index : values) {
+                TSlot &value = Stack[index];
+                if (value.Kind != skMultiTail && value.Kind != skImplicitNil) {
+                    if (!valuesText.empty())
+                        valuesText += ", ";
+                    valuesText += index >= LocalCount ? takeText(value) : valueText(value);
+                } else {
+                    valuesText.append(value.Expr.Text, 0, LeadingMarksLength(value.Expr.Text));
+                }
+            }
+            std::string variables = JoinLuaTexts(targets, ", ");
+            variables += " = ";
+            if (plainTargets) {
+                text = HoistMarks(std::move(variables), valuesText);
+            } else {
+                text = std::move(variables);
+                text += valuesText;
+            }
+        }
 
-        if (lowest > 0)
-            declarePending(lowest - 1, state);
         Stack.resize(std::max(lowest, LocalCount));
         size_t next = end;
         // The pop of what SETTABLE left behind belongs to this statement.
         if (next < to && at(next).OpClass == lcPOP && lowest < top)
             ++next;
-        statement(text, state);
+        statement(std::move(text), state);
         return next;
     }
 
@@ -826,30 +1160,51 @@ private:
             return false;
         const TSlot &key = Stack[Stack.size() - 2];
         const TSlot &table = Stack[Stack.size() - 3];
-        return key.IsString && IsLuaName(key.RawString) && SplitLeadingMarks(key.Expr.Text).first.empty() &&
-               IsLuaName(SplitLeadingMarks(table.Expr.Text).second) && table.Expr.Prec == lpPrimary;
+        const std::string &tableName = table.Expr.Text;
+        return isNameKey(key) && LeadingMarksLength(key.Expr.Text) == 0 && table.Kind != skTable &&
+               !table.isFunction() && IsLuaName(tableName.substr(LeadingMarksLength(tableName))) &&
+               table.Expr.Prec == lpPrimary;
     }
 
     std::string functionStatement(const std::string &name, const TSlot &function) const
     {
-        std::string params = function.Params;
-        auto [targetMarks, target] = SplitLeadingMarks(name);
+        const TSlotParts &f = *function.Parts;
+        std::string_view params = f.Params;
+        const size_t marks = LeadingMarksLength(name);
+        std::string target = name.substr(marks);
         // A method takes its object as a first parameter named self.
         const size_t dot = target.rfind('.');
-        if (dot != std::string::npos && (params == "self" || params.rfind("self, ", 0) == 0)) {
+        if (dot != std::string::npos && (params == "self" || params.starts_with("self, "))) {
             target[dot] = ':';
-            params = params == "self" ? "" : params.substr(6);
+            params = params == "self" ? std::string_view() : params.substr(6);
         }
-        return function.Marks + targetMarks + "function " + target + "(" + params + ")\n" + function.Body +
-               function.CloseMarks + "end";
+        std::string text;
+        text.reserve(f.Marks.size() + name.size() + params.size() + f.Body.size() + f.CloseMarks.size() + 16);
+        text += f.Marks;
+        text.append(name, 0, marks);
+        text += "function ";
+        text += target;
+        text += '(';
+        text += params;
+        text += ")\n";
+        text += f.Body;
+        text += f.CloseMarks;
+        text += "end";
+        return text;
     }
 
     std::string indexedTarget(const TSlot &table, const TSlot &key) const
     {
-        const std::string prefix = LuaOperand(valueExpr(table), lpPrimary);
-        if (key.IsString && IsLuaName(key.RawString))
-            return prefix + "." + key.RawString;
-        return prefix + "[" + valueText(key) + "]";
+        std::string text = LuaOperand(valueExpr(table), lpPrimary);
+        if (isNameKey(key)) {
+            text += '.';
+            text += *rawString(key);
+            return text;
+        }
+        text += '[';
+        text += valueText(key);
+        text += ']';
+        return text;
     }
 
     void popValues(size_t i, size_t to, size_t count, TBlockState &state)
@@ -862,10 +1217,12 @@ private:
             // Values beyond the variables of an assignment: evaluated, dropped.
             std::string extra;
             for (size_t k = first; k < Stack.size(); ++k)
-                if (Stack[k].Kind != skMultiTail)
-                    extra += ", " + valueText(Stack[k]);
+                if (Stack[k].Kind != skMultiTail) {
+                    extra += ", ";
+                    extra += takeText(Stack[k]);
+                }
             Stack.resize(first);
-            Stack.back().Extra += extra;
+            Stack.back().parts().Extra += extra;
             return;
         }
         declareAllPending(state);
@@ -891,7 +1248,7 @@ private:
     size_t ifStatement(size_t i, size_t to, TBlockState &state)
     {
         const TLuaOpcodeInfo &ins = at(i);
-        const TSlot condition = pop();
+        TSlot condition = pop();
         declareAllPending(state);
         const size_t thenEnd = indexAt(ins.JumpTarget());
         if (thenEnd <= i || thenEnd > to) {
@@ -907,7 +1264,9 @@ private:
                 bodyEnd = thenEnd - 1;
             }
         }
-        statement(HoistMarks("if ", valueText(condition) + " then"), state);
+        std::string text = takeText(condition);
+        text += " then";
+        statement(HoistMarks("if ", text), state);
         ++Indent;
         block(i + 1, bodyEnd, false);
         --Indent;
@@ -923,14 +1282,19 @@ private:
         const TBlockState inner = block(thenEnd, elseEnd, false);
         --Indent;
         if (inner.Statements == 1 && inner.OnlyIf && elseFirst < Out.size() &&
-            SplitLeadingMarks(Out[elseFirst].Text).second.rfind("if ", 0) == 0 &&
-            SplitLeadingMarks(Out.back().Text).second == "end") {
+            std::string_view(Out[elseFirst].Text).substr(LeadingMarksLength(Out[elseFirst].Text)).starts_with("if ") &&
+            std::string_view(Out.back().Text).substr(LeadingMarksLength(Out.back().Text)) == "end") {
             // else if ... end end is written elseif ... end.
             auto [ifMarks, ifText] = SplitLeadingMarks(Out[elseFirst].Text);
-            Out[elseLine].Text = Out[elseLine].Text.substr(0, Out[elseLine].Text.size() - 4) + ifMarks + "else" + ifText;
-            Out.erase(Out.begin() + std::ptrdiff_t(elseFirst));
-            PendingMarks = SplitLeadingMarks(Out.back().Text).first + PendingMarks;
-            Out.pop_back();
+            std::string &elseText = Out[elseLine].Text;
+            elseText.resize(elseText.size() - 4);
+            elseText += ifMarks;
+            elseText += "else";
+            elseText += ifText;
+            Out.Erase(elseFirst);
+            const std::string &last = Out.back().Text;
+            PendingMarks.insert(0, last, 0, LeadingMarksLength(last));
+            Out.PopBack();
             for (size_t k = elseFirst; k < Out.size(); ++k)
                 --Out[k].Indent;
         }
@@ -944,7 +1308,7 @@ private:
     {
         const size_t condStart = indexAt(at(i).JumpTarget());
         size_t condEnd = 0;
-        for (size_t k = condStart; k < to && k < F.Instructions.size(); ++k)
+        for (size_t k = condStart; k < to && k < Ins.size(); ++k)
             if (at(k).OpClass == lcIFTUPJMP && indexAt(at(k).JumpTarget()) == i + 1) {
                 condEnd = k;
                 break;
@@ -955,8 +1319,10 @@ private:
         }
         declareAllPending(state);
         block(condStart, condEnd, true);
-        const TSlot condition = pop();
-        statement(HoistMarks("while ", valueText(condition) + " do"), state);
+        TSlot condition = pop();
+        std::string text = takeText(condition);
+        text += " do";
+        statement(HoistMarks("while ", text), state);
         ++Indent;
         block(i + 1, condStart, false);
         --Indent;
@@ -975,15 +1341,20 @@ private:
 
     struct TLogic {
         int32_t Target;
-        std::string Op;
+        std::string_view Op;
         TLuaExpr Left;
     };
 
     const TLuaProtoFunc &F;
     std::vector<std::string> Upvalues;
-    TNameCounter &Names;
+    TChunkContext &Chunk;
     int Depth;
-    std::vector<size_t> IndexOf;
+    TLuaTextRenderer *Output;
+    std::vector<TLuaOpcodeInfo> Ins;
+    std::vector<std::string> Reserved;  // names made-up ones pass over
+    int MadeUpParams = 0;
+    int MadeUpLocals = 0;
+    std::vector<uint32_t> IndexOf;
     std::map<size_t, std::vector<size_t>> RepeatEnds;
     std::vector<std::string> DebugNames;
     std::vector<uint16_t> DebugLines;
@@ -992,7 +1363,10 @@ private:
     size_t LocalCount = 0;
     std::vector<size_t> LocalDeclLine;
     std::vector<TLogic> Logic;
-    std::vector<TLuaLine> Out;
+    std::vector<TTarget> AssignPlaces;  // reused by each assignment
+    std::vector<size_t> AssignValues;
+    std::vector<std::string> AssignTargets;
+    TLuaLineList Out;
     std::string ParamText;
     std::string PendingMarks;
     bool AfterStructure = false;
@@ -1016,25 +1390,38 @@ uint8_t TLuaDecompiler::GetHighlighting(const std::string &, TBlock &)
     return thLua;
 }
 
-std::vector<std::string> TLuaDecompiler::DecompileChunk(std::span<const uint8_t> bytes, int64_t offset)
+void TLuaDecompiler::DecompileChunk(std::span<const uint8_t> bytes, int64_t offset,
+                                    const std::function<void(std::string_view)> &write)
 {
     TLuaUndumper undumper;
     undumper.LoadChunk(bytes, offset);
-    TNameCounter names;
-    names.OutputLimit = kBaseOutputBytes + kOutputBytesPerCodeByte * bytes.size();
-    TFunctionDecompiler main(undumper.Main(), {}, names, 0);
-    std::vector<TLuaLine> lines = main.Run();
-    if (!main.TrailingMarks().empty())
-        lines.push_back({0, main.TrailingMarks()});
-    const std::vector<std::string> rendered = RenderLuaLines(lines);
+    TChunkContext chunk;
+    chunk.OutputLimit = kBaseOutputBytes + kOutputBytesPerCodeByte * bytes.size();
+    chunk.CollectGlobals(undumper.Main(), 0);
     // A chunk with line records is laid out on its source lines.
-    return LuaHasLineRecords(undumper.Main()) ? LayoutMarkedLines(rendered) : StripMarks(rendered);
+    TLuaTextRenderer output(LuaHasLineRecords(undumper.Main()), write);
+    TFunctionDecompiler(undumper.Main(), {}, chunk, 0, &output).Run();
+    output.Finish();
+}
+
+std::vector<std::string> TLuaDecompiler::DecompileChunk(std::span<const uint8_t> bytes, int64_t offset)
+{
+    std::vector<std::string> lines;
+    DecompileChunk(bytes, offset, [&lines](std::string_view line) { lines.emplace_back(line); });
+    return lines;
 }
 
 void TLuaDecompiler::Decode(const std::string &fileName, TBlock &block, std::vector<std::string> &lines)
 {
     const std::vector<uint8_t> bytes = ReadBlock(fileName, block);
     lines = DecompileChunk(bytes, block.Offset);
+}
+
+void TLuaDecompiler::WriteLines(const std::string &fileName, TBlock &block,
+                                const std::function<void(std::string_view)> &write)
+{
+    const std::vector<uint8_t> bytes = ReadBlock(fileName, block);
+    DecompileChunk(bytes, block.Offset, write);
 }
 
 void TLuaDecompiler::Describe(const std::string &fileName, TBlock &block, TJson &out)

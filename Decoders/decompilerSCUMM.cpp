@@ -16,8 +16,9 @@ uint8_t TSCUMMDecompiler::GetHighlighting(const std::string &, TBlock &)
 
 void TSCUMMDecompiler::Undump()
 {
-    const TScriptWriterInput input{FCommands, *FOutput, Ctx.Log, FData.data(), FHeaderSize,
-                                   uint32_t(FData.size())};
+    WriteVerbTable(false);
+    const TSCUMMLabels labels = VerbLabels();
+    const TScriptWriterInput input = WriterInput(&labels);
     std::unique_ptr<TSCUMM1Decompiler> writer;
     if (FVersion >= 1 && FVersion <= 5)
         writer = std::make_unique<TSCUMM1Decompiler>(input);

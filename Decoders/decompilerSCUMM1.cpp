@@ -39,6 +39,8 @@ void TSCUMM1Decompiler::Run(uint8_t version)
     FVersion = version;
     FPending.clear();
     FSourceLines.clear();
+    if (FLabels)
+        FNextLabel = FLabels->begin();
     const size_t firstLine = FOutput.size();
     StartWalk();
     FLineOffset = FCurrentOffset;
@@ -49,6 +51,17 @@ void TSCUMM1Decompiler::Run(uint8_t version)
         for (std::string &line : StructuredSource(FSourceLines, FBlockSize))
             FOutput.push_back(std::move(line));
     }
+    WriteLabelsBefore(INT64_MAX);
+}
+
+std::vector<std::pair<uint32_t, std::string>> TSCUMM1Decompiler::WriteLabelsBefore(int64_t end)
+{
+    std::vector<std::pair<uint32_t, std::string>> due;
+    for (; FLabels && FNextLabel != FLabels->end() && int64_t(FNextLabel->first) < end; ++FNextLabel) {
+        due.emplace_back(FNextLabel->first, FNextLabel->second);
+        FOutput.push_back(Format("%.8d %s", {FNextLabel->first, FNextLabel->second}));
+    }
+    return due;
 }
 
 void TSCUMM1Decompiler::FinishStatement()
@@ -57,6 +70,8 @@ void TSCUMM1Decompiler::FinishStatement()
     // starts at the first of them.
     if (FPending.empty() && ValuesPending())
         return;
+    if (!FPending.empty())
+        FStatement.Labels = WriteLabelsBefore(FCurrent ? FCurrentOffset : FBlockSize);
     if (FStructured && !FPending.empty()) {
         FStatement.Offset = FLineOffset;
         FStatement.Text = FPending;

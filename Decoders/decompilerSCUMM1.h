@@ -65,9 +65,13 @@ protected:
 private:
     // Writes the statement built and remembers it for the structured form.
     void FinishStatement();
+    // The labels not yet written that lie before end, written now: a label
+    // inside a statement comes before the statement.
+    std::vector<std::pair<uint32_t, std::string>> WriteLabelsBefore(int64_t end);
 
     bool FStructured = false;
     std::vector<TSourceLine> FSourceLines;
+    TSCUMMLabels::const_iterator FNextLabel;
 
     // The expression instruction of versions 3-5.
     void DecompileExpressionStep();

@@ -34,7 +34,10 @@ private:
 
     void Write(const TSourceLine &line, int depth, const std::string &text)
     {
-        out_.push_back(Format("%.8d ", {line.Offset}) + std::string(size_t(depth) * 2, ' ') + text);
+        const std::string indent(size_t(depth) * 2, ' ');
+        for (const auto &[offset, label] : line.Labels)
+            out_.push_back(Format("%.8d ", {offset}) + indent + label);
+        out_.push_back(Format("%.8d ", {line.Offset}) + indent + text);
     }
     void Brace(int depth, const std::string &text)
     {

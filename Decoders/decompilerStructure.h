@@ -6,6 +6,7 @@
 // the braces that the structure adds carry none.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct TSourceLine {
@@ -15,6 +16,8 @@ struct TSourceLine {
     TKind Kind = slPlain;
     std::string Condition; // for a condition: its text without the target ("if (var5 != 3)")
     int64_t Target = 0;    // for a condition or jump: the offset it jumps to
+    // Lines written before the statement (offset and text), at its depth.
+    std::vector<std::pair<uint32_t, std::string>> Labels;
 };
 
 // The lines of structured source (offsets as in the plain source, braces

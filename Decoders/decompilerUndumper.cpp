@@ -26,30 +26,45 @@ void appendOffset(std::string &line, uint32_t offset)
         line += digits[--n];
 }
 
-} // namespace
-
-std::string TSCUMMUndumper::ListingLine(uint32_t offset, const TSCUMMCommandEntry &entry, const uint8_t *data,
-                                        uint32_t dataSize)
+// The offset and up to eight bytes of the length at it, padded to the column
+// where the text starts.
+void appendOffsetAndBytes(std::string &line, uint32_t offset, uint32_t length, const uint8_t *data,
+                          uint32_t dataSize)
 {
     static const char hex[] = "0123456789ABCDEF";
-    std::string line;
-    line.reserve(80);
     appendOffset(line, offset);
     line += ' ';
     const size_t columnStart = line.size();
-    const uint32_t shown = entry.Length < kShownBytes ? entry.Length : kShownBytes;
+    const uint32_t shown = length < kShownBytes ? length : kShownBytes;
     for (uint32_t i = 0; i < shown && offset + i < dataSize; ++i) {
         const uint8_t b = data[offset + i];
         line += ' ';
         line += hex[b >> 4];
         line += hex[b & 15];
     }
-    if (entry.Length > kShownBytes)
+    if (length > kShownBytes)
         line += "...";
     if (line.size() - columnStart < kByteColumnWidth)
         line.append(kByteColumnWidth - (line.size() - columnStart), ' ');
     line += ' ';
+}
 
+} // namespace
+
+std::string TSCUMMUndumper::ListingLine(uint32_t offset, uint32_t length, const uint8_t *data, uint32_t dataSize,
+                                        const std::string &text)
+{
+    std::string line;
+    appendOffsetAndBytes(line, offset, length, data, dataSize);
+    return line + text;
+}
+
+std::string TSCUMMUndumper::ListingLine(uint32_t offset, const TSCUMMCommandEntry &entry, const uint8_t *data,
+                                        uint32_t dataSize)
+{
+    std::string line;
+    line.reserve(80);
+    appendOffsetAndBytes(line, offset, entry.Length, data, dataSize);
     const char *mnemonic = SCUMMTokenMnemonic(entry.Token);
     size_t first = 0;
     if (namesFirstVariable(entry.Token) && !entry.Args.empty() && entry.Args[0].Kind == akVar) {

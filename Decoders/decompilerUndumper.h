@@ -11,6 +11,9 @@ public:
     // The listing line of one entry at offset; data holds the block.
     std::string ListingLine(uint32_t offset, const TSCUMMCommandEntry &entry, const uint8_t *data,
                             uint32_t dataSize);
+    // A listing line of text for the length bytes at offset.
+    static std::string ListingLine(uint32_t offset, uint32_t length, const uint8_t *data, uint32_t dataSize,
+                                   const std::string &text);
 
 private:
     const uint8_t *FData = nullptr;

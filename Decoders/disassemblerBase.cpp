@@ -10,10 +10,16 @@ namespace {
 // main loop turns it into one error entry.
 struct EScriptCut {};
 
-// Bits 12-15 of a version 3-7 reference word become bits 28-31.
-uint32_t packedReference(uint16_t word)
+// A reference word as the engine reads it once an index is added: bit 15 a
+// bit variable numbered by the low 15 bits, bit 14 a local variable numbered
+// by the low 12 bits, neither a global variable (numbered by the whole word).
+uint32_t engineReference(uint32_t word)
 {
-    return (uint32_t(word & 0xF000) << 16) | (word & 0x0FFF);
+    if (word & 0x8000)
+        return kSCUMMVarBit | (word & 0x7FFF);
+    if (word & 0x4000)
+        return kSCUMMVarLocal | (word & 0x0FFF);
+    return word;
 }
 
 } // namespace
@@ -104,16 +110,16 @@ TSCUMMArg TSCUMMDisassembler::ReadInt()
 TSCUMMArg TSCUMMDisassembler::ReadVar()
 {
     const uint16_t word = ReadUWord();
-    if (word & 0x2000) {
-        const uint16_t index = ReadUWord();
-        return TSCUMMArg::Variable(packedReference(word),
-                                   (index & 0x2000) ? packedReference(index) : uint32_t(index & 0x0FFF));
-    }
-    if (word & 0x8000)
-        return TSCUMMArg::Variable(kSCUMMVarBit | (word & 0x3FFF));
-    if (word & 0x4000)
-        return TSCUMMArg::Variable(kSCUMMVarLocal | (word & 0x3FFF));
-    return TSCUMMArg::Variable(word);
+    if (!(word & 0x2000))
+        return TSCUMMArg::Variable(engineReference(word));
+    // Indexed: the engine adds the index to the word and clears bit 13; the
+    // sum's bits then say which kind of variable is meant. A constant index
+    // so names one variable; a variable index is added at run time.
+    const uint16_t index = ReadUWord();
+    if (!(index & 0x2000))
+        return TSCUMMArg::Variable(engineReference((uint32_t(word) + (index & 0x0FFF)) & ~0x2000u));
+    return TSCUMMArg::Variable(engineReference(word & ~0x2000u) | kSCUMMVarIndexed,
+                               engineReference(index & ~0x2000u) | kSCUMMVarIndexed);
 }
 
 TSCUMMArg TSCUMMDisassembler::ReadResultVar()

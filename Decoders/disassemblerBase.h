@@ -47,8 +47,10 @@ protected:
     virtual TSCUMMArg ReadByteParam(uint8_t mask);
     virtual TSCUMMArg ReadWordParam(uint8_t mask);
     virtual TSCUMMArg ReadResultVar();
-    // A variable reference of versions 3-7: a word, bit 15 bit variable,
-    // bit 14 local, bit 13 indexed (then a second word for the index).
+    // A variable reference of versions 3-7: a word, bit 15 bit variable
+    // (numbered by the low 15 bits), bit 14 local (by the low 12 bits), bit
+    // 13 indexed (then a second word for the index, added to the first as
+    // the engine does: a constant index gives the variable it reaches).
     virtual TSCUMMArg ReadVar();
     virtual uint8_t ReadByteOperand();
     // The print command, then its sub-operations up to 0xFF (versions 3-5).

@@ -137,6 +137,7 @@ TSCUMM1Disassembler::TSCUMM1Disassembler()
     SetOpcodeTable(handlers);
     FSimple.fill(nullptr);
     InstallSimpleOpcodes(SimpleOpcodeTable());
+    RouteSentence({{0xFC, 187}, {0xFB, 150}}); // stop-sentence, reset-sentence
 }
 
 TSCUMMArg TSCUMM1Disassembler::ReadVar()

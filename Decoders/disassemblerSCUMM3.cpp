@@ -1,5 +1,7 @@
 #include "disassemblerSCUMM3.h"
 
+#include "uFormat.h"
+
 #include <optional>
 
 // Opcode families that read a fixed run of operands.
@@ -212,6 +214,28 @@ TSCUMM3Disassembler::TSCUMM3Disassembler()
             };
     SetOpcodeTable(handlers);
     InstallSimpleOpcodes(SimpleOpcodeTable());
+    RouteSentence({{0xFE, 187}}); // stop-sentence
+    // Version 4 instructions that the version 5 engine has no handler for:
+    // read as the table says, after a warning line in version 5 scripts.
+    for (uint8_t opcode : {0x2F, 0x6F, 0xAF, 0xEF, 0x4F, 0xCF, 0x45, 0xC5, 0x50, 0xD0, 0x5C, 0xDC})
+        FOpcodes[opcode] = [this, read = FOpcodes[opcode]] {
+            WarnVersion4Only();
+            read();
+        };
+}
+
+void TSCUMM3Disassembler::Disassemble(const uint8_t *data, uint32_t size, uint8_t version, uint32_t start,
+                                      TSCUMMCommands &commands)
+{
+    FVersion4Warned = false;
+    TSCUMMDisassembler::Disassemble(data, size, version, start, commands);
+}
+
+void TSCUMM3Disassembler::RouteSentence(std::vector<TSentenceEnd> endings)
+{
+    FSentenceEnds = std::move(endings);
+    for (int opcode = 0x19; opcode < 256; opcode += 0x20)
+        FOpcodes[size_t(opcode)] = [this] { DoSentence(); };
 }
 
 void TSCUMM3Disassembler::Route(std::vector<TOpcodeHandler> &handlers, std::initializer_list<uint8_t> opcodes,
@@ -314,6 +338,31 @@ void TSCUMM3Disassembler::ReadSubOperationsUntilEnd(const std::vector<TSubOperat
         }
         AddSubOperation(code, table, invalidToken);
     }
+}
+
+void TSCUMM3Disassembler::DoSentence()
+{
+    if (!(FOpcode & 0x80) && FPos < FSize)
+        for (const TSentenceEnd &end : FSentenceEnds)
+            if (FData[FPos] == end.Verb) {
+                ++FPos;
+                AddCommand(end.Token);
+                return;
+            }
+    DoSimple();
+}
+
+void TSCUMM3Disassembler::WarnVersion4Only()
+{
+    if (FVersion != 5)
+        return;
+    const std::string reason =
+        Format("opcode %.2x is a version 4 instruction, which version 5 does not run", {unsigned(FOpcode)});
+    if (!FVersion4Warned)
+        Warn(Format("offset %d: %s", {FStart, reason}));
+    FVersion4Warned = true;
+    // The line comes before the instruction and covers none of its bytes.
+    FCommands->Add(FStart, TSCUMMCommandEntry{0, 0, {TSCUMMArg::String(reason)}});
 }
 
 void TSCUMM3Disassembler::DoDrawObject()

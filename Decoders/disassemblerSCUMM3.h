@@ -19,6 +19,9 @@ class TSCUMM3Disassembler : public TSCUMMDisassembler {
 public:
     TSCUMM3Disassembler();
 
+    void Disassemble(const uint8_t *data, uint32_t size, uint8_t version, uint32_t start,
+                     TSCUMMCommands &commands) override;
+
     // One opcode family read the same way.
     struct TSimpleOpcode {
         uint16_t Token;
@@ -65,6 +68,16 @@ protected:
     static void Route(std::vector<TOpcodeHandler> &handlers, std::initializer_list<uint8_t> opcodes,
                       const TOpcodeHandler &handler);
 
+    // A verb of do-sentence that ends the instruction: the engine stops (or
+    // resets) the sentence and reads no objects after it.
+    struct TSentenceEnd {
+        uint8_t Verb;
+        uint16_t Token;
+    };
+    // Points the do-sentence opcodes (0x19 and its parameter-bit variants)
+    // at a handler that ends at a constant verb of endings.
+    void RouteSentence(std::vector<TSentenceEnd> endings);
+
     // Handlers shared with the version 1-2 table.
     void DoSimple();
     void DoAssignArray();
@@ -75,6 +88,10 @@ protected:
 
 private:
     void DoDrawObject();
+    void DoSentence();
+    // Before the instructions that version 4 runs and version 5 has no
+    // handler for: in a version 5 script, a warning entry of no bytes.
+    void WarnVersion4Only();
     void DoResource();
     void DoActor();
     void DoPrint();
@@ -99,6 +116,9 @@ protected:
     std::array<const TSimpleOpcode *, 256> FSimple{};
 
 private:
+    std::vector<TSentenceEnd> FSentenceEnds;
+    // Version 4 instructions already warned of in this script.
+    bool FVersion4Warned = false;
     // Nesting of expression instructions (an expression can run an opcode,
     // which can be another expression).
     int32_t FExpressionDepth = 0;

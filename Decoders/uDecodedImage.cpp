@@ -25,17 +25,19 @@ TDecodedImage DecodeImage(TImageDecoder &decoder, const std::string &fileName, T
     if (!supportedDepth(info.BitsPerPixel))
         throw EViewerError(Format("Images with %d bits per pixel are not supported!", {info.BitsPerPixel}));
     const int64_t size = ImageBufferSize(info);
+    // A picture of no width or no height (a blank glyph) has no pixels.
+    if ((info.Width == 0 || info.Height == 0) && info.Width >= 0 && info.Height >= 0)
+        return image;
     if (size <= 0 || size > kMaxImageBytes)
         throw EDecoderError(Format("Cannot decode an image of %d x %d pixels", {info.Width, info.Height}));
     image.RowBytes = ImageRowBytes(info);
     if (info.BitsPerPixel == 4 || info.BitsPerPixel == 8) {
         decoder.GetPalette(fileName, block, image.Palette, imageNumber);
         image.HasPalette = true;
-        const int32_t transparent = decoder.GetTransparentColour(fileName, block, imageNumber);
-        image.TransparentIndex = transparent < (1 << info.BitsPerPixel) ? transparent : -1;
     }
     image.Pixels.assign(size_t(size), 0);
     decoder.Decode(fileName, block, image.Pixels, imageNumber);
+    image.TransparentIndex = decoder.GetTransparentColour(fileName, block, imageNumber);
     return image;
 }
 

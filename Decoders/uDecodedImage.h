@@ -3,12 +3,17 @@
 // draws and what the command line writes to a file.
 #include "uDecoder.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 // Pixel buffers beyond this are refused rather than allocated: the sizes come
 // from the file.
 constexpr int64_t kMaxImageBytes = int64_t(1) << 28;
+
+// Told of a picture that cannot be drawn (a cel, an object's image): its
+// number and why, when the work goes on without it.
+using TPictureFailure = std::function<void(int32_t number, const std::string &reason)>;
 
 struct TDecodedImage {
     TImageInfo Info;
@@ -20,11 +25,12 @@ struct TDecodedImage {
     int32_t TransparentIndex = -1;  // a palette index shown see-through; -1: none
 };
 
-// Asks the decoder for image n's information, its palette and see-through
-// colour (4 and 8 bits per pixel) and its pixels. Raises EViewerError "Images with %d bits per pixel
+// Asks the decoder for image n's information, its palette (4 and 8 bits per
+// pixel) and its pixels. Raises EViewerError "Images with %d bits per pixel
 // are not supported!" for depths other than 1, 4, 8, 16, 24 and 32, and
-// EDecoderError for an empty or oversized picture; the decoder's own errors
-// pass through.
+// EDecoderError for an oversized picture or one of a negative size; the
+// decoder's own errors pass through. A picture of width or height 0 comes
+// back without pixels.
 TDecodedImage DecodeImage(TImageDecoder &decoder, const std::string &fileName, TBlock &block, int32_t imageNumber);
 
 struct TDecodedPalette {

@@ -14,10 +14,15 @@
 #include "uDecoderContext.h"
 #include "uDecoderRecords.h"
 #include "uDVTypes.h"
+#include "uFont.h"
 #include "uJson.h"
+#include "uSoundRecords.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TSCUMMFile;
@@ -51,6 +56,10 @@ protected:
     std::vector<uint8_t> ReadBytes(const std::string &fileName, int64_t position, int64_t count) const;
     // The whole block, header included (cut where the file ends).
     std::vector<uint8_t> ReadBlock(const std::string &fileName, const TBlock &block) const;
+    // Up to count bytes at a place in the block (fewer where it or the
+    // file ends).
+    std::vector<uint8_t> ReadBlockBytes(const std::string &fileName, const TBlock &block, int64_t at,
+                                        int64_t count) const;
 
     TDecoderContext Ctx;
 };
@@ -64,6 +73,11 @@ public:
 
     // Replaces lines with the block's text.
     virtual void Decode(const std::string &fileName, TBlock &block, std::vector<std::string> &lines);
+    // Hands the lines Decode gives to write, one at a time; decoders of long
+    // texts override it to hand each line on as it is made, holding no more
+    // of the text than they must.
+    virtual void WriteLines(const std::string &fileName, TBlock &block,
+                            const std::function<void(std::string_view)> &write);
     // A TTextHighlighting code (default plain text).
     virtual uint8_t GetHighlighting(const std::string &fileName, TBlock &block);
     // Adds "lines": the number of lines decoded.
@@ -88,8 +102,8 @@ public:
     // Default: all fields 0.
     virtual void GetImageInfo(const std::string &fileName, TBlock &block, TImageInfo &info,
                               int32_t imageNumber);
-    // The colour number that image n draws see-through (an object's
-    // pixels that let the room show); default -1, none.
+    // The colour number of an indexed picture that is see-through (default
+    // -1: none).
     virtual int32_t GetTransparentColour(const std::string &fileName, TBlock &block, int32_t imageNumber);
     // Adds "images": [{"width", "height", "x", "y", "bits"}].
     void Describe(const std::string &fileName, TBlock &block, TJson &out) override;
@@ -107,6 +121,17 @@ public:
     // The extension, with its period, of a file of what Decode writes
     // (".png"); empty (the default) when the block's own name says it.
     virtual std::string GetFileExtension(const std::string &fileName, TBlock &block);
+};
+
+// What the next frame of an open video is decoded against (the codecs'
+// pictures and whatever else earlier frames left), taken to come back to: a
+// player that jumps back restores the state after an earlier frame and plays
+// on from there instead of from the first frame.
+class TVideoDecoderState {
+public:
+    virtual ~TVideoDecoderState() = default;
+    // The memory it holds.
+    virtual size_t Bytes() const = 0;
 };
 
 // Kind 7: videos, worked on through a handle of an opened block.
@@ -127,6 +152,12 @@ public:
     virtual void GetVideoInfo(TDecoderHandle handle, TVideoInfo &info);
     // Default: 1, 0, 0.
     virtual void GetFrameInfo(TDecoderHandle handle, int32_t frameNumber, TFrameInfo &info);
+    // Default: none, the decoder cannot go back (a player then opens the
+    // video again and plays from the first frame).
+    virtual std::unique_ptr<TVideoDecoderState> SaveState(TDecoderHandle handle);
+    // Takes a state that SaveState of this decoder gave; raises
+    // EDecoderError for any other.
+    virtual void RestoreState(TDecoderHandle handle, const TVideoDecoderState &state);
     // Adds "frames", "width", "height" (of the first frame) and "rate".
     void Describe(const std::string &fileName, TBlock &block, TJson &out) override;
 };
@@ -190,6 +221,10 @@ public:
     virtual void DecodeCel(TDecoderHandle handle, int32_t celNumber, TPixelBuffer pixels);
     virtual void GetAnimationChannels(TDecoderHandle handle, int32_t animationNumber,
                                       TAnimationChannels &channels);
+    // What each step of animation n draws (default: no steps). Raises
+    // EDecoderError for an animation number out of range or a definition
+    // that cannot be read.
+    virtual TAnimationSteps GetAnimationSteps(TDecoderHandle handle, int32_t animationNumber);
     // The colour number drawn see-through (default 0).
     virtual int32_t GetTransparentColour(TDecoderHandle handle);
     // The bytes a cel's pixels may be read from (from its data to the end of
@@ -198,16 +233,32 @@ public:
     virtual int64_t GetCelDataSize(TDecoderHandle handle, int32_t celNumber);
 
     // Adds "animations", "cels", "palette_size", what DescribeCostume adds,
-    // and "cel_info": [{"width", "height", "x", "y"}], from a handle opened
-    // and closed here.
+    // "cel_info": [{"width", "height", "x", "y"}] and "animation_info": one
+    // object per animation, what DescribeAnimation adds, or {"error"} for an
+    // animation that cannot be read; from a handle opened and closed here.
     void Describe(const std::string &fileName, TBlock &block, TJson &out) override;
 
 protected:
     // The decoder's own facts of an opened costume (default none).
     virtual void DescribeCostume(TDecoderHandle handle, TJson &out);
+    // The limbs of animation n with their command sequences (default none).
+    virtual void DescribeAnimation(TDecoderHandle handle, int32_t animationNumber, TJson &out);
 };
 
 constexpr int64_t kMaxPixelsPerCelByte = 256;
+
+// Kind 12: fonts, shown as sample text drawn with them.
+class TFontDecoder : public TDecoder {
+public:
+    using TDecoder::TDecoder;
+    std::string GetDisplayName(TBlock &block) override;
+    int32_t GetKindNumber() const override { return dkFont; }
+
+    // The block's font. Default: raises EDecoderError.
+    virtual TFont ReadFont(const std::string &fileName, TBlock &block);
+    // Adds what DescribeFont adds.
+    void Describe(const std::string &fileName, TBlock &block, TJson &out) override;
+};
 
 // Kind 5: one or more palettes per block.
 class TPaletteDecoder : public TDecoder {
@@ -228,3 +279,38 @@ public:
     // Adds "palettes": [{"name", "colours"}].
     void Describe(const std::string &fileName, TBlock &block, TJson &out) override;
 };
+
+// Kind 12: sounds, one or more per block: sampled sound or a MIDI sequence.
+class TSoundDecoder : public TDecoder {
+public:
+    using TDecoder::TDecoder;
+    std::string GetDisplayName(TBlock &block) override;
+    int32_t GetKindNumber() const override { return dkSound; }
+
+    // Default 1.
+    virtual int32_t GetSoundCount(const std::string &fileName, TBlock &block);
+    // Default: samples.
+    virtual TSoundContent GetContent(const std::string &fileName, TBlock &block, int32_t soundNumber);
+    // Default: no samples.
+    virtual TDecodedSound DecodeSound(const std::string &fileName, TBlock &block, int32_t soundNumber);
+    // Default: an empty sequence.
+    virtual TMidiSequence DecodeMidi(const std::string &fileName, TBlock &block, int32_t soundNumber);
+    // A sound that is a file of a common format already (a wave file of a
+    // bundle) is written as it is: its bytes; empty for every other sound
+    // (the default).
+    virtual std::vector<uint8_t> StoredFile(const std::string &fileName, TBlock &block, int32_t soundNumber);
+
+    // Adds "sounds": per sound its "content" and, for samples, "rate",
+    // "channels", "bits", "codec", "frames", "seconds" and "marks"; for a
+    // sequence what DescribeMidi adds. DescribeSound adds a decoder's own.
+    void Describe(const std::string &fileName, TBlock &block, TJson &out) override;
+
+protected:
+    // The decoder's own facts of one sound (default none).
+    virtual void DescribeSound(const std::string &fileName, TBlock &block, int32_t soundNumber, TJson &out);
+};
+
+// Adds what a written MIDI file holds: "format", "division", "events",
+// "notes", "tempos", "tracks" (events, notes, sysex, meta and ticks of
+// each) and "not_carried".
+void DescribeMidiFile(const TMidiSequence &sequence, TJson &out);

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <vector>
 
 // Decoder kind numbers; viewers and savers are matched to decoders by them.
-// 0 is the hex viewer's, which no decoder has; 3, 4 and 6 are unused.
+// 0 is the hex viewer's, which no decoder has; 3, 4 and 6 are unused. 12
+// is the sound kind, newer than the others.
 enum TDecoderKind : int32_t {
     dkNone = -1,
     dkHex = 0,
@@ -19,6 +21,8 @@ enum TDecoderKind : int32_t {
     dkBoxes = 9,
     dkRoom = 10,
     dkCostume = 11,
+    dkFont = 12,
+    dkSound = 13,
 };
 
 // Text highlighting codes of the text kind.
@@ -114,6 +118,29 @@ struct TCostumeInfo {
 
 // The channel table of one costume animation.
 using TAnimationChannels = std::array<uint8_t, 16>;
+
+// A cel drawn by one step of a costume animation: its top-left corner
+// relative to the actor's position, as the costume is stored (not mirrored).
+struct TPlacedCel {
+    int32_t Limb = 0;
+    int32_t Cel = 0;
+    int32_t X = 0;
+    int32_t Y = 0;
+};
+
+// The steps of one costume animation as the game plays it from its start,
+// each step once, each the cels its limbs draw in drawing order. Mirrored:
+// the game draws this animation mirrored left to right (the facing that has
+// no pictures of its own).
+struct TAnimationSteps {
+    std::vector<std::vector<TPlacedCel>> Steps;
+    int32_t LoopsTo = 0;  // the step that follows the last: an earlier one, or the last when it stays
+    bool Mirrored = false;
+};
+
+// An animation is followed until it comes back to a step it has shown or
+// stops changing, and no further than this.
+constexpr int32_t kMaxAnimationSteps = 512;
 
 // Receives the decoded sound of a video frame, one packet at a time.
 using TAudioSink = std::function<void(const uint8_t *data, int32_t size)>;

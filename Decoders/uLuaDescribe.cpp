@@ -19,10 +19,10 @@ void describeFunction(const TLuaProtoFunc &f, TJson &list, TTotals &totals)
     entry["parameters"] = f.ParamCount();
     entry["varargs"] = f.HasVarArgs();
     entry["codeBytes"] = f.CodeSize;
-    entry["instructions"] = int64_t(f.Instructions.size());
+    entry["instructions"] = int64_t(f.InstructionCount);
     entry["constants"] = int64_t(f.Constants.size());
     entry["locals"] = int64_t(f.Locals.size());
-    totals.Instructions += int64_t(f.Instructions.size());
+    totals.Instructions += f.InstructionCount;
     totals.Constants += int64_t(f.Constants.size());
     totals.CodeBytes += f.CodeSize;
     for (const TLuaObject &constant : f.Constants)

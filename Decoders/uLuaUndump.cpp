@@ -2,6 +2,7 @@
 
 #include "uFormat.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -170,6 +171,13 @@ const TLuaProtoFunc *TLuaProtoFunc::FunctionConstant(int32_t index) const
     return Constants[size_t(index)].Func.get();
 }
 
+const std::string *TLuaProtoFunc::StringConstant(int32_t index) const
+{
+    if (index < 0 || size_t(index) >= Constants.size() || Constants[size_t(index)].Kind != lkString)
+        return nullptr;
+    return &Constants[size_t(index)].Str;
+}
+
 // ---- TLuaUndumper ------------------------------------------------------------
 
 TLuaUndumper::TLuaUndumper() : FMain(std::make_unique<TLuaProtoFunc>()) {}
@@ -266,7 +274,7 @@ void TLuaUndumper::loadFunction(TLuaProtoFunc &function, int depth)
     need(codeSize, "the code");
     function.CodeSize = int32_t(codeSize);
     function.CodeOffset = int32_t(FBase + FPosition);
-    function.Code.assign(FBytes.begin() + FPosition, FBytes.begin() + FPosition + codeSize);
+    function.Code = FBytes.subspan(size_t(FPosition), codeSize);
     FPosition += codeSize;
     loadConstants(function);
     loadLocals(function);
@@ -279,7 +287,7 @@ void TLuaUndumper::loadFunction(TLuaProtoFunc &function, int depth)
         if (index < function.Constants.size() && function.Constants[index].Kind == lkFunction)
             function.Constants[index].Func = std::move(body);
     }
-    DecodeLuaFunction(function);
+    CheckLuaFunction(function);
 }
 
 void TLuaUndumper::loadConstants(TLuaProtoFunc &function)
@@ -320,15 +328,39 @@ void TLuaUndumper::loadLocals(TLuaProtoFunc &function)
     }
 }
 
+namespace {
+
+// The failures of instruction decoding, kept out of its way.
+[[noreturn, gnu::cold, gnu::noinline]] void failCodeEnd(const TLuaProtoFunc &function)
+{
+    throw ELuaError(Format("Lua code of the function at %x ends at %d without ENDCODE.",
+                           {function.CodeOffset, int32_t(function.Code.size())}));
+}
+
+[[noreturn, gnu::cold, gnu::noinline]] void failOpcode(const TLuaProtoFunc &function, uint8_t b, int32_t position)
+{
+    throw ELuaError(Format("Unknown Lua opcode %d at %d of the function at %x.", {b, position, function.CodeOffset}));
+}
+
+[[noreturn, gnu::cold, gnu::noinline]] void failPastEnd(const TLuaProtoFunc &function, const char *mnemonic,
+                                                      int32_t position)
+{
+    throw ELuaError(Format("Lua instruction %s at %d runs past the end of the function at %x.",
+                           {mnemonic, position, function.CodeOffset}));
+}
+
+} // namespace
+
 int32_t TLuaUndumper::DecodeInstruction(const TLuaProtoFunc &function, TLuaOpcodeInfo &info, int32_t position)
 {
-    const std::vector<uint8_t> &code = function.Code;
+    const std::span<const uint8_t> code = function.Code;
     if (position < 0 || size_t(position) >= code.size())
-        throw ELuaError(Format("Lua code of the function at %x ends at %d without ENDCODE.",
-                               {function.CodeOffset, int32_t(code.size())}));
+        failCodeEnd(function);
     const uint8_t b = code[size_t(position)];
-    info = TLuaOpcodeInfo{};
-    info.Position = position;
+    if (position <= 1 || b == kNopByte) {
+        info = TLuaOpcodeInfo{};
+        info.Position = position;
+    }
     if (position == 0) {
         info.Mnemonic = "STACK";
         info.OpClass = lcSTACK;
@@ -349,12 +381,11 @@ int32_t TLuaUndumper::DecodeInstruction(const TLuaProtoFunc &function, TLuaOpcod
         return info.OpSize;
     }
     if (b >= kOpcodeCount)
-        throw ELuaError(Format("Unknown Lua opcode %d at %d of the function at %x.", {b, position, function.CodeOffset}));
+        failOpcode(function, b, position);
     info = opcodeTable()[b];
     info.Position = position;
     if (size_t(position) + size_t(info.OpSize) > code.size())
-        throw ELuaError(Format("Lua instruction %s at %d runs past the end of the function at %x.",
-                               {info.Mnemonic, position, function.CodeOffset}));
+        failPastEnd(function, info.Mnemonic, position);
     const uint8_t *p = code.data() + position;
     if (b == kSETLIST || b == kCLOSURE || b == kCALLFUNC) {
         info.Arg = p[1];
@@ -371,40 +402,96 @@ int32_t TLuaUndumper::DecodeInstruction(const TLuaProtoFunc &function, TLuaOpcod
 
 bool LuaHasLineRecords(const TLuaProtoFunc &function)
 {
-    for (const TLuaOpcodeInfo &info : function.Instructions)
-        if (info.OpClass == lcSETLINE)
-            return true;
+    if (function.HasOwnLineRecords)
+        return true;
     for (const TLuaObject &constant : function.Constants)
         if (constant.Func && LuaHasLineRecords(*constant.Func))
             return true;
     return false;
 }
 
-void DecodeLuaFunction(TLuaProtoFunc &function)
+namespace {
+
+void requireCode(const TLuaProtoFunc &function)
 {
-    function.Instructions.clear();
-    function.Instructions.reserve(function.Code.size() / 2 + 2);
     if (function.Code.size() < 3)
         throw ELuaError(Format("Lua function at %x has only %d bytes of code.",
                                {function.CodeOffset, int32_t(function.Code.size())}));
+}
+
+// Every jump (its position and target) must land on an instruction start
+// before end, the position after ENDCODE.
+void checkJumps(const TLuaProtoFunc &function, const std::vector<uint8_t> &starts,
+                const std::vector<std::pair<int32_t, int32_t>> &jumps, int32_t end)
+{
+    for (const auto &[from, target] : jumps)
+        if (target < 2 || target >= end || !starts[size_t(target)]) {
+            TLuaOpcodeInfo info;
+            TLuaUndumper::DecodeInstruction(function, info, from);
+            throw ELuaError(Format("Lua jump %s at %d of the function at %x does not land on an instruction of the function (to %d).",
+                                   {info.Mnemonic, from, function.CodeOffset, target}));
+        }
+}
+
+} // namespace
+
+void CheckLuaFunction(TLuaProtoFunc &function)
+{
+    requireCode(function);
+    const std::span<const uint8_t> code = function.Code;
+    const TOpcodeTable &table = opcodeTable();
+    std::vector<uint8_t> starts(code.size() + 1, 0);
+    std::vector<std::pair<int32_t, int32_t>> jumps;
+    starts[0] = starts[1] = 1;
+    bool lineRecords = false;
+    int32_t count = 2;
+    size_t p = 2;
+    // Only sizes are looked up; an instruction that cannot be read, and a
+    // jump, are decoded in full.
+    for (;;) {
+        const uint8_t b = p < code.size() ? code[p] : 0;
+        const bool known = b < kOpcodeCount || b == kNopByte;
+        const int32_t size = b == kNopByte ? 1 : known ? table[b].OpSize : 0;
+        TLuaOpcodeInfo info;
+        if (p >= code.size() || !known || p + size_t(size) > code.size())
+            TLuaUndumper::DecodeInstruction(function, info, int32_t(p));  // raises the reason
+        starts[p] = 1;
+        ++count;
+        if (b == kNopByte) {
+            ++p;
+            continue;
+        }
+        const uint8_t opClass = table[b].OpClass;
+        if (isJumpClass(opClass)) {
+            TLuaUndumper::DecodeInstruction(function, info, int32_t(p));
+            jumps.emplace_back(int32_t(p), info.JumpTarget());
+        }
+        lineRecords = lineRecords || opClass == lcSETLINE;
+        p += size_t(size);
+        if (opClass == lcENDCODE)
+            break;
+    }
+    checkJumps(function, starts, jumps, int32_t(p));
+    function.InstructionCount = count;
+    function.HasOwnLineRecords = lineRecords;
+}
+
+void DecodeLuaFunction(const TLuaProtoFunc &function, std::vector<TLuaOpcodeInfo> &instructions)
+{
+    requireCode(function);
+    instructions.clear();
+    std::vector<uint8_t> starts(function.Code.size() + 1, 0);
+    std::vector<std::pair<int32_t, int32_t>> jumps;
     int32_t position = 0;
     for (;;) {
-        TLuaOpcodeInfo info;
+        // Decoded in place: copying a record just written is slow.
+        TLuaOpcodeInfo &info = instructions.emplace_back();
+        starts[size_t(position)] = 1;
         position += TLuaUndumper::DecodeInstruction(function, info, position);
-        function.Instructions.push_back(info);
+        if (isJumpClass(info.OpClass))
+            jumps.emplace_back(info.Position, info.JumpTarget());
         if (info.OpClass == lcENDCODE)
             break;
     }
-    // Jumps must land on an instruction of this function.
-    std::vector<bool> starts(size_t(position) + 1, false);
-    for (const TLuaOpcodeInfo &info : function.Instructions)
-        starts[size_t(info.Position)] = true;
-    for (const TLuaOpcodeInfo &info : function.Instructions) {
-        if (!isJumpClass(info.OpClass))
-            continue;
-        const int32_t target = info.JumpTarget();
-        if (target < 2 || target >= position || !starts[size_t(target)])
-            throw ELuaError(Format("Lua jump %s at %d of the function at %x does not land on an instruction of the function (to %d).",
-                                   {info.Mnemonic, info.Position, function.CodeOffset, target}));
-    }
+    checkJumps(function, starts, jumps, position);
 }

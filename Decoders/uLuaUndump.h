@@ -1,8 +1,9 @@
 #pragma once
 // Compiled Lua 3.1 chunks of the later games: the chunk reader (undumper),
 // the function tree it builds and the instruction decoder over the opcode
-// table. The whole chunk is read into memory once; every later pass decodes
-// from there. Damaged or hostile chunks raise ELuaError with a clear message.
+// table. The chunk's bytes are held by the caller; every pass over a
+// function's code decodes it from there. Damaged or hostile chunks raise
+// ELuaError with a clear message.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -70,12 +71,14 @@ struct TLuaProtoFunc {
     uint16_t LineDefined = 0;  // 0 marks the main function
     int32_t CodeOffset = 0;    // absolute position of the first code byte
     std::string SourceName;
-    std::vector<uint8_t> Code;
+    std::span<const uint8_t> Code;  // within the bytes the chunk was loaded from
     std::vector<TLuaObject> Constants;
     std::vector<TLuaLocVar> Locals;
-    // The instructions from the code start through the first ENDCODE,
-    // decoded and checked when the chunk is loaded.
-    std::vector<TLuaOpcodeInfo> Instructions;
+    // What the code holds from its start through the first ENDCODE, checked
+    // when the chunk is loaded: the number of instructions, and whether
+    // one of them is a line record (SETLINE).
+    int32_t InstructionCount = 0;
+    bool HasOwnLineRecords = false;
 
     bool IsMain() const { return LineDefined == 0; }
     // The parameter count from the code's second byte (less the vararg flag).
@@ -83,6 +86,8 @@ struct TLuaProtoFunc {
     bool HasVarArgs() const;
     // The body of constant index, or nullptr when it is none.
     const TLuaProtoFunc *FunctionConstant(int32_t index) const;
+    // The text of constant index, or nullptr when it is not a string.
+    const std::string *StringConstant(int32_t index) const;
 };
 
 class TLuaUndumper {
@@ -90,7 +95,8 @@ public:
     TLuaUndumper();
 
     // Reads the chunk held in bytes; offset is where they start in the file
-    // (for the positions shown).
+    // (for the positions shown). The function tree refers to the bytes,
+    // which must outlive it.
     void LoadChunk(std::span<const uint8_t> bytes, int64_t offset);
     // Decodes the instruction at a position relative to the function's code
     // start into info; returns its size.
@@ -120,6 +126,9 @@ private:
 // a chunk compiled with debug information has.
 bool LuaHasLineRecords(const TLuaProtoFunc &function);
 
-// Decodes and checks a function's code: a known opcode at every position up
-// to the first ENDCODE, every instruction and jump target inside the code.
-void DecodeLuaFunction(TLuaProtoFunc &function);
+// Checks a function's code: a known opcode at every position up to the
+// first ENDCODE, every instruction and jump target inside the code; sets
+// InstructionCount and HasOwnLineRecords.
+void CheckLuaFunction(TLuaProtoFunc &function);
+// Decodes and checks a function's code into instructions, ENDCODE last.
+void DecodeLuaFunction(const TLuaProtoFunc &function, std::vector<TLuaOpcodeInfo> &instructions);

@@ -103,8 +103,30 @@ TArgbImage DrawBackgroundLayer(TRoomDecoder &decoder, TDecoderHandle handle, con
     return layer;
 }
 
+namespace {
+
+// Object i's chosen image drawn into the layer.
+void drawObject(TRoomDecoder &decoder, TDecoderHandle handle, const TRoomContents &room, const TPaletteBuffer &palette,
+                int32_t i, int32_t image, TArgbImage &layer)
+{
+    const TObjectInfo &object = room.Objects[size_t(i)];
+    if (!IsDrawableSize(object.Width, object.Height))
+        throw EDecoderError(Format("a picture of %d x %d pixels cannot be drawn", {object.Width, object.Height}));
+    std::vector<uint8_t> indexes(size_t(object.Width) * size_t(object.Height), 0);
+    decoder.DrawObjectImage(handle, i, indexes, image);
+    for (int32_t y = 0; y < object.Height; ++y)
+        for (int32_t x = 0; x < object.Width; ++x) {
+            const uint8_t index = indexes[size_t(y) * size_t(object.Width) + size_t(x)];
+            const int64_t tx = int64_t(object.X) + x, ty = int64_t(object.Y) + y;
+            if (index != room.Info.TransparentColor && tx < layer.Width && ty < layer.Height)
+                layer.At(int32_t(tx), int32_t(ty)) = paletteColour(palette, index);
+        }
+}
+
+} // namespace
+
 TArgbImage DrawObjectsLayer(TRoomDecoder &decoder, TDecoderHandle handle, const TRoomContents &room,
-                            const TPaletteBuffer &palette, const TObjectChoice &choice)
+                            const TPaletteBuffer &palette, const TObjectChoice &choice, const TPictureFailure &failed)
 {
     TArgbImage layer(room.Info.Width, room.Info.Height, kTransparent);
     const int32_t count = int32_t(room.Objects.size());
@@ -113,19 +135,14 @@ TArgbImage DrawObjectsLayer(TRoomDecoder &decoder, TDecoderHandle handle, const 
         const bool visible = size_t(i) < choice.Visible.size() && choice.Visible[size_t(i)];
         if (!visible || object.ImageCount <= 0 || object.Width <= 0 || object.Height <= 0)
             continue;
-        if (!IsDrawableSize(object.Width, object.Height))
-            throw EDecoderError(Format("Object %d: a picture of %d x %d pixels cannot be drawn",
-                                       {i, object.Width, object.Height}));
         const int32_t image = size_t(i) < choice.Image.size() ? choice.Image[size_t(i)] : 0;
-        std::vector<uint8_t> indexes(size_t(object.Width) * size_t(object.Height), 0);
-        decoder.DrawObjectImage(handle, i, indexes, image);
-        for (int32_t y = 0; y < object.Height; ++y)
-            for (int32_t x = 0; x < object.Width; ++x) {
-                const uint8_t index = indexes[size_t(y) * size_t(object.Width) + size_t(x)];
-                const int64_t tx = int64_t(object.X) + x, ty = int64_t(object.Y) + y;
-                if (index != room.Info.TransparentColor && tx < layer.Width && ty < layer.Height)
-                    layer.At(int32_t(tx), int32_t(ty)) = paletteColour(palette, index);
-            }
+        try {
+            drawObject(decoder, handle, room, palette, i, image, layer);
+        } catch (const EDelvorinError &e) {
+            if (!failed)
+                throw EDecoderError(Format("Object %d: %s", {i, std::string(e.what())}));
+            failed(i, e.what());
+        }
     }
     return layer;
 }

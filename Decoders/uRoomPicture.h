@@ -5,6 +5,7 @@
 // command line composes them as the viewer does.
 #include "uArgbImage.h"
 #include "uBoxDrawing.h"
+#include "uDecodedImage.h"
 #include "uDecoder.h"
 
 #include <cstdint>
@@ -66,10 +67,13 @@ const TPaletteBuffer &RoomPalette(const TRoomContents &room, int32_t n);
 TArgbImage DrawBackgroundLayer(TRoomDecoder &decoder, TDecoderHandle handle, const TRoomContents &room,
                                const TPaletteBuffer &palette);
 // The chosen objects' images over a see-through layer of the room's size;
-// pixels of the room's transparent colour stay see-through. Raises
-// EDecoderError for an object picture too large to draw.
+// pixels of the room's transparent colour stay see-through. An object image
+// that cannot be drawn (too large, or the decoder fails) raises
+// EDecoderError "Object %d: " and why; when failed is given it is told
+// there instead, and the others are drawn.
 TArgbImage DrawObjectsLayer(TRoomDecoder &decoder, TDecoderHandle handle, const TRoomContents &room,
-                            const TPaletteBuffer &palette, const TObjectChoice &choice);
+                            const TPaletteBuffer &palette, const TObjectChoice &choice,
+                            const TPictureFailure &failed = nullptr);
 // Z-plane n: set bits opaque black, clear bits see-through.
 TArgbImage DrawZPlaneLayer(TRoomDecoder &decoder, TDecoderHandle handle, const TRoomContents &room, int32_t n);
 

@@ -1,7 +1,9 @@
-// delvorin-cli find: offsets of the blocks with a tag or name.
+// delvorin-cli find: offsets of the blocks with a tag or name, or of a
+// resource of the game.
 #include "cliArgs.h"
 #include "cliCommands.h"
 #include "cliSession.h"
+#include "uResourceIndex.h"
 
 #include <climits>
 #include <ostream>
@@ -12,6 +14,10 @@ int RunFindCommand(const std::vector<std::string> &words, TCliIO &io)
     args.ExpectPositionals(2);
     TCliSession session(args.Positional()[0], io.Err);
     const std::string &wanted = args.Positional()[1];
+    if (LooksLikeResourceAddress(wanted)) {
+        io.Out << session.ResolveBlock(wanted).Offset << "\n";
+        return 0;
+    }
     int32_t matches = 0;
     if (args.Has("--all")) {
         // One walk, whatever the number of matches.

@@ -1,5 +1,6 @@
 #include "cliImageSource.h"
 
+#include "cliSession.h"
 #include "uDecodedCel.h"
 #include "uErrors.h"
 #include "uFormat.h"
@@ -44,29 +45,69 @@ private:
     std::vector<TRoomImage> images_;
 };
 
-// The cels of a costume, from a handle held while the source lives.
-class TCostumeKindSource : public TCliImageSource {
+// A costume opened while the source lives.
+class TOpenedCostume {
 public:
-    TCostumeKindSource(TCostumeDecoder &decoder, const std::string &fileName, TBlock &block)
+    TOpenedCostume(TCostumeDecoder &decoder, const std::string &fileName, TBlock &block)
         : decoder_(decoder), handle_(decoder.Open(fileName, block))
     {
     }
-    ~TCostumeKindSource() override { decoder_.Close(handle_); }
-    TCostumeKindSource(const TCostumeKindSource &) = delete;
-    TCostumeKindSource &operator=(const TCostumeKindSource &) = delete;
+    ~TOpenedCostume() { decoder_.Close(handle_); }
+    TOpenedCostume(const TOpenedCostume &) = delete;
+    TOpenedCostume &operator=(const TOpenedCostume &) = delete;
 
-    int32_t Count() override
+    TCostumeDecoder &Decoder() const { return decoder_; }
+    TDecoderHandle Handle() const { return handle_; }
+    TCostumeInfo Info() const
     {
         TCostumeInfo info;
         decoder_.GetCostumeInfo(handle_, info);
-        return info.CelCount;
+        return info;
     }
-    TDecodedImage Image(int32_t number) override { return DecodeCostumeCel(decoder_, handle_, number); }
-    std::string Noun() const override { return "cels"; }
 
 private:
     TCostumeDecoder &decoder_;
     TDecoderHandle handle_;
+};
+
+// The cels of a costume.
+class TCostumeKindSource : public TCliImageSource {
+public:
+    TCostumeKindSource(TCostumeDecoder &decoder, const std::string &fileName, TBlock &block)
+        : costume_(decoder, fileName, block)
+    {
+    }
+    int32_t Count() override { return costume_.Info().CelCount; }
+    TDecodedImage Image(int32_t number) override
+    {
+        return DecodeCostumeCel(costume_.Decoder(), costume_.Handle(), number);
+    }
+    std::string Noun() const override { return "cels"; }
+    std::string OneNoun() const override { return "cel"; }
+
+private:
+    TOpenedCostume costume_;
+};
+
+// The steps of one animation of a costume, composed when the source is made.
+class TAnimationSource : public TCliImageSource {
+public:
+    TAnimationSource(TCostumeDecoder &decoder, const std::string &fileName, TBlock &block, int32_t animationNumber,
+                     const TPictureFailure &failed)
+    {
+        const TOpenedCostume costume(decoder, fileName, block);
+        const int32_t count = costume.Info().AnimationCount;
+        if (animationNumber >= count)
+            throw ECliInput(Format("the costume has %d animations; there is no number %d", {count, animationNumber}));
+        steps_ = ComposeAnimation(decoder, costume.Handle(), animationNumber, failed).Steps;
+    }
+    int32_t Count() override { return int32_t(steps_.size()); }
+    TDecodedImage Image(int32_t number) override { return steps_.at(size_t(number)); }
+    std::string Noun() const override { return "steps"; }
+    std::string OneNoun() const override { return "step"; }
+
+private:
+    std::vector<TDecodedImage> steps_;
 };
 
 // The frames of a video, each reached by playing from the first frame.
@@ -85,6 +126,7 @@ public:
         return screen;
     }
     std::string Noun() const override { return "frames"; }
+    std::string OneNoun() const override { return "frame"; }
 
 private:
     TVideoFrames frames_;
@@ -103,4 +145,11 @@ std::unique_ptr<TCliImageSource> MakeImageSource(TDecoder &decoder, const std::s
     if (auto *video = dynamic_cast<TVideoDecoder *>(&decoder))
         return std::make_unique<TVideoKindSource>(*video, fileName, block);
     return nullptr;
+}
+
+std::unique_ptr<TCliImageSource> MakeAnimationSource(TCostumeDecoder &decoder, const std::string &fileName,
+                                                     TBlock &block, int32_t animationNumber,
+                                                     const TPictureFailure &failed)
+{
+    return std::make_unique<TAnimationSource>(decoder, fileName, block, animationNumber, failed);
 }

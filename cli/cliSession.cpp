@@ -1,9 +1,12 @@
 #include "cliSession.h"
 
 #include "cliArgs.h"
+#include "uErrors.h"
 #include "uFileKinds.h"
+#include "uResourceIndex.h"
 #include "uTreeWalk.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ostream>
@@ -81,7 +84,18 @@ bool childrenMayLieOutside(const TBlock &block)
 
 } // namespace
 
-TBlock *TCliSession::blockAtOffset(long long offset)
+TBlock *TCliSession::blockAtOffset(long long offset, int type)
+{
+    // A block's children lie inside it, but in a damaged file a child's size
+    // can reach past its parent's end and its own children lie there. So the
+    // walk first enters only the blocks that hold the offset; when that finds
+    // nothing, it enters every block, as the tree listing does.
+    if (TBlock *found = findAtOffset(offset, type, false))
+        return found;
+    return findAtOffset(offset, type, true);
+}
+
+TBlock *TCliSession::findAtOffset(long long offset, int type, bool enterEveryBlock)
 {
     // Level by level, so that the outermost block starting there is found.
     TWalkGuard guard(log_);
@@ -90,10 +104,11 @@ TBlock *TCliSession::blockAtOffset(long long offset)
         std::vector<TAnalyzeResult *> next;
         for (TAnalyzeResult *blocks : level)
             for (const auto &child : blocks->Blocks) {
-                if (child->Offset == offset)
+                if (child->Offset == offset && (type < 0 || child->Spec->Index == type))
                     return child.get();
                 const bool inside = child->Offset <= offset && offset < child->End();
-                if ((inside || childrenMayLieOutside(*child)) && analyzer_.HasChildren(child.get()) &&
+                const bool mayHold = inside || enterEveryBlock || childrenMayLieOutside(*child);
+                if (mayHold && analyzer_.HasChildren(child.get()) &&
                     guard.Enter(*child, depth))
                     next.push_back(&ChildrenOf(*child));
             }
@@ -158,8 +173,52 @@ TBlock &TCliSession::blockAtPath(const std::string &path)
     return *current;
 }
 
+namespace {
+
+// What a command is told when the file holds no resource of that number.
+std::string missingResource(const TResourceIndex &index, const TResourceAddress &address, const std::string &file)
+{
+    const std::string plural = std::string(ResourceKindWord(address.Kind)) + "s";
+    const std::string missing = "no " + DescribeAddress(address) + " in " + file + "; ";
+    if (address.Kind == TResourceKind::LocalScript) {
+        const std::vector<int32_t> rooms = index.Numbers(TResourceKind::Room);
+        if (!std::binary_search(rooms.begin(), rooms.end(), address.Room))
+            return missing + "its rooms: " + DescribeNumbers(rooms);
+        return missing + "the local scripts of room " + std::to_string(address.Room) + ": " +
+               DescribeNumbers(index.Numbers(address.Kind, address.Room));
+    }
+    const std::vector<int32_t> numbers = index.Numbers(address.Kind);
+    if (numbers.empty())
+        return missing + "its tables number no " + plural;
+    if (address.Kind == TResourceKind::EntryScript || address.Kind == TResourceKind::ExitScript)
+        return missing + "the rooms with " + plural + ": " + DescribeNumbers(numbers);
+    return missing + "its " + plural + ": " + DescribeNumbers(numbers);
+}
+
+} // namespace
+
+TBlock &TCliSession::blockOfResource(const std::string &text)
+{
+    TResourceAddress address;
+    try {
+        address = ParseResourceAddress(text);
+    } catch (const EDelvorinError &e) {
+        throw ECliUsage(e.what());
+    }
+    const TResourceIndex &index = ResourceIndexOf(analyzer_, fileName_);
+    const std::optional<TResourcePlace> place = index.Locate(address);
+    if (!place)
+        throw ECliUsage(missingResource(index, address, fileName_));
+    if (TBlock *block = blockAtOffset(place->Offset, place->Type))
+        return *block;
+    throw ECliInput("the " + DescribeAddress(address) + " of " + fileName_ + " lies at " +
+                    std::to_string(place->Offset) + ", where no block of its type is listed");
+}
+
 TBlock &TCliSession::ResolveBlock(const std::string &reference)
 {
+    if (LooksLikeResourceAddress(reference))
+        return blockOfResource(reference);
     if (auto offset = ParseCliNumber(reference)) {
         if (TBlock *block = blockAtOffset(*offset))
             return *block;

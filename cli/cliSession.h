@@ -40,14 +40,23 @@ public:
     void ApplyGameVersion(const TCliArgs &args);
 
     // A block named by offset ("1234", "0x4D2": the outermost listed block
-    // starting there) or by a path of tags or names from the top level, each
+    // starting there), by a path of tags or names from the top level, each
     // with an optional 0-based index among the siblings it matches
-    // ("LECF/LFLF[1]/ROOM/RMIM"). Raises ECliInput when there is none.
+    // ("LECF/LFLF[1]/ROOM/RMIM"), or as a resource of the game ("room:12",
+    // "script:42", "local-script:12/200"). Raises ECliInput when there is
+    // no such block, ECliUsage for a resource number the file does not hold
+    // (naming the numbers it holds).
     TBlock &ResolveBlock(const std::string &reference);
 
 private:
-    TBlock *blockAtOffset(long long offset);
+    // The outermost listed block starting at the offset (of that type, for a
+    // type of 0 to 255).
+    TBlock *blockAtOffset(long long offset, int type = -1);
+    // One walk towards the offset: into the blocks that hold it, or into
+    // every block.
+    TBlock *findAtOffset(long long offset, int type, bool enterEveryBlock);
     TBlock &blockAtPath(const std::string &path);
+    TBlock &blockOfResource(const std::string &address);
 
     std::string fileName_;
     TLogger log_;

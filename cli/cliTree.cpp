@@ -2,6 +2,7 @@
 #include "cliArgs.h"
 #include "cliCommands.h"
 #include "cliJson.h"
+#include "cliResource.h"
 #include "cliSession.h"
 #include "cliText.h"
 #include "uFormat.h"
@@ -15,7 +16,10 @@ namespace {
 class TTreePrinter {
 public:
     TTreePrinter(TCliSession &session, std::ostream &out, long long maxDepth, bool json)
-        : session_(session), out_(out), maxDepth_(maxDepth), json_(json), guard_(session.Log()) {}
+        : session_(session), out_(out), maxDepth_(maxDepth), json_(json), guard_(session.Log()),
+          resources_(ResourceIndexOf(session.Analyzer(), session.FileName()))
+    {
+    }
 
     void Print()
     {
@@ -49,7 +53,8 @@ private:
             out_ << std::string(size_t(2 * (depth - 1)), ' ')
                  << EscapedText(block->Name.empty() ? block->Spec->Tag : block->Name) << '\t'
                  << EscapedText(block->Spec->Tag) << '\t' << block->Offset << '\t' << block->Size << '\t'
-                 << block->Spec->Description << (pastTheEnd(*block) ? "\tpast the end of the file" : "") << '\n';
+                 << EscapedText(DescribeResource(resources_.Identify(*block))) << '\t' << block->Spec->Description
+                 << (pastTheEnd(*block) ? "\tpast the end of the file" : "") << '\n';
             if (TAnalyzeResult *children = childrenToShow(*block, depth))
                 printTextList(*children, depth + 1);
         }
@@ -62,8 +67,10 @@ private:
             TBlock &block = *blocks[i];
             out_ << (i ? ", " : "") << "{\"tag\": " << JsonString(block.Spec->Tag)
                  << ", \"name\": " << JsonString(block.Name) << ", \"offset\": " << block.Offset
-                 << ", \"size\": " << block.Size << ", \"description\": " << JsonString(block.Spec->Description)
-                 << (pastTheEnd(block) ? ", \"past_end\": true" : "") << ", \"children\": ";
+                 << ", \"size\": " << block.Size << ", \"description\": " << JsonString(block.Spec->Description);
+            if (const TResourceId id = resources_.Identify(block); id.IsKnown())
+                out_ << ", \"resource\": " << ResourceJson(id);
+            out_ << (pastTheEnd(block) ? ", \"past_end\": true" : "") << ", \"children\": ";
             if (TAnalyzeResult *children = childrenToShow(block, depth))
                 printJsonList(*children, depth + 1);
             else
@@ -78,6 +85,7 @@ private:
     long long maxDepth_;
     bool json_;
     TWalkGuard guard_;
+    const TResourceIndex &resources_;
 };
 
 } // namespace

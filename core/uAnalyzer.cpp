@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 
 TAnalyzer::TAnalyzer(TSCUMMFileHandler &files, const TLogger &log)
     : files_(files), log_(log), types_(BlockTypes())
@@ -27,58 +26,15 @@ void TAnalyzer::SetFile(const std::string &fileName)
 
 // ---- decoded reads of the current file -------------------------------------
 
-namespace {
-
-template <int N> void readAt(const TSCUMMFile *file, int64_t position, uint8_t (&bytes)[N])
-{
-    std::memset(bytes, 0, N);
-    if (file)
-        file->ReadAt(position, bytes, N);
-}
-
-} // namespace
-
-uint8_t TAnalyzer::ByteAt(int64_t position) const
-{
-    uint8_t b[1];
-    readAt(file_, position, b);
-    return b[0];
-}
-
-uint16_t TAnalyzer::WordAt(int64_t position) const
-{
-    uint8_t b[2];
-    readAt(file_, position, b);
-    return uint16_t(b[0] | b[1] << 8);
-}
-
-uint16_t TAnalyzer::WordBEAt(int64_t position) const
-{
-    uint8_t b[2];
-    readAt(file_, position, b);
-    return uint16_t(b[0] << 8 | b[1]);
-}
-
-uint32_t TAnalyzer::DWordAt(int64_t position) const
-{
-    uint8_t b[4];
-    readAt(file_, position, b);
-    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
-}
-
-uint32_t TAnalyzer::DWordBEAt(int64_t position) const
-{
-    uint8_t b[4];
-    readAt(file_, position, b);
-    return uint32_t(b[3]) | uint32_t(b[2]) << 8 | uint32_t(b[1]) << 16 | uint32_t(b[0]) << 24;
-}
+uint8_t TAnalyzer::ByteAt(int64_t position) const { return file_ ? file_->ByteAt(position) : 0; }
+uint16_t TAnalyzer::WordAt(int64_t position) const { return file_ ? file_->WordAt(position) : 0; }
+uint16_t TAnalyzer::WordBEAt(int64_t position) const { return file_ ? file_->WordBEAt(position) : 0; }
+uint32_t TAnalyzer::DWordAt(int64_t position) const { return file_ ? file_->DWordAt(position) : 0; }
+uint32_t TAnalyzer::DWordBEAt(int64_t position) const { return file_ ? file_->DWordBEAt(position) : 0; }
 
 std::string TAnalyzer::TextAt(int64_t position, int length) const
 {
-    std::string text(static_cast<size_t>(std::max(length, 0)), '\0');
-    if (file_ && length > 0)
-        file_->ReadAt(position, text.data(), length);
-    return text;
+    return file_ ? file_->TextAt(position, length) : std::string(static_cast<size_t>(std::max(length, 0)), '\0');
 }
 
 // ---- tags and sizes --------------------------------------------------------
@@ -104,11 +60,8 @@ int64_t TAnalyzer::creativeVoiceLength(const TBlock &block)
         case 4: case 6: position += 6; break;
         case 7: position += 4; break;
         case 8: position += 8; break;
-        default: {
-            uint8_t length[3];
-            readAt(file_, position + 1, length);
-            position += 4 + (uint32_t(length[0]) | uint32_t(length[1]) << 8 | uint32_t(length[2]) << 16);
-        }
+        default:
+            position += 4 + (uint32_t(WordAt(position + 1)) | uint32_t(ByteAt(position + 3)) << 16);
         }
         if (file_ && position >= file_->FileSize())
             return position + 1 - block.Offset;  // no end marker before the file ends
@@ -185,13 +138,22 @@ bool TAnalyzer::addChild(TBlock *parent, std::unique_ptr<TBlock> child, int64_t 
     if (!takesRestOfParent(added, *parent) && (size < headerSize || size > INT32_MAX)) {
         // Bundle-entry and pseudo-block types have no size of their own here.
         if (added.Spec->SizeRule != srBundleEntry && added.Spec->SizeRule != srEarlyPseudoBlock)
-            log_.Warning(Format("Block \"%s\" at 0x%x has an impossible size (%d); the listing of its parent ends there",
-                                {added.Spec->Tag, added.Offset, static_cast<long long>(size)}));
+            warnOnce(added, lfImpossibleSize,
+                     Format("Block \"%s\" at 0x%x has an impossible size (%d); the listing of its parent ends there",
+                            {added.Spec->Tag, added.Offset, static_cast<long long>(size)}));
         return false;
     }
     if (file_ && added.End() > file_->FileSize())
-        log_.Warning(Format("Block \"%s\" at 0x%x reaches past the end of the file", {added.Spec->Tag, added.Offset}));
+        warnOnce(added, lfPastTheEnd,
+                 Format("Block \"%s\" at 0x%x reaches past the end of the file", {added.Spec->Tag, added.Offset}));
     return added.End() < parent->End();
+}
+
+void TAnalyzer::warnOnce(const TBlock &block, TListingFault fault, const std::string &message) const
+{
+    const int32_t place = int32_t(fault) << 8 | (block.Spec ? block.Spec->Index : 0);
+    if (!file_ || file_->WarnedPlaces().Add(file_->FileName(), block.Offset, place))
+        log_.Warning(message);
 }
 
 void TAnalyzer::listChunks(TBlock *parent, int64_t start, const TChunkFormat &format, TAnalyzeResult &result)

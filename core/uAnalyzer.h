@@ -92,6 +92,15 @@ private:
     void listEarlyRoomFile(TBlock *root, int roomNumber, TAnalyzeResult &result);
     void listFirstReleaseRoom(TBlock *room, TAnalyzeResult &result);
     void boundToRoom(const TBlock &room, TAnalyzeResult &parts);
+    // The entry count a bundle's directory can hold: its claim, or less
+    // (warned of) when the file is too short for it.
+    int64_t boundedEntryCount(const TBlock &bundle, int64_t count, int64_t directoryStart, int64_t entrySize);
+    void warnEntriesPastTheEnd(const TBlock &bundle, const TAnalyzeResult &entries);
+
+    // What a listing finds wrong with a block, logged once for the block of
+    // the open file however often it is listed (searches list blocks again).
+    enum TListingFault { lfImpossibleSize, lfPastTheEnd, lfTooManyEntries, lfEntriesPastTheEnd, lfOutsideRoom };
+    void warnOnce(const TBlock &block, TListingFault fault, const std::string &message) const;
 
     TBlock *orRoot(TBlock *block) { return block ? block : &root_; }
     TBlock *newChild(TBlock *parent, uint8_t typeIndex, int64_t offset, int64_t size,

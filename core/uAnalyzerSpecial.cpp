@@ -2,11 +2,11 @@
 // the earliest games, which are cut into pseudo-blocks.
 #include "uAnalyzer.h"
 
+#include "uEarlyDirectory.h"
 #include "uFileKinds.h"
 #include "uFormat.h"
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <map>
 #include <memory>
@@ -15,38 +15,39 @@ namespace {
 
 constexpr int64_t kEncodedNameTableBias = 0x13D0F;  // 81167
 constexpr uint8_t kEncodedNameKey = 0x96;
-constexpr uint8_t kEarlyGameKey = 0xFF;
 
 int32_t clampToInt32(int64_t value)
 {
     return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
+} // namespace
+
 // Entry counts come from the file; never believe more entries than the
 // directory's bytes can hold.
-int64_t boundedCount(const TLogger &log, const TBlock &block, int64_t count, int64_t directoryStart,
-                     int64_t entrySize, int64_t fileSize)
+int64_t TAnalyzer::boundedEntryCount(const TBlock &bundle, int64_t count, int64_t directoryStart, int64_t entrySize)
 {
-    int64_t room = std::max<int64_t>(0, fileSize - directoryStart) / entrySize;
+    const int64_t room = std::max<int64_t>(0, file_->FileSize() - directoryStart) / entrySize;
     if (count <= room)
         return count;
-    log.Warning(Format("Bundle \"%s\" at 0x%x claims %d entries, but its directory holds only %d",
-                       {block.Spec->Tag, block.Offset, static_cast<long long>(count), static_cast<long long>(room)}));
+    warnOnce(bundle, lfTooManyEntries,
+             Format("Bundle \"%s\" at 0x%x claims %d entries, but its directory holds only %d",
+                    {bundle.Spec->Tag, bundle.Offset, static_cast<long long>(count), static_cast<long long>(room)}));
     return room;
 }
 
 // Entries whose data lies past the end of the file stay listed (and reachable)
 // so that their reads fail plainly; the listing says so once.
-void warnEntriesPastTheEnd(const TLogger &log, const TBlock &bundle, const TAnalyzeResult &entries, int64_t fileSize)
+void TAnalyzer::warnEntriesPastTheEnd(const TBlock &bundle, const TAnalyzeResult &entries)
 {
+    const int64_t fileSize = file_->FileSize();
     const auto past = std::count_if(entries.Blocks.begin(), entries.Blocks.end(),
                                     [fileSize](const auto &entry) { return entry->End() > fileSize; });
     if (past > 0)
-        log.Warning(Format("Bundle \"%s\" at 0x%x: %d of its entries lie past the end of the file",
-                           {bundle.Spec->Tag, bundle.Offset, static_cast<long long>(past)}));
+        warnOnce(bundle, lfEntriesPastTheEnd,
+                 Format("Bundle \"%s\" at 0x%x: %d of its entries lie past the end of the file",
+                        {bundle.Spec->Tag, bundle.Offset, static_cast<long long>(past)}));
 }
-
-} // namespace
 
 // ---- long-file-name bundles ------------------------------------------------
 
@@ -66,7 +67,7 @@ void TAnalyzer::listLongNameBundle(TBlock *block, TAnalyzeResult &result)
     const bool encoded = entries != base + 16;
     int64_t cursor = encoded ? int64_t(DWordAt(base + 16)) - kEncodedNameTableBias : base + 16 + 16 * count;
 
-    count = boundedCount(log_, *block, count, entries, 16, fileSize);
+    count = boundedEntryCount(*block, count, entries, 16);
     result.Blocks.reserve(static_cast<size_t>(count));
     for (int64_t i = 0; i < count; ++i) {
         const int64_t entry = entries + 16 * i;
@@ -82,7 +83,7 @@ void TAnalyzer::listLongNameBundle(TBlock *block, TAnalyzeResult &result)
         TBlock *child = newChild(block, type, DWordAt(entry + 4), DWordAt(entry + 8), result);
         child->Name = std::move(name);
     }
-    warnEntriesPastTheEnd(log_, *block, result, fileSize);
+    warnEntriesPastTheEnd(*block, result);
 }
 
 // ---- 8.3-file-name bundles -------------------------------------------------
@@ -92,8 +93,7 @@ void TAnalyzer::listShortNameBundle(TBlock *block, TAnalyzeResult &result)
     if (!file_)
         return;
     const int64_t directory = block->End();
-    const int64_t count = boundedCount(log_, *block, DWordBEAt(int64_t(block->Offset) + 8), directory, 20,
-                                       file_->FileSize());
+    const int64_t count = boundedEntryCount(*block, DWordBEAt(int64_t(block->Offset) + 8), directory, 20);
     result.Blocks.reserve(static_cast<size_t>(count));
     for (int64_t i = 0; i < count; ++i) {
         const int64_t entry = directory + 20 * i;
@@ -110,76 +110,14 @@ void TAnalyzer::listShortNameBundle(TBlock *block, TAnalyzeResult &result)
         TBlock *child = newChild(block, spec->Index, DWordBEAt(entry + 12), DWordBEAt(entry + 16), result);
         child->Name = std::move(name);
     }
-    warnEntriesPastTheEnd(log_, *block, result, file_->FileSize());
+    warnEntriesPastTheEnd(*block, result);
 }
 
 // ---- the earliest games' directory and room files --------------------------
 
-namespace {
-
-enum class TEarlyLayout { None, FirstReleaseA, FirstReleaseB, Enhanced };
-
-struct TEarlyDirectoryTable {
-    int64_t Offset;      // where the table starts, its count included
-    int64_t CountBytes;  // 0 in the first-release layouts
-    int64_t Count;
-    int64_t EntrySize;   // 1 for objects, 3 for the other tables
-    int64_t Size() const { return CountBytes + Count * EntrySize; }
-};
-
-// The five tables of a directory file: objects, rooms, costumes, scripts, sounds.
-std::vector<TEarlyDirectoryTable> earlyDirectoryTables(TEarlyLayout layout, const TAnalyzer &reader)
-{
-    static const int64_t kFixedCounts[2][5] = {{800, 55, 35, 200, 100}, {775, 61, 37, 155, 120}};
-    std::vector<TEarlyDirectoryTable> tables;
-    int64_t position = 2;
-    for (int t = 0; t < 5; ++t) {
-        TEarlyDirectoryTable table{position, 0, 0, t == 0 ? 1 : 3};
-        if (layout == TEarlyLayout::Enhanced) {
-            table.CountBytes = t == 0 ? 2 : 1;
-            table.Count = t == 0 ? reader.WordAt(position) : reader.ByteAt(position);
-        } else {
-            table.Count = kFixedCounts[layout == TEarlyLayout::FirstReleaseA ? 0 : 1][t];
-        }
-        tables.push_back(table);
-        position += table.Size();
-    }
-    return tables;
-}
-
-TEarlyLayout earlyDirectoryLayout(const TSCUMMFile &file, const TLogger &log)
-{
-    uint8_t magic[2] = {0, 0};
-    file.ReadAt(0, magic, 2);
-    uint16_t value = uint16_t(magic[0] | magic[1] << 8);
-    if (value == 0x0100)
-        return TEarlyLayout::Enhanced;
-    if (value == 0x0A31) {
-        if (file.FileSize() == 1972)
-            return TEarlyLayout::FirstReleaseA;
-        if (file.FileSize() == 1896)
-            return TEarlyLayout::FirstReleaseB;
-        return TEarlyLayout::None;
-    }
-    log.Warning(Format("Unknown SCUMM v1-2 magic: 0x%.4x", {value}));
-    return TEarlyLayout::None;
-}
-
-// The decimal number a file is named with, or -1.
-long earlyFileNumber(const std::string &fileName)
-{
-    std::string base = BaseNameWithoutExtension(fileName);
-    if (base.empty() || base.size() > 6 ||
-        !std::all_of(base.begin(), base.end(), [](unsigned char c) { return std::isdigit(c); }))
-        return -1;
-    return std::stol(base);
-}
-
-} // namespace
-
 bool TAnalyzer::listEarlyGameFile(TBlock *root, TAnalyzeResult &result)
 {
-    long number = earlyFileNumber(file_->FileName());
+    long number = EarlyFileNumber(file_->FileName());
     if (number < 0)
         return false;
     file_->SetXorKey(kEarlyGameKey);
@@ -192,53 +130,38 @@ bool TAnalyzer::listEarlyGameFile(TBlock *root, TAnalyzeResult &result)
 
 void TAnalyzer::listEarlyDirectoryFile(TBlock *root, TAnalyzeResult &result)
 {
-    TEarlyLayout layout = earlyDirectoryLayout(*file_, log_);
+    TEarlyLayout layout = EarlyDirectoryLayout(*file_, &log_);
     if (layout == TEarlyLayout::None)
         return;
     const bool enhanced = layout == TEarlyLayout::Enhanced;
-    static const uint8_t kFirst[5] = {btV1DOBJ, btV1DROO, btV1DCOS, btV1DSCR, btV1DSOU};
-    static const uint8_t kEnhanced[5] = {btV2DOBJ, btV2DROO, btV2DCOS, btV2DSCR, btV2DSOU};
-    std::vector<TEarlyDirectoryTable> tables = earlyDirectoryTables(layout, *this);
+    static const uint8_t kFirst[kEarlyTableCount] = {btV1DOBJ, btV1DROO, btV1DCOS, btV1DSCR, btV1DSOU};
+    static const uint8_t kEnhanced[kEarlyTableCount] = {btV2DOBJ, btV2DROO, btV2DCOS, btV2DSCR, btV2DSOU};
+    std::vector<TEarlyDirectoryTable> tables = EarlyDirectoryTables(layout, *file_);
     for (size_t t = 0; t < tables.size(); ++t)
         newChild(root, enhanced ? kEnhanced[t] : kFirst[t], tables[t].Offset, tables[t].Size(), result);
 }
 
 void TAnalyzer::listEarlyRoomFile(TBlock *root, int roomNumber, TAnalyzeResult &result)
 {
-    const std::string folder = DirectoryOf(file_->FileName());
-    const std::string candidates[] = {folder + "00" + ExtensionOf(file_->FileName()), folder + "00.LFL",
-                                      folder + "00.lfl"};
-    std::unique_ptr<TSCUMMFile> directory;
-    for (const std::string &name : candidates) {
-        try {
-            directory = std::make_unique<TSCUMMFile>(name);
-            break;
-        } catch (...) {
-        }
-    }
+    std::unique_ptr<TSCUMMFile> directory = OpenEarlyDirectory(file_->FileName());
     if (!directory) {
-        log_.Warning(Format("Directory file \"%s\" could either not be located or failed to open.", {candidates[1]}));
+        log_.Warning(Format("Directory file \"%s\" could either not be located or failed to open.",
+                            {EarlyDirectoryPath(file_->FileName())}));
         return;
     }
-    directory->SetXorKey(kEarlyGameKey);
-    TEarlyLayout layout = earlyDirectoryLayout(*directory, log_);
+    TEarlyLayout layout = EarlyDirectoryLayout(*directory, &log_);
     if (layout == TEarlyLayout::None || layout == TEarlyLayout::Enhanced)
         return;
 
     // Offsets of this room's costumes, scripts and sounds, by their type.
     std::map<int64_t, uint8_t> resourceTypes;
-    {
-        TSCUMMFile *current = file_;
-        file_ = directory.get();  // read the directory through the same helpers
-        std::vector<TEarlyDirectoryTable> tables = earlyDirectoryTables(layout, *this);
-        const uint8_t kTypes[3] = {btV1COST, btV1SCRP, btV1SOUN};
-        for (int t = 0; t < 3; ++t) {
-            const TEarlyDirectoryTable &table = tables[static_cast<size_t>(t + 2)];
-            for (int64_t i = 0; i < table.Count; ++i)
-                if (ByteAt(table.Offset + i) == roomNumber)
-                    resourceTypes.emplace(WordAt(table.Offset + table.Count + 2 * i), kTypes[t]);
-        }
-        file_ = current;
+    const std::vector<TEarlyDirectoryTable> tables = EarlyDirectoryTables(layout, *directory);
+    const std::pair<int, uint8_t> kTypes[] = {{etCostumes, btV1COST}, {etScripts, btV1SCRP}, {etSounds, btV1SOUN}};
+    for (const auto &[table, type] : kTypes) {
+        const TEarlyDirectoryTable &entries = tables[static_cast<size_t>(table)];
+        for (int64_t i = 0; i < entries.Count; ++i)
+            if (directory->ByteAt(entries.RoomAt(i)) == roomNumber)
+                resourceTypes.emplace(directory->WordAt(entries.OffsetAt(i)), type);
     }
     directory.reset();
 
@@ -349,6 +272,7 @@ void TAnalyzer::boundToRoom(const TBlock &room, TAnalyzeResult &parts)
         part->Size = clampToInt32(size);
     }
     if (bounded > 0)
-        log_.Warning(Format("Room at 0x%x: %d of its parts lie outside it or have a negative size; they were cut to the room",
-                            {room.Offset, bounded}));
+        warnOnce(room, lfOutsideRoom,
+                 Format("Room at 0x%x: %d of its parts lie outside it or have a negative size; they were cut to the room",
+                        {room.Offset, bounded}));
 }

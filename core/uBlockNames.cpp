@@ -1,5 +1,7 @@
 #include "uBlockNames.h"
 
+#include "uErrors.h"
+#include "uFileHandler.h"
 #include "uFormat.h"
 
 #include <algorithm>
@@ -50,7 +52,7 @@ std::string stemOfTag(const std::string &tag)
 
 } // namespace
 
-TBlockIdentity IdentifyBlock(const TBlock &block)
+TBlockIdentity IdentifyBlock(const TBlock &block, const TResourceId &resource)
 {
     TBlockIdentity identity;
     if (isNamedEntry(block))
@@ -58,24 +60,42 @@ TBlockIdentity IdentifyBlock(const TBlock &block)
     identity.Tag = !block.Name.empty() && identity.EntryName.empty() ? block.Name
                    : block.Spec                                      ? block.Spec->Tag
                                                                      : std::string();
-    identity.Identification = Format("0x%x", {block.Offset});
+    const std::string number = resource.IsKnown() ? ResourceNumberText(resource) : std::string();
+    identity.Numbered = !number.empty();
+    identity.Identification = identity.Numbered ? number : Format("0x%x", {block.Offset});
+    identity.AtFileStart = block.Offset == 0;
     return identity;
 }
 
-std::string BlockCaption(const TBlock &block)
+TBlockIdentity IdentifyBlock(TSCUMMFileHandler &files, const std::string &fileName, const TBlock &block,
+                             const TLogger &log)
 {
-    const TBlockIdentity identity = IdentifyBlock(block);
-    if (!identity.EntryName.empty())
-        return identity.EntryName;
-    return trimmed(identity.Tag) + " at " + identity.Identification;
+    TResourceId resource;
+    if (files.IsOpen(fileName)) {
+        try {
+            resource = ResourceIndexOf(files, fileName, log).Identify(block);
+        } catch (const EDelvorinError &) {
+            // A file the tables cannot be read of: its blocks go by offset.
+        }
+    }
+    return IdentifyBlock(block, resource);
 }
 
-std::string BlockCaption(const TBlock &block, const std::string &decoderName)
+std::string BlockCaption(const TBlockIdentity &identity)
+{
+    if (!identity.EntryName.empty())
+        return identity.EntryName;
+    return trimmed(identity.Tag) + (identity.Numbered ? " " : " at ") + identity.Identification;
+}
+
+std::string BlockCaption(const TBlock &block) { return BlockCaption(IdentifyBlock(block)); }
+
+std::string BlockCaption(const TBlockIdentity &identity, const std::string &decoderName)
 {
     std::string word = decoderName.substr(0, decoderName.find(' '));
     for (char &c : word)
         c = char(std::tolower(static_cast<unsigned char>(c)));
-    return BlockCaption(block) + " - " + word;
+    return BlockCaption(identity) + " - " + word;
 }
 
 std::string BlockToolTip(const TBlock &block, const std::string &fileName)
@@ -98,11 +118,11 @@ std::string SanitizeFileName(std::string name)
     return name;
 }
 
-std::string OfferedFileName(const TBlock &block, const std::string &extension, const std::string &gameFileName)
+std::string OfferedFileName(const TBlockIdentity &identity, const std::string &extension,
+                            const std::string &gameFileName)
 {
-    const TBlockIdentity identity = IdentifyBlock(block);
     std::string name = identity.EntryName;
-    if (name.empty() && block.Offset == 0 && !gameFileName.empty())
+    if (name.empty() && identity.AtFileStart && !gameFileName.empty())
         name = gameFileName.substr(gameFileName.find_last_of("/\\") + 1);
     if (name.empty()) {
         name = stemOfTag(identity.Tag) + "_" + identity.Identification;
@@ -115,4 +135,9 @@ std::string OfferedFileName(const TBlock &block, const std::string &extension, c
     if (!extension.empty() && !endsWithNoCase(name, extension))
         name += extension;
     return SanitizeFileName(std::move(name));
+}
+
+std::string OfferedFileName(const TBlock &block, const std::string &extension, const std::string &gameFileName)
+{
+    return OfferedFileName(IdentifyBlock(block), extension, gameFileName);
 }

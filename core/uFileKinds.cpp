@@ -1,6 +1,7 @@
 #include "uFileKinds.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fnmatch.h>
 
 const std::vector<std::string> &FileKindGroups()
@@ -114,26 +115,22 @@ std::string ToLowerAscii(std::string text)
     return text;
 }
 
-namespace {
-
-std::string fileNameOf(const std::string &path)
+std::string FileNameOf(const std::string &path)
 {
     size_t slash = path.find_last_of("/\\");
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-} // namespace
-
 std::string BaseNameWithoutExtension(const std::string &path)
 {
-    std::string name = fileNameOf(path);
+    std::string name = FileNameOf(path);
     size_t dot = name.find_last_of('.');
     return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
 std::string ExtensionOf(const std::string &path)
 {
-    std::string name = fileNameOf(path);
+    std::string name = FileNameOf(path);
     size_t dot = name.find_last_of('.');
     return dot == std::string::npos ? std::string() : name.substr(dot);
 }
@@ -142,6 +139,23 @@ std::string DirectoryOf(const std::string &path)
 {
     size_t slash = path.find_last_of("/\\");
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string FindFileBeside(const std::string &path, const std::string &name)
+{
+    namespace fs = std::filesystem;
+    const std::string folder = DirectoryOf(path);
+    std::error_code error;
+    const fs::path exact = fs::path(folder) / name;
+    if (fs::is_regular_file(exact, error))
+        return exact.string();
+    const std::string wanted = ToLowerAscii(name);
+    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : fs::path(folder), error), end; !error && it != end;
+         it.increment(error)) {
+        if (ToLowerAscii(it->path().filename().string()) == wanted && it->is_regular_file(error))
+            return (fs::path(folder) / it->path().filename()).string();
+    }
+    return {};
 }
 
 uint8_t GetGameVersion(const std::string &fileName)

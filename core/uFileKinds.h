@@ -34,8 +34,12 @@ bool IsKnownFileKind(const std::string &path);
 uint8_t GetGameVersion(const std::string &fileName);
 
 // File name helpers shared by the readers.
+std::string FileNameOf(const std::string &path);  // without its folder
 std::string BaseNameWithoutExtension(const std::string &path);
 std::string ExtensionOf(const std::string &path);  // with its period, as stored
 std::string DirectoryOf(const std::string &path);  // with a trailing "/", or empty
+// The path of the regular file named so (letter case ignored) in the folder
+// of path, or empty when there is none. Game files come in either case.
+std::string FindFileBeside(const std::string &path, const std::string &name);
 std::string ToUpperAscii(std::string text);
 std::string ToLowerAscii(std::string text);

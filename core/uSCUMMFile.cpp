@@ -2,6 +2,7 @@
 
 #include "uErrors.h"
 #include "uFormat.h"
+#include "uResourceIndex.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -92,6 +93,68 @@ std::vector<uint8_t> TSCUMMFile::ReadBytes(int64_t position, int32_t count) cons
     bytes.resize(static_cast<size_t>(ReadAt(position, bytes.data(), static_cast<int32_t>(bytes.size()))));
     return bytes;
 }
+
+namespace {
+
+template <int N> void readFixed(const TSCUMMFile &file, int64_t position, uint8_t (&bytes)[N])
+{
+    std::memset(bytes, 0, N);
+    file.ReadAt(position, bytes, N);
+}
+
+} // namespace
+
+uint8_t TSCUMMFile::ByteAt(int64_t position) const
+{
+    uint8_t b[1];
+    readFixed(*this, position, b);
+    return b[0];
+}
+
+uint16_t TSCUMMFile::WordAt(int64_t position) const
+{
+    uint8_t b[2];
+    readFixed(*this, position, b);
+    return uint16_t(b[0] | b[1] << 8);
+}
+
+uint16_t TSCUMMFile::WordBEAt(int64_t position) const
+{
+    uint8_t b[2];
+    readFixed(*this, position, b);
+    return uint16_t(b[0] << 8 | b[1]);
+}
+
+uint32_t TSCUMMFile::DWordAt(int64_t position) const
+{
+    uint8_t b[4];
+    readFixed(*this, position, b);
+    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+}
+
+uint32_t TSCUMMFile::DWordBEAt(int64_t position) const
+{
+    uint8_t b[4];
+    readFixed(*this, position, b);
+    return uint32_t(b[3]) | uint32_t(b[2]) << 8 | uint32_t(b[1]) << 16 | uint32_t(b[0]) << 24;
+}
+
+std::string TSCUMMFile::TextAt(int64_t position, int length) const
+{
+    std::string text(static_cast<size_t>(std::max(length, 0)), '\0');
+    if (length > 0)
+        ReadAt(position, text.data(), length);
+    return text;
+}
+
+void TSCUMMFile::SetGameVersion(uint8_t version)
+{
+    if (version != gameVersion_)
+        resourceIndex_.reset();
+    gameVersion_ = version;
+}
+
+void TSCUMMFile::SetResourceIndex(std::unique_ptr<TResourceIndex> index) { resourceIndex_ = std::move(index); }
 
 int32_t TSCUMMFile::Read(void *buffer, int32_t count)
 {

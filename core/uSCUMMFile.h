@@ -1,10 +1,14 @@
 #pragma once
 // An open game file whose bytes read back XOR-decoded with the file's key.
 #include "uStreams.h"
+#include "uWarnedPlaces.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+class TResourceIndex;
 
 class TSCUMMFile : public TStream {
 public:
@@ -23,6 +27,14 @@ public:
     int32_t ReadAt(int64_t position, void *buffer, int32_t count) const;
     // Up to count decoded bytes at a position, fewer where the file ends.
     std::vector<uint8_t> ReadBytes(int64_t position, int32_t count) const;
+    // Typed decoded reads at a position; bytes past the end read as zero.
+    uint8_t ByteAt(int64_t position) const;
+    uint16_t WordAt(int64_t position) const;  // little-endian
+    uint16_t WordBEAt(int64_t position) const;
+    uint32_t DWordAt(int64_t position) const;  // little-endian
+    uint32_t DWordBEAt(int64_t position) const;
+    // length bytes, zero bytes included.
+    std::string TextAt(int64_t position, int length) const;
 
     uint8_t XorKey() const { return xorKey_; }
     void SetXorKey(uint8_t key) { xorKey_ = key; }
@@ -31,7 +43,16 @@ public:
     // The game version given by hand for this file; 0 when none was given
     // and the version comes from the file's name or contents.
     uint8_t GameVersion() const { return gameVersion_; }
-    void SetGameVersion(uint8_t version) { gameVersion_ = version; }
+    // A new version also drops what was worked out with the old one.
+    void SetGameVersion(uint8_t version);
+    // The places of the file whose faults were logged: while the file is
+    // open, a fault is logged once however often its blocks are listed.
+    TWarnedPlaces &WarnedPlaces() { return warned_; }
+
+    // The resources the file's blocks are, worked out once (see
+    // uResourceIndex.h, which builds it); null until then.
+    const TResourceIndex *ResourceIndex() const { return resourceIndex_.get(); }
+    void SetResourceIndex(std::unique_ptr<TResourceIndex> index);
 
 private:
     std::string fileName_;
@@ -41,6 +62,8 @@ private:
     int64_t position_ = 0;
     uint8_t xorKey_ = 0;
     uint8_t gameVersion_ = 0;
+    TWarnedPlaces warned_;
+    std::unique_ptr<TResourceIndex> resourceIndex_;
 };
 
 // XORs count bytes with key (nothing for key 0).

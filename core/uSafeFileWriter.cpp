@@ -25,17 +25,61 @@ void refuseSpecialTarget(const std::string &fileName)
                                                        : "It exists and is not a regular file"}));
 }
 
+// The umask as the kernel reports it; reading it this way changes nothing,
+// where umask(2) would have to set it to read it.
+bool umaskFromProc(mode_t &mask)
+{
+    FILE *status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return false;
+    char line[256];
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, status)) {
+        unsigned value = 0;
+        if (std::sscanf(line, "Umask: %o", &value) == 1) {
+            mask = mode_t(value);
+            found = true;
+        }
+    }
+    std::fclose(status);
+    return found;
+}
+
 } // namespace
+
+mode_t NewFileMode()
+{
+    mode_t mask = 0;
+    if (!umaskFromProc(mask)) {
+        mask = ::umask(0);
+        ::umask(mask);
+    }
+    return 0666 & ~mask;
+}
+
+int CreateFileBeside(const std::string &target, std::string &tempName)
+{
+    std::string pattern = target + ".partXXXXXX";
+    const int fd = ::mkstemp(pattern.data());  // made readable by its owner alone
+    if (fd < 0)
+        return -1;
+    if (::fchmod(fd, NewFileMode()) != 0) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(pattern.c_str());
+        errno = error;
+        return -1;
+    }
+    tempName = pattern;
+    return fd;
+}
 
 TSafeFileWriter::TSafeFileWriter(const std::string &fileName) : fileName_(fileName)
 {
     refuseSpecialTarget(fileName);
-    std::string pattern = fileName + ".partXXXXXX";
-    fd_ = ::mkstemp(pattern.data());
+    fd_ = CreateFileBeside(fileName, tempName_);
     if (fd_ < 0)
         throw EFCreateError(Format("Cannot create file \"%s\". %s", {fileName, std::strerror(errno)}));
-    ::fchmod(fd_, 0644);
-    tempName_ = pattern;
 }
 
 TSafeFileWriter::~TSafeFileWriter()
@@ -58,6 +102,12 @@ void TSafeFileWriter::Write(const void *bytes, size_t count)
         p += n;
         count -= static_cast<size_t>(n);
     }
+}
+
+void TSafeFileWriter::Sync()
+{
+    if (::fsync(fd_) != 0)
+        throw EWriteError(Format("Cannot write file \"%s\". %s", {fileName_, std::strerror(errno)}));
 }
 
 void TSafeFileWriter::Commit()

@@ -6,6 +6,15 @@
 
 #include <cstdint>
 #include <string>
+#include <sys/types.h>
+
+// The mode of a file this program creates: 0666 less the process's umask,
+// as for a file that any tool creates.
+mode_t NewFileMode();
+// Creates an empty file with that mode beside target, under a temporary name
+// of the form target.partXXXXXX, which it stores in tempName. Returns the
+// open descriptor, or -1 with errno set.
+int CreateFileBeside(const std::string &target, std::string &tempName);
 
 class TSafeFileWriter {
 public:
@@ -17,6 +26,10 @@ public:
 
     // Raises EWriteError when the bytes cannot be written.
     void Write(const void *bytes, size_t count);
+    // Makes what was written reach the disk before the file is moved into
+    // place (for files whose loss would cost the user's own work); raises
+    // EWriteError.
+    void Sync();
     // Moves the finished file into place; raises EWriteError on failure.
     void Commit();
 

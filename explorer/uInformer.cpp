@@ -2,6 +2,7 @@
 
 #include "uFormat.h"
 #include "uErrors.h"
+#include "uFileHandler.h"
 #include "uLogger.h"
 #include "uSafeFileWriter.h"
 #include "uSpecScriptErrors.h"
@@ -12,7 +13,7 @@
 #include <system_error>
 
 TInformer::TInformer(TSCUMMFileHandler &files, const TLogger &log, const std::string &scriptPath)
-    : log_(log), scripts_(std::make_unique<TSpecScriptManager>(files, log, scriptPath))
+    : files_(files), log_(log), scripts_(std::make_unique<TSpecScriptManager>(files, log, scriptPath))
 {
     // The manager's output always comes here; the pairs go on to whoever runs
     // the script at the moment.
@@ -53,6 +54,29 @@ void TInformer::RunScript(const std::string &fileName, TBlock &block, TOutputHan
     } catch (const ESpecScriptError &e) {
         log_.Error(Format("[Specification Script] %s", {e.what()}));
     }
+}
+
+TResourceId TInformer::Identify(const std::string &fileName, const TBlock &block) const
+{
+    if (!files_.IsOpen(fileName))
+        return {};
+    return ResourceIndexOf(files_, fileName, log_).Identify(block);
+}
+
+std::vector<std::pair<std::string, std::string>> TInformer::ResourceRows(const TResourceId &id)
+{
+    std::vector<std::pair<std::string, std::string>> rows;
+    if (!id.IsKnown())
+        return rows;
+    rows.emplace_back("Resource", ResourceKindWord(id.Kind));
+    // Entry and exit scripts are their room's.
+    if (id.Kind != TResourceKind::EntryScript && id.Kind != TResourceKind::ExitScript && id.Number >= 0)
+        rows.emplace_back("Number", std::to_string(id.Number));
+    if (!id.Name.empty())
+        rows.emplace_back("Name", id.Name);
+    if (id.Kind != TResourceKind::Room && id.Room >= 0)
+        rows.emplace_back("Room", std::to_string(id.Room));
+    return rows;
 }
 
 void TInformer::OpenScriptEditor() { scripts_->OpenEditor(); }

@@ -3,11 +3,14 @@
 // the specification script manager that describes blocks. The informer
 // window registers itself as the block-changed handler and shows the block.
 #include "uDVTypes.h"
+#include "uResourceIndex.h"
 #include "uSpecScript.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class TLogger;
 class TSCUMMFileHandler;
@@ -35,14 +38,23 @@ public:
     // errors pass on.
     void RunScript(const std::string &fileName, TBlock &block, TOutputHandler output);
 
+    // What the block of the named open file is to the game (unknown when
+    // nothing tells).
+    TResourceId Identify(const std::string &fileName, const TBlock &block) const;
+    // The informer's rows for it: "Resource", "Number", "Name", "Room", each
+    // only where it says something; none for an unknown id.
+    static std::vector<std::pair<std::string, std::string>> ResourceRows(const TResourceId &id);
+
     // Shows the script editor (created on first use).
     void OpenScriptEditor();
 
     TSpecScriptManager &Scripts() { return *scripts_; }
+    const TLogger &Log() const { return log_; }
 
     TBlockChanged OnBlockChanged;
 
 private:
+    TSCUMMFileHandler &files_;
     const TLogger &log_;
     std::unique_ptr<TSpecScriptManager> scripts_;
     TOutputHandler output_;

@@ -151,11 +151,11 @@ bool TfrmHexViewer::View(const QString &fileName, qint64 blockOffset, qint64 blo
     return shown;
 }
 
-bool TfrmHexViewer::View(const QString &fileName, const TBlock &block, uint8_t xorKey)
+bool TfrmHexViewer::View(const QString &fileName, const TBlock &block, uint8_t xorKey, const QString &tabCaption)
 {
     const std::string &name = !block.Name.empty() || !block.Spec ? block.Name : block.Spec->Tag;
     return View(fileName, block.Offset, block.Size, xorKey, QString::fromStdString(name),
-                QString::fromStdString(BlockCaption(block)));
+                tabCaption.isEmpty() ? QString::fromStdString(BlockCaption(block)) : tabCaption);
 }
 
 int TfrmHexViewer::FindPane(const QString &fileName, qint64 blockOffset, qint64 blockSize) const

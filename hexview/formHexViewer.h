@@ -38,8 +38,8 @@ public:
     bool View(const QString &fileName, qint64 blockOffset, qint64 blockSize, uint8_t xorKey,
               const QString &blockName, const QString &tabCaption = QString());
     // The same for a block of the file's tree, its tab captioned as viewer
-    // tabs are.
-    bool View(const QString &fileName, const TBlock &block, uint8_t xorKey);
+    // tabs are (tabCaption, when given, says it as the game numbers it).
+    bool View(const QString &fileName, const TBlock &block, uint8_t xorKey, const QString &tabCaption = QString());
 
     // Panes are numbered from 0 in the order they are opened; numbers are not
     // reused.

@@ -144,9 +144,10 @@ void TfrmBaseViewer::captionTabs()
         const bool severalViews = std::any_of(panes_.begin(), panes_.end(), [&pane = pane](const auto &other) {
             return other.second.Block == pane.Block && other.second.Decoder != pane.Decoder;
         });
+        const TBlockIdentity identity = environment_.IdentityOf(pane.FileName, *pane.Block);
         const std::string caption = severalViews && pane.Decoder
-                                        ? BlockCaption(*pane.Block, pane.Decoder->GetDisplayName(*pane.Block))
-                                        : BlockCaption(*pane.Block);
+                                        ? BlockCaption(identity, pane.Decoder->GetDisplayName(*pane.Block))
+                                        : BlockCaption(identity);
         const int index = pages_->indexOf(pane.Page);
         // A tab caption's "&" would mark a shortcut letter.
         pages_->setTabText(index, QString::fromStdString(caption).replace(QLatin1Char('&'), QLatin1String("&&")));

@@ -11,6 +11,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // Tree nodes carry what they stand for: the root kind and, for children,
@@ -103,15 +105,21 @@ void TfrmCostumeViewer::fillTree()
     xbMirror->setChecked(frame && frame->Mirrored());
     if (frame) {
         const TCostumeInfo &info = frame->CostumeInfo();
-        addChildren(addRoot(treeCostume, QStringLiteral("Animations"), nkAnimations), "Animation %d",
-                    info.AnimationCount, nkAnimation);
+        QTreeWidgetItem *animations = addRoot(treeCostume, QStringLiteral("Animations"), nkAnimations);
+        addChildren(animations, "Animation %d", info.AnimationCount, nkAnimation);
         QTreeWidgetItem *cels = addRoot(treeCostume, QStringLiteral("Cels"), nkCels);
         addChildren(cels, "Cel %d", info.CelCount, nkCel);
-        if (cels->childCount() > 0) {
-            cels->setExpanded(true);
-            const int shown = frame->CelShown();
+        // The node of what the pane shows: the animation it plays, else its cel.
+        const int playing = frame->AnimationShown();
+        QTreeWidgetItem *shown = nullptr;
+        if (playing >= 0 && playing < animations->childCount())
+            shown = animations->child(playing);
+        else if (cels->childCount() > 0)
+            shown = cels->child(std::clamp(frame->CelShown(), 0, cels->childCount() - 1));
+        if (shown) {
+            shown->parent()->setExpanded(true);
             filling_ = false;
-            treeCostume->setCurrentItem(cels->child(shown >= 0 && shown < cels->childCount() ? shown : 0));
+            treeCostume->setCurrentItem(shown);
         }
     }
     filling_ = false;
@@ -133,6 +141,8 @@ void TfrmCostumeViewer::nodeChosen(QTreeWidgetItem *item)
             frame->DrawCel(number);
         rows = frame->CelRows(number);
     } else if (kind == nkAnimation) {
+        if (frame->AnimationShown() != number)
+            frame->PlayAnimation(number);
         rows = frame->AnimationRows(number);
     }
     inspectorCostume->BeginUpdate();

@@ -1,9 +1,9 @@
 #pragma once
 // The costume viewer: costume panes, and beside them the active pane's
-// animations and cels in a tree above an inspector. Choosing a cel draws it;
-// the inspector shows the chosen cel's size and offsets or the chosen
-// animation's channels. "Mirror" shows the pane's cels mirrored. Zoom in and
-// out.
+// animations and cels in a tree above an inspector. Choosing a cel draws it,
+// choosing an animation plays it; the inspector shows the chosen cel's size
+// and offsets or the chosen animation's channels and steps. "Mirror" shows
+// the pane's pictures mirrored. Zoom in and out.
 #include "formBaseViewer.h"
 
 class QCheckBox;
@@ -27,7 +27,7 @@ public:
     explicit TfrmCostumeViewer(const TViewerEnvironment &environment, QWidget *parent = nullptr);
 
     // Also rebuilds the tree ("Animations", "Cels") for the active pane and
-    // selects the cel it shows (the first in a new pane).
+    // selects the animation it plays or the cel it shows.
     void UpdateCaption() override;
 
 

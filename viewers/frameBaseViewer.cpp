@@ -14,12 +14,19 @@ void TfrmeBaseViewer::ReportError(const QString &message)
         log_->Error(Format("[%s] %s", {ownerName_.toStdString(), message.toStdString()}));
 }
 
+void TfrmeBaseViewer::ReportPictureFailure(const QString &picture, const std::string &reason)
+{
+    if (failedPictures_.insert(picture).second)
+        ReportError(picture + QStringLiteral(": ") + QString::fromStdString(reason));
+}
+
 bool TfrmeBaseViewer::Load(const QString &fileName, TBlock &block, TDecoder *decoder)
 {
     fileName_ = fileName;
     block_ = &block;
     decoder_ = decoder;
     error_ = false;
+    failedPictures_.clear();
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <set>
 #include <string>
 
 struct TBlock;
@@ -21,6 +22,10 @@ public:
 
     // Logs "[viewer name] message" as an error and sets the error flag.
     virtual void ReportError(const QString &message);
+    // Reports "picture: reason" for a picture that cannot be drawn ("Cel 3"),
+    // once for each picture while the pane shows its block; the pane shows
+    // the others.
+    void ReportPictureFailure(const QString &picture, const std::string &reason);
     // Keeps the file name, block and decoder and clears the error flag.
     virtual bool Load(const QString &fileName, TBlock &block, TDecoder *decoder);
     // Releases what the frame holds of the decoder (handles of opened blocks).
@@ -47,6 +52,7 @@ private:
     TBlock *block_ = nullptr;
     TDecoder *decoder_ = nullptr;
     bool error_ = false;
+    std::set<QString> failedPictures_;
     QString ownerName_ = QStringLiteral("Viewer");
     const TLogger *log_ = nullptr;
 };

@@ -1,9 +1,10 @@
 #pragma once
 // A costume viewer pane: the costume opened through its decoder, one cel at
 // a time as an 8-bit picture in the costume's colours (colour 0, or the
-// costume's see-through colour, shows the background), the costume's
-// palette below it. A cel stands in the middle of the pane, zoomed to fit
-// it, or at a zoom of half to eight times its size.
+// costume's see-through colour, shows the background), or an animation
+// playing step by step, the costume's palette below it. The picture stands
+// in the middle of the pane, zoomed to fit it, or at a zoom of half to eight
+// times its size.
 #include "frameBaseViewer.h"
 #include "uDecoderRecords.h"
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 class QLabel;
+class QTimer;
 class TCostumeDecoder;
 class TPictureView;
 
@@ -26,15 +28,35 @@ public:
 
     explicit TfrmeCostumeViewer(QWidget *parent = nullptr);
 
-    // Opens the costume and reads its counts and palette. False for a
-    // decoder of another kind or after a decoder failure (reported).
+    // The time each step of a playing animation is shown.
+    static constexpr int AnimationStepMilliseconds = 100;
+
+    // Opens the costume, reads its counts and palette and draws the first
+    // cel that can be decoded. False for a decoder of another kind or after
+    // a decoder failure (reported).
     bool Load(const QString &fileName, TBlock &block, TDecoder *decoder) override;
-    // Closes the costume.
+    // Stops playing and closes the costume.
     void Unload() override;
 
-    // Draws cel n at the current zoom. A failure is reported and leaves the
-    // picture shown before; false then.
+    // Stops playing and draws cel n at the current zoom. A failure is
+    // reported, once for each cel, and leaves the picture shown before;
+    // false then.
     bool DrawCel(int n);
+
+    // Plays animation n from its first step, each step composed from its
+    // limbs' cels as the game draws them. A cel that cannot be decoded is
+    // reported once and left out. An animation that cannot be played is
+    // reported and leaves the picture shown before; false then.
+    bool PlayAnimation(int n);
+    // Shows the next step: after the last, the one the animation goes back
+    // to, or the first again when it has come to its end.
+    void StepAnimation();
+    void StopAnimation();
+    // The animation shown (-1 for none), its step and its number of steps.
+    int AnimationShown() const { return animationShown_; }
+    int AnimationStep() const { return step_; }
+    int AnimationStepCount() const { return int(steps_.size()); }
+    bool IsPlaying() const;
     // Clamped to MinZoom..MaxZoom.
     void SetZoom(int level);
     // The zoom level (a fitted zoom counts as the level below it).
@@ -45,8 +67,8 @@ public:
     bool Mirrored() const { return mirrored_; }
 
     // The inspector's rows for cel n (size and drawing offsets) and for
-    // animation n (its channels); empty when the decoder cannot tell
-    // (the failure is reported).
+    // animation n (its channels, and its steps while it plays); empty when
+    // the decoder cannot tell (the failure is reported).
     std::vector<std::pair<QString, QString>> CelRows(int n);
     std::vector<std::pair<QString, QString>> AnimationRows(int n);
 
@@ -61,6 +83,7 @@ public:
 
 private:
     void showCel();
+    void drawFirstCel();
 
     TPictureView *imgCel = nullptr;
     QLabel *imgPalette = nullptr;
@@ -72,4 +95,9 @@ private:
     QImage bitmap_;  // as shown
     bool mirrored_ = false;
     int celShown_ = -1;
+    QTimer *playTimer_ = nullptr;
+    std::vector<QImage> steps_;  // of the animation shown
+    int animationShown_ = -1;
+    int step_ = 0;
+    int loopsTo_ = 0;
 };

@@ -4,6 +4,7 @@
 #include "compPictureView.h"
 #include "uDecodedImage.h"
 #include "uErrors.h"
+#include "uFormat.h"
 #include "uViewerBitmaps.h"
 
 TfrmeImageViewer::TfrmeImageViewer(QWidget *parent) : TfrmeBaseViewer(parent)
@@ -26,7 +27,11 @@ bool TfrmeImageViewer::Load(const QString &fileName, TBlock &block, TDecoder *de
     }
     if (imageCount_ < 1)
         return true;
-    return DrawImage(0);
+    // A picture that cannot be decoded gives way to the next one.
+    for (int n = 0; n < imageCount_; ++n)
+        if (DrawImage(n))
+            return true;
+    return false;
 }
 
 bool TfrmeImageViewer::DrawImage(int n)
@@ -37,7 +42,13 @@ bool TfrmeImageViewer::DrawImage(int n)
         const TDecodedImage image = DecodeImage(*imageDecoder_, DecoderFileName(), *Block(), n);
         bitmap_ = SeeThroughBitmap(image);
     } catch (const EDelvorinError &e) {
-        ReportError(QString::fromStdString(e.what()));
+        // Named as the list beside the pane names it, when there is one.
+        if (imageCount_ > 1) {
+            const std::string name = Format("%s %d", {imageDecoder_->GetDisplayName(*Block()), n + 1});
+            ReportPictureFailure(QString::fromStdString(name), e.what());
+        } else {
+            ReportError(QString::fromStdString(e.what()));
+        }
         return false;
     }
     imageShown_ = n;

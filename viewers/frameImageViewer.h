@@ -17,12 +17,14 @@ public:
 
     explicit TfrmeImageViewer(QWidget *parent = nullptr);
 
-    // Draws the first picture (none when the block has none). True also for
-    // a decoder of another kind; false after a decoder failure (reported).
+    // Draws the first picture that can be decoded (none when the block has
+    // none). True also for a decoder of another kind; false when no picture
+    // can be decoded (reported).
     bool Load(const QString &fileName, TBlock &block, TDecoder *decoder) override;
 
-    // Draws picture n at the current zoom. Decoder failures are reported:
-    // false, and the pane keeps what it showed.
+    // Draws picture n at the current zoom. Decoder failures are reported,
+    // once for each picture of a block of several: false, and the pane keeps
+    // what it showed.
     bool DrawImage(int n);
     // Clamped to MinZoom..MaxZoom.
     void SetZoom(int level);

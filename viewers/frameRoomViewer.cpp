@@ -50,11 +50,13 @@ bool TfrmeRoomViewer::Load(const QString &fileName, TBlock &block, TDecoder *dec
     objects_.Visible.assign(room_.Objects.size(), true);
     objects_.Image.assign(room_.Objects.size(), 0);
     drawBackground();
-    drawObjects();
     drawBoxes();
     buildZPlane();
+    // An object that cannot be drawn is reported; the room still opens.
+    const bool roomDrawn = !HasError();
+    drawObjects();
     showRoom();
-    return !HasError();
+    return roomDrawn;
 }
 
 void TfrmeRoomViewer::Unload()
@@ -89,9 +91,14 @@ void TfrmeRoomViewer::drawBackground()
 
 void TfrmeRoomViewer::drawObjects()
 {
+    // An object whose image cannot be drawn is left out; the others are drawn.
+    const auto failed = [this](int32_t object, const std::string &reason) {
+        const int32_t image = size_t(object) < objects_.Image.size() ? objects_.Image[size_t(object)] : 0;
+        ReportPictureFailure(QString::fromStdString(Format("Object %d, image %d", {object, image})), reason);
+    };
     guarded([&] {
-        layers_[lyObjects] =
-            ArgbBitmap(DrawObjectsLayer(*roomDecoder_, handle_, room_, RoomPalette(room_, palette_), objects_));
+        layers_[lyObjects] = ArgbBitmap(
+            DrawObjectsLayer(*roomDecoder_, handle_, room_, RoomPalette(room_, palette_), objects_, failed));
     });
     const int selected = objects_.Selected;
     if (selected < 0 || selected >= int(room_.Objects.size()) || layers_[lyObjects].isNull())

@@ -24,8 +24,10 @@ public:
     explicit TfrmeRoomViewer(QWidget *parent = nullptr);
     ~TfrmeRoomViewer() override;
 
-    // Opens the room, reads everything once and draws the layers. False for
-    // a decoder of another kind or a decoder failure (reported).
+    // Opens the room, reads everything once and draws the layers, objects
+    // shown. False for a decoder of another kind or when the room itself
+    // cannot be drawn (reported); an object that cannot be drawn is reported
+    // and left out.
     bool Load(const QString &fileName, TBlock &block, TDecoder *decoder) override;
     // Closes the decoder's handle and forgets the room.
     void Unload() override;

@@ -49,6 +49,12 @@ QString TBaseSaver::ChooseFileName(const QString &title, const QString &offeredN
     return QFileDialog::getSaveFileName(environment_.DialogParent, title, offeredName, filter);
 }
 
+QString TBaseSaver::OfferedName(const QString &fileName, const TBlock &block, const QString &extension) const
+{
+    return QString::fromStdString(OfferedFileName(environment_.IdentityOf(fileName, block), extension.toStdString(),
+                                                  fileName.toStdString()));
+}
+
 void TBaseSaver::ReportSaved(const QStringList &files, const QString &what) const
 {
     if (!environment_.ReportDone || files.isEmpty())

@@ -15,11 +15,6 @@ constexpr const char *kPlainBytesExtension = ".bin";
 
 } // namespace
 
-QString OfferedSaveName(const TBlock &block, const QString &extension, const QString &gameFileName)
-{
-    return QString::fromStdString(OfferedFileName(block, extension.toStdString(), gameFileName.toStdString()));
-}
-
 int TBinarySaver::KindNumber() const
 {
     return dkBinary;
@@ -46,7 +41,7 @@ void TBinarySaver::Save(const QString &fileName, TBlock &block, TDecoder *decode
     std::string extension = binary->GetFileExtension(fileName.toStdString(), block);
     if (extension.empty() && IdentifyBlock(block).EntryName.empty())
         extension = kPlainBytesExtension;
-    const QString target = ChooseFileName(title, OfferedSaveName(block, QString::fromStdString(extension)),
+    const QString target = ChooseFileName(title, OfferedName(fileName, block, QString::fromStdString(extension)),
                                           FileFilter());
     if (target.isEmpty())
         return;

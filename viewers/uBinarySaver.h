@@ -19,11 +19,3 @@ public:
     // The filter of the save dialog.
     static QString FileFilter();
 };
-
-// The name a block of the game file is offered under: a bundle entry's name,
-// the game file's name for a block at its start, else its tag and
-// identification; with the extension given (".avi"), unless the name ends
-// with it already. Codes 0-31, the double quote and * / : < > ? \ | become
-// underscores.
-QString OfferedSaveName(const TBlock &block, const QString &extension = QString(),
-                        const QString &gameFileName = QString());

@@ -78,7 +78,7 @@ void TVideoSaver::Save(const QString &fileName, TBlock &block, TDecoder *decoder
     TVideoSaveRequest request;
     request.AudioSampleRate = exporter.Info().AudioSampleRate;
     request.AudioChannels = exporter.Info().AudioChannels;
-    if (!chooseTarget(request, OfferedSaveName(block, QStringLiteral(".avi"), fileName)) || request.FileName.isEmpty())
+    if (!chooseTarget(request, OfferedName(fileName, block, QStringLiteral(".avi"))) || request.FileName.isEmpty())
         return;
     if (!mayOverwrite(request.FileName))
         return;

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -270,8 +271,8 @@ TEST_F(CliBadInput, BundleEntryPastTheEndIsListedMarkedAndReachable)
 
     CliResult tree = RunCliProgram({"tree", file});
     ASSERT_EQ(0, tree.Status) << tree.Err;
-    EXPECT_TRUE(has(tree.Out, "lost.txt\t.TXT\t100000\t4\tPlain Text\tpast the end of the file\n")) << tree.Out;
-    EXPECT_FALSE(has(tree.Out, "fine.txt\t.TXT\t48\t2\tPlain Text\tpast")) << tree.Out;
+    EXPECT_TRUE(has(tree.Out, "lost.txt\t.TXT\t100000\t4\t\tPlain Text\tpast the end of the file\n")) << tree.Out;
+    EXPECT_FALSE(has(tree.Out, "fine.txt\t.TXT\t48\t2\t\tPlain Text\tpast")) << tree.Out;
     EXPECT_EQ(1u, lines(tree.Err)) << tree.Err;
     EXPECT_TRUE(has(tree.Err, "1 of its entries lie past the end of the file")) << tree.Err;
     CliResult json = RunCliProgram({"tree", file, "--json"});
@@ -286,6 +287,45 @@ TEST_F(CliBadInput, BundleEntryPastTheEndIsListedMarkedAndReachable)
     EXPECT_EQ(2, dump.Status);
     EXPECT_TRUE(has(dump.Err, "Stream read error")) << dump.Err;
     EXPECT_FALSE(fs::exists(out));
+}
+
+// A damaged bundle: one entry's data lies past the end of the file, and
+// another's directory size is smaller than the animation stored there, whose
+// chunks the tree lists past the entry's end. Every offset the tree lists
+// names a block that info finds.
+TEST_F(CliBadInput, EveryOffsetOfADamagedBundleTreeResolves)
+{
+    const Bytes animation =
+        Chunk("ANIM", Concat({Chunk("AHDR", Filled(6, 0)), Chunk("FRME", Chunk("FOBJ", Filled(14, 1)))}));
+    Bytes bundle = LongNameBundle({{"short.snm", animation}, {"lost.txt", Text("gone")}}, false);
+    // The entries at 16, 16 bytes each: offset at +4, size at +8.
+    for (int i = 0; i < 4; ++i) {
+        bundle[size_t(16 + 8 + i)] = uint8_t(12 >> (8 * i));
+        bundle[size_t(32 + 4 + i)] = uint8_t(100000 >> (8 * i));
+    }
+    const std::string file = scratch.File("damaged.lab");
+    WriteFile(file, bundle);
+
+    CliResult tree = RunCliProgram({"tree", file});
+    ASSERT_EQ(0, tree.Status) << tree.Err;
+    std::set<std::string> offsets;
+    std::istringstream listing(tree.Out);
+    std::string line;
+    std::getline(listing, line);  // "xor: 0x00"
+    while (std::getline(listing, line)) {
+        std::istringstream columns(line);
+        std::string name, tag, offset;
+        std::getline(columns, name, '\t');
+        std::getline(columns, tag, '\t');
+        std::getline(columns, offset, '\t');
+        offsets.insert(offset);
+    }
+    ASSERT_EQ(offsets.size(), 5u) << tree.Out;  // the bundle, its entries, chunks of the animation
+    for (const std::string &offset : offsets) {
+        CliResult info = RunCliProgram({"info", file, offset});
+        EXPECT_EQ(0, info.Status) << offset << ": " << info.Err;
+        EXPECT_TRUE(has(info.Out, "Offset: " + offset + " ")) << info.Out;
+    }
 }
 
 TEST_F(CliBadInput, RealMonsterSoundListsEachBlockOnce)

@@ -37,8 +37,9 @@ TEST_F(CliTest, TreeListsEveryLevelWithTheKey)
     CliResult r = RunCliProgram({"tree", resource});
     ASSERT_EQ(0, r.Status) << r.Err;
     EXPECT_EQ(0u, r.Out.find("xor: 0x69\nLECF\tLECF\t0\t"));
-    EXPECT_NE(std::string::npos, r.Out.find("\n  LFLF\tLFLF\t27\t1440\tLucasArts File Format\n"));
-    EXPECT_NE(std::string::npos, r.Out.find("\n      RMHD\tRMHD\t43\t14\tRoom Header\n"));
+    // Name, type, offset, size, the resource the block is, description.
+    EXPECT_NE(std::string::npos, r.Out.find("\n  LFLF\tLFLF\t27\t1440\troom 1\tLucasArts File Format\n"));
+    EXPECT_NE(std::string::npos, r.Out.find("\n      RMHD\tRMHD\t43\t14\t\tRoom Header\n"));
 
     CliResult shallow = RunCliProgram({"tree", resource, "--depth", "2"});
     ASSERT_EQ(0, shallow.Status);
@@ -154,7 +155,7 @@ TEST_F(CliTest, ListsEveryRealFile)
     }
     EXPECT_GT(listed, 10);
     CliResult road = RunCliProgram({"tree", data + "/scumm6-road/tentacle.001", "--depth", "1"});
-    EXPECT_EQ("xor: 0x69\nLECF\tLECF\t0\t125241\tLucasArts Entertainment Company File\n", road.Out);
+    EXPECT_EQ("xor: 0x69\nLECF\tLECF\t0\t125241\t\tLucasArts Entertainment Company File\n", road.Out);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // and damaged rooms.
 #include "cliRunner.h"
 #include "fixtureBuilders.h"
+#include "roomFixture.h"
 #include "scratchFolder.h"
 #include "truthBitmap.h"
 
@@ -229,4 +230,26 @@ TEST(CliDamagedRooms, AreClearErrorsWithoutOutput)
         EXPECT_EQ(std::string::npos, r.Err.find("ERROR")) << r.Err;
         EXPECT_FALSE(std::filesystem::exists(out));
     }
+}
+
+// A room's picture that cannot be decoded is named once; the others are
+// written and the status tells that one was not.
+TEST(CliDamagedRooms, AllPassesOverAPictureThatCannotBeDecoded)
+{
+    using namespace dectest::room;
+    ScratchFolder scratch;
+    const std::string file = scratch.File("room.001");
+    const Bytes brokenObject = Chunk("OBIM", Concat({objectHeader(1, 0, 0, 8, 4), Chunk("IM01", Bytes{0x01, 0x02})}));
+    WriteFile(file, fullRoom(2, U16LE(0), brokenObject));
+    const std::string folder = scratch.File("pictures");
+    const CliResult r = RunCliProgram({"export", file, "ROOM", "--all", "-o", folder});
+    EXPECT_EQ(2, r.Status);
+    EXPECT_EQ(r.Err, "delvorin-cli export: image 2: Block \"SMAP or BOMP\" not found\n"
+                     "delvorin-cli export: 1 of 4 images could not be decoded\n");
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    // The background, object 0's image and the z-plane; not object 1's image.
+    EXPECT_EQ(names, (std::vector<std::string>{"0000.png", "0001.png", "0003.png"}));
 }

@@ -39,7 +39,7 @@ TEST(BlockNames, ChunksGoByTagAndOffsetEntriesByTheirName)
     };
     for (const auto &c : cases) {
         EXPECT_EQ(BlockCaption(c.Block), c.Caption);
-        EXPECT_EQ(BlockCaption(c.Block, "Undumped Script"), c.WithDecoder);
+        EXPECT_EQ(BlockCaption(IdentifyBlock(c.Block), "Undumped Script"), c.WithDecoder);
         EXPECT_EQ(OfferedFileName(c.Block, ".avi"), c.Offered) << c.Caption;
     }
 }
@@ -60,4 +60,18 @@ TEST(BlockNames, ToolTipGivesFileOffsetAndSize)
 {
     EXPECT_EQ(BlockToolTip(makeBlock("SCRP", 1234), "/games/road/tentacle.001"),
               "File: /games/road/tentacle.001\nOffset: 1234 (0x4D2)\nSize: 300 (0x12C)");
+}
+
+TEST(BlockNames, ResourcesGoByTheGamesNumbers)
+{
+    TBlock script = makeBlock("SCRP", 0x4D2);
+    const TBlockIdentity numbered = IdentifyBlock(script, TResourceId(TResourceKind::Script, 42));
+    EXPECT_TRUE(numbered.Numbered);
+    EXPECT_EQ(BlockCaption(numbered), "SCRP 42");
+    EXPECT_EQ(BlockCaption(numbered, "Decompiled Script (SCUMM)"), "SCRP 42 - decompiled");
+    EXPECT_EQ(OfferedFileName(numbered, ".txt"), "SCRP_42.txt");
+    const TBlockIdentity local =
+        IdentifyBlock(makeBlock("LSCR", 80516), TResourceId(TResourceKind::LocalScript, 200, 2));
+    EXPECT_EQ(BlockCaption(local), "LSCR 2/200");
+    EXPECT_EQ(OfferedFileName(local, ""), "LSCR_2_200") << "no folder made of the slash";
 }

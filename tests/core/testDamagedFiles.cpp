@@ -3,6 +3,9 @@
 #include "analyzerFixture.h"
 #include "uTreeWalk.h"
 
+#include <algorithm>
+#include <set>
+
 using namespace fixtures;
 
 namespace {
@@ -33,11 +36,12 @@ TEST_F(AnalyzerTest, DamagedSizeFieldsEndTheListing)
         {"negative", 0xFFFFFFF0u, "impossible size"},
         {"past the end", 0x7FFFFFF0u, ""},
     };
+    int n = 0;
     for (const Case &c : cases) {
         warnings.clear();
         Bytes file = Concat({Text("LECF"), U32BE(8 + 16 + 8), Text("LOFF"), U32BE(c.storedSize), Filled(8, 0),
                              Chunk("LFLF", {})});
-        Open("damaged.001", file);
+        Open("damaged" + std::to_string(n++) + ".001", file);
         TAnalyzeResult lecf = List(List()[0]);
         ASSERT_EQ(1, lecf.Count()) << c.what;
         EXPECT_EQ("LOFF", lecf[0]->Spec->Tag) << c.what;
@@ -47,6 +51,42 @@ TEST_F(AnalyzerTest, DamagedSizeFieldsEndTheListing)
         }
     }
     EXPECT_TRUE(LoggedWarningContaining("reaches past the end of the file"));
+}
+
+// A fault is logged once for its block while the file is open, however
+// often the block is listed: by the tree, then by searches.
+TEST_F(AnalyzerTest, ListingFaultsAreLoggedOncePerBlock)
+{
+    Bytes bundle = LongNameBundle({{"a.txt", Text("abc")}, {"b.txt", Text("def")}}, false);
+    bundle[16 + 16 + 4] = 0xFF;  // the second entry's data far past the end
+    bundle[16 + 16 + 6] = 0x01;
+    Bytes whole = ResourceFile();
+    Open("cut.001", Bytes(whole.begin(), whole.begin() + 400));
+    for (int pass = 0; pass < 3; ++pass) {
+        TWalkGuard guard(log);
+        countTree(analyzer, nullptr, guard);
+    }
+    TBlock found;
+    EXPECT_FALSE(analyzer.FindBlock("NOSUCHTAG", scratch.File("cut.001"), nullptr, 0, found, true));
+    const std::string pastTheEnd = "reaches past the end of the file";
+    const auto count = std::count_if(warnings.begin(), warnings.end(),
+                                     [&](const std::string &w) { return w.find(pastTheEnd) != std::string::npos; });
+    EXPECT_GT(count, 0);
+    std::set<std::string> distinct(warnings.begin(), warnings.end());
+    EXPECT_EQ(distinct.size(), warnings.size());
+
+    warnings.clear();
+    Open("past.lab", bundle);
+    for (int pass = 0; pass < 3; ++pass)
+        List(List()[0]);
+    EXPECT_EQ(warnings,
+              (std::vector<std::string>{"Bundle \"LABN\" at 0x0: 1 of its entries lie past the end of the file"}));
+
+    // Open anew, the file is warned of again.
+    files.CloseFile(scratch.File("past.lab"));
+    Open("past.lab", bundle);
+    List(List()[0]);
+    EXPECT_EQ(warnings.size(), 2u);
 }
 
 TEST_F(AnalyzerTest, TruncatedFileListsWhatIsThere)

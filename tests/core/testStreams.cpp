@@ -3,6 +3,7 @@
 #include "uFileHandler.h"
 #include "uSCUMMFile.h"
 #include "uStreams.h"
+#include "uTextFileWriter.h"
 #include "fixtureBuilders.h"
 #include "scratchFolder.h"
 
@@ -169,6 +170,28 @@ TEST(SafeFileWriter, ReplacesOnlyRegularFiles)
     EXPECT_EQ(5u, std::filesystem::file_size(target));
 }
 
+// New files take 0666 less the umask, whichever way they are written.
+TEST(SafeFileWriter, NewFilesTakeTheModeTheUmaskLeaves)
+{
+    fixtures::ScratchFolder scratch;
+    const mode_t saved = ::umask(022);
+    for (const mode_t mask : {mode_t(022), mode_t(027), mode_t(077), mode_t(002)}) {
+        ::umask(mask);
+        const std::string whole = scratch.File("whole" + std::to_string(mask));
+        WriteWholeFile(whole, "x", 1);
+        const std::string streamed = scratch.File("streamed" + std::to_string(mask));
+        TSafeFileStream stream(streamed);
+        stream.Write("x", 1);
+        stream.Commit();
+        for (const std::string &name : {whole, streamed}) {
+            struct stat st {};
+            ASSERT_EQ(::stat(name.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << name;
+        }
+    }
+    ::umask(saved);
+}
+
 TEST(SafeFileWriter, StreamReplacesTheTargetOnlyWhenCommitted)
 {
     fixtures::ScratchFolder scratch;
@@ -188,4 +211,37 @@ TEST(SafeFileWriter, StreamReplacesTheTargetOnlyWhenCommitted)
     EXPECT_THROW(stream.SetPosition(0), EWriteError);
     stream.Commit();
     EXPECT_EQ(readWholeFile(target), fixtures::Text("new bytes"));
+}
+
+// Lines reach the file as UTF-8, each with a line end, also when they are
+// far more than the writer buffers at once; nothing replaces the target
+// until the text is complete.
+TEST(TextFileWriter, WritesLatin1LinesAsUtf8)
+{
+    fixtures::ScratchFolder scratch;
+    const std::string target = scratch.File("text.txt");
+    fixtures::WriteFile(target, fixtures::Text("old"));
+    const std::string latin1 = "caf\xE9 \xA9 \x7F done";
+    const std::string utf8 = "caf\xC3\xA9 \xC2\xA9 \x7F done";
+    const std::string longLine(100000, 'x');
+    std::string expected;
+    {
+        TTextFileWriter writer(target);
+        for (int i = 0; i < 5000; ++i) {
+            writer.WriteLine(latin1);
+            expected += utf8 + "\n";
+        }
+        writer.WriteLine("");
+        writer.WriteLine(longLine);
+        expected += "\n" + longLine + "\n";
+        EXPECT_EQ(readWholeFile(target), fixtures::Text("old"));
+        writer.Commit();
+    }
+    EXPECT_EQ(readWholeFile(target), fixtures::Text(expected));
+    {
+        TTextFileWriter abandoned(target);
+        abandoned.WriteLine("never");
+    }
+    EXPECT_EQ(readWholeFile(target), fixtures::Text(expected));
+    EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(scratch.Path()), {}));
 }

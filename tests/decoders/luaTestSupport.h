@@ -8,6 +8,7 @@
 #include "uFormat.h"
 #include "uLuaUndump.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -169,7 +170,7 @@ inline std::string JoinLines(const std::vector<std::string> &lines)
 // local-variable records.
 inline void ExpectSameCode(const TLuaProtoFunc &want, const TLuaProtoFunc &got, bool lines, const std::string &where)
 {
-    ASSERT_EQ(want.Code, got.Code) << where << ": code differs";
+    ASSERT_TRUE(std::ranges::equal(want.Code, got.Code)) << where << ": code differs";
     ASSERT_EQ(want.Constants.size(), got.Constants.size()) << where;
     if (lines) {
         EXPECT_EQ(want.LineDefined, got.LineDefined) << where;

@@ -61,10 +61,12 @@ inline Bytes zPlane()
     return Chunk("ZP01", Concat({U16LE(12), U16LE(14), Bytes{0x88, 0xF0, 0x88, 0x0F}}));
 }
 
-// A room with every part: two objects (the first with one image at 4, 2),
-// one z-plane, the two palettes of a "CLUT", two boxes.
+// A room with every part: two objects (the first with one image at 4, 2,
+// the second without images unless given), one z-plane, the two palettes of
+// a "CLUT", two boxes.
 inline Bytes fullRoom(int objectCount = 2, const Bytes &boxes = Concat({U16LE(2), smallBox(1, 1, 6, 5, 1, 0),
-                                                                    smallBox(8, 0, 15, 7, 0, 0x20)}))
+                                                                    smallBox(8, 0, 15, 7, 0, 0x20)}),
+                      const Bytes &secondObject = Chunk("OBIM", objectHeader(0, 0, 0, 0, 0)))
 {
     return Chunk("ROOM",
                  Concat({Chunk("RMHD", Concat({U16LE(kWidth), U16LE(kHeight), U16LE(uint32_t(objectCount))})),
@@ -75,7 +77,7 @@ inline Bytes fullRoom(int objectCount = 2, const Bytes &boxes = Concat({U16LE(2)
                                                                      zPlane()}))})),
                          Chunk("OBIM", Concat({objectHeader(1, 4, 2, 8, 4),
                                                Chunk("IM01", stripenc::EncodePicture(objectPicture(), 8, 4, 1))})),
-                         Chunk("OBIM", objectHeader(0, 0, 0, 0, 0)), Chunk("BOXD", boxes)}));
+                         secondObject, Chunk("BOXD", boxes)}));
 }
 
 } // namespace dectest::room

@@ -68,6 +68,16 @@ inline Bytes ScriptBlock(const Bytes &code, const char *tag = "SCRP")
     return block;
 }
 
+// Whether a decompiled line holds one of the marks the decompiler puts where
+// it could not make sense of the entries.
+inline bool HasErrorText(const std::string &line)
+{
+    for (const char *mark : {"ERROR", "INVALID", "<STACK OVERFLOW>", "<NO RESULT>"})
+        if (line.find(mark) != std::string::npos)
+            return true;
+    return false;
+}
+
 // The statement offsets of a decompiled text (the leading number of each
 // line).
 inline std::vector<uint32_t> LineOffsets(const std::vector<std::string> &lines)

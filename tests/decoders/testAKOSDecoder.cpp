@@ -2,7 +2,7 @@
 // coder, animation channels and damaged costumes.
 #include "costumeFixtures.h"
 #include "decoderAKOS.h"
-#include "decoderTestSupport.h"
+#include "costumeTestSupport.h"
 #include "uCostumeCodecs.h"
 #include "uDecodedCel.h"
 #include "uFormat.h"
@@ -12,16 +12,7 @@ using namespace costumefix;
 
 namespace {
 
-// An opened costume of a file holding just that costume.
-struct TOpenCostume {
-    TOpenCostume(const std::string &name, const Bytes &akos) : File(name, akos), Decoder(File.Context())
-    {
-        Handle = Decoder.Open(File.Path(), File.At({0}));
-    }
-    TOpenFile File;
-    TAKOSCostumeDecoder Decoder;
-    TDecoderHandle Handle = -1;
-};
+using TOpenCostume = TOpenedCostume<TAKOSCostumeDecoder>;
 
 TAKOSParts partsWith(uint16_t codec, int32_t paletteSize, const std::vector<TCel> &cels)
 {

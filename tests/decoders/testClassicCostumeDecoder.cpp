@@ -11,15 +11,6 @@ using namespace costumefix;
 
 namespace {
 
-// Room colour i is (i, 255 - i, 7).
-Bytes roomWithColours()
-{
-    Bytes clut;
-    for (int i = 0; i < 256; ++i)
-        clut.insert(clut.end(), {uint8_t(i), uint8_t(255 - i), 7});
-    return Chunk("ROOM", Chunk("CLUT", clut));
-}
-
 TClassicPicture picture(int32_t width, int32_t height, int32_t colours, int32_t lengthBits)
 {
     return TClassicPicture{PatternCel(width, height, colours), lengthBits};
@@ -58,7 +49,7 @@ TEST_P(ClassicCostumeLayouts, EveryPictureIsACelOnce)
 {
     const TLayoutCase c = GetParam();
     const TClassicParts parts = threePictures(c.Version6, c.Format, c.PaletteSize, c.LengthBits);
-    TOpenFile file("layout.bin", Chunk("LFLF", Concat({roomWithColours(), ClassicCostumeBlock(parts)})));
+    TOpenFile file("layout.bin", Chunk("LFLF", Concat({RoomWithColours(), ClassicCostumeBlock(parts)})));
     TClassicCostumeDecoder decoder(file.Context());
     TBlock &block = file.At({0, 1});
     ASSERT_EQ(block.Spec->Tag, "COST");
@@ -158,4 +149,96 @@ TEST(ClassicCostumeDecoder, PixelsThatEndEarlyOrBorrowFromNowhereAreErrors)
     const TDecoderHandle borrower = decoder.Open(file.Path(), file.At({1}));
     ExpectError([&] { DecodeCostumeCel(decoder, borrower, 0); },
                 "Cel 0 borrows the pixels of limb 17, which does not exist");
+}
+
+namespace {
+
+struct TTableLayoutCase {
+    const char *Name;
+    bool Version6;
+    uint8_t Format;
+    bool TablesFirst;
+};
+
+// Limbs 0 and 1 have tables of two and three pictures, the ones the
+// animations use; every other limb's table offset points where the tables
+// end. The pictures' runs of two colours, read as a table, would name
+// "pictures" inside the costume.
+TClassicParts unusedLimbsAtTablesEnd(const TTableLayoutCase &c)
+{
+    TClassicParts parts;
+    parts.Version6 = c.Version6;
+    parts.Format = c.Format;
+    parts.Tables = {{0, 1}, {2, 3, 4}};
+    for (int limb = 0; limb < 16; ++limb)
+        parts.LimbTable[limb] = limb < 2 ? limb : kTablesEnd;
+    for (int n = 0; n < 5; ++n)
+        parts.Pictures.push_back(picture(12 + n, 10, 2, 4));
+    if (c.Format == 0x60) {
+        for (TClassicPicture &p : parts.Pictures)
+            p.Shared = true;
+        parts.Pictures[4].BorrowLimb = 0;  // the pixels of limb 0's second picture
+        parts.Pictures[4].BorrowEntry = 1;
+        parts.Pictures[4].Cel.Pixels = parts.Pictures[1].Cel.Pixels;
+        parts.Pictures[4].Cel.Width = parts.Pictures[1].Cel.Width;
+    }
+    parts.Commands = {0, 1, 0, 1, 2};
+    parts.Animations = {{}, {{0, 0, 1}, {1, 2, 2}}, {{1, kLimbStops, 0}}};
+    parts.TablesFirst = c.TablesFirst;
+    return parts;
+}
+
+class ClassicCostumeTables : public testing::TestWithParam<TTableLayoutCase> {};
+
+} // namespace
+
+TEST_P(ClassicCostumeTables, EveryPictureOnceAndNoOther)
+{
+    const TClassicParts parts = unusedLimbsAtTablesEnd(GetParam());
+    TOpenFile file("tables.bin", ClassicCostumeBlock(parts));
+    TClassicCostumeDecoder decoder(file.Context());
+    const TDecoderHandle handle = decoder.Open(file.Path(), file.At({0}));
+    TCostumeInfo info;
+    decoder.GetCostumeInfo(handle, info);
+    ASSERT_EQ(info.CelCount, 5);
+    for (int32_t n = 0; n < 5; ++n) {
+        const TDecodedImage cel = DecodeCostumeCel(decoder, handle, n);
+        EXPECT_EQ(cel.Info.Height, 10);
+        EXPECT_EQ(cel.Pixels, parts.Pictures[size_t(n)].Cel.Pixels) << "cel " << n;
+    }
+    EXPECT_EQ(decoder.Data(handle).LimbCels[0], (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(decoder.Data(handle).LimbCels[1], (std::vector<int32_t>{2, 3, 4}));
+    EXPECT_TRUE(decoder.Data(handle).LimbCels[2].empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ClassicCostumeTables,
+                         testing::Values(TTableLayoutCase{"version6", true, 0x58, false},
+                                         TTableLayoutCase{"version5", false, 0x58, false},
+                                         TTableLayoutCase{"borrowing", true, 0x60, false},
+                                         TTableLayoutCase{"tablesFirst", true, 0x58, true},
+                                         TTableLayoutCase{"version5TablesFirst", false, 0x58, true}),
+                         [](const testing::TestParamInfo<TTableLayoutCase> &info) { return info.param.Name; });
+
+// Limb 1's table starts at the second entry of limb 0's: limb 0's table is
+// still read as far as its animation draws.
+TEST(ClassicCostumeDecoder, TablesCoverThePicturesTheAnimationsDraw)
+{
+    TClassicParts parts;
+    parts.Tables = {{0, 1, 2}};
+    parts.LimbTable[0] = 0;
+    parts.LimbTable[1] = 0;
+    parts.LimbTableEntry[1] = 1;
+    parts.Pictures = {picture(2, 2, 16, 4), picture(3, 2, 16, 4), picture(4, 2, 16, 4)};
+    parts.Commands = {2};
+    parts.Animations = {{{0, 0, 0}}};
+    TOpenFile file("overlap.bin", ClassicCostumeBlock(parts));
+    TClassicCostumeDecoder decoder(file.Context());
+    const TDecoderHandle handle = decoder.Open(file.Path(), file.At({0}));
+    EXPECT_EQ(decoder.Data(handle).Cels.size(), 3u);
+    EXPECT_EQ(decoder.Data(handle).LimbCels[0], (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_EQ(decoder.Data(handle).LimbCels[1], (std::vector<int32_t>{1, 2}));
+    const TAnimationSteps steps = decoder.GetAnimationSteps(handle, 0);
+    ASSERT_EQ(steps.Steps.size(), 1u);
+    ASSERT_EQ(steps.Steps[0].size(), 1u);
+    EXPECT_EQ(steps.Steps[0][0].Cel, 2);
 }

@@ -46,6 +46,20 @@ std::string readText(const std::string &path)
     return std::string(bytes.begin(), bytes.end());
 }
 
+// A function of levels ifs, one inside the other.
+TChunkFunction nestedIfs(int levels)
+{
+    TChunkFunction f;
+    f.Code = {1, 0};
+    const int end = 2 + 4 * levels;
+    for (int k = 0; k < levels; ++k) {
+        const int next = 2 + 4 * k + 4;
+        f.Code.insert(f.Code.end(), {0x05, 0x70, uint8_t((end - next) & 0xFF), uint8_t((end - next) >> 8)});
+    }
+    f.Code.push_back(0x00);
+    return f;
+}
+
 // Lines without comments and blanks, for comparing layouts.
 std::vector<std::string> condensed(const std::string &text)
 {
@@ -150,7 +164,9 @@ TEST(LuaDecompiler, WideOperandsCompileBack)
     bool wide = false;
     TLuaUndumper undumper;
     undumper.LoadChunk(chunk, 0);
-    for (const TLuaOpcodeInfo &info : undumper.Main().Constants[1].Func->Instructions)
+    std::vector<TLuaOpcodeInfo> instructions;
+    DecodeLuaFunction(*undumper.Main().Constants[1].Func, instructions);
+    for (const TLuaOpcodeInfo &info : instructions)
         wide = wide || std::string(info.Mnemonic).ends_with("W");
     EXPECT_TRUE(wide);
     expectRoundTrip(chunk, "wide.lua");
@@ -206,17 +222,7 @@ TEST(LuaDecompiler, HostileChunksFailCleanly)
     ExpectError<ELuaError>([&] { TLuaDecompiler::DecompileChunk(LuaChunk(stored)); },
                            "Lua function at 18 decompiles to more text than a script can hold.");
 
-    // 300 nested ifs.
-    TChunkFunction nested;
-    const int levels = 300;
-    nested.Code = {1, 0};
-    const int end = 2 + 4 * levels;
-    for (int k = 0; k < levels; ++k) {
-        const int next = 2 + 4 * k + 4;
-        nested.Code.insert(nested.Code.end(), {0x05, 0x70, uint8_t((end - next) & 0xFF), uint8_t((end - next) >> 8)});
-    }
-    nested.Code.push_back(0x00);
-    ExpectError<ELuaError>([&] { TLuaDecompiler::DecompileChunk(LuaChunk(nested)); },
+    ExpectError<ELuaError>([&] { TLuaDecompiler::DecompileChunk(LuaChunk(nestedIfs(300))); },
                            "Lua function at 18 nests blocks more than 200 deep.");
 }
 
@@ -237,4 +243,107 @@ TEST(LuaDecompiler, RandomDamageNeverCrashes)
         } catch (const ELuaError &) {
         }
     }
+}
+
+namespace {
+
+// A main function that defines the functions as globals f, g, h, ...
+Bytes definingChunk(const std::vector<TChunkFunction> &functions)
+{
+    TChunkFunction main;
+    main.Code = {1, 0};
+    for (size_t k = 0; k < functions.size(); ++k) {
+        main.Code.insert(main.Code.end(), {0x08, uint8_t(2 * k + 1), 0x4A, uint8_t(2 * k)});
+        main.Constants.push_back({'S', 0, std::string(1, char('f' + k))});
+        main.Constants.push_back({'F', 0, ""});
+        main.Nested.push_back({uint16_t(2 * k + 1), functions[k]});
+    }
+    main.Code.push_back(0x00);
+    return LuaChunk(main);
+}
+
+// function f(t) local n, k, v = 0, nil, nil  k, v = next(t, nil)  return n end
+// and function g(a) local b = a return b end, as the compiler lays them out,
+// with the debug list given.
+Bytes twoFunctionsChunk(std::vector<std::pair<uint16_t, std::string>> fLocals = {},
+                        std::vector<std::pair<uint16_t, std::string>> gLocals = {})
+{
+    TChunkFunction f;
+    f.Line = 1;
+    f.Code = {9,    1,    0x04, 0x02, 0x02, 0x1F, 0x16, 0x02, 0x78,
+              0x02, 0x02, 0x45, 0x44, 0x17, 0x7B, 0x04, 0x00};
+    f.Constants = {{'S', 0, "next"}};
+    f.Locals = std::move(fLocals);
+    TChunkFunction g;
+    g.Line = 6;
+    g.Code = {3, 1, 0x16, 0x17, 0x7B, 0x02, 0x00};
+    g.Locals = std::move(gLocals);
+    return definingChunk({f, g});
+}
+
+} // namespace
+
+// A multiple assignment names the locals it stores to, and every function
+// numbers its own parameters and locals from 1.
+TEST(LuaDecompiler, AssignmentsToLocalsNameTheFunctionsOwnLocals)
+{
+    EXPECT_EQ(JoinLines(TLuaDecompiler::DecompileChunk(twoFunctionsChunk())),
+              "function f(arg1)\n"
+              "  local local1 = 0\n"
+              "  local local2 = nil\n"
+              "  local local3 = nil\n"
+              "  local2, local3 = next(arg1, nil)\n"
+              "  return local1\n"
+              "end\n"
+              "function g(arg1)\n"
+              "  local local1 = arg1\n"
+              "  return local1\n"
+              "end\n");
+    // The debug list's names, where the chunk has them.
+    const Bytes named = twoFunctionsChunk({{0, "t"}, {0, "n"}, {0, "k"}, {0, "v"}}, {{0, "a"}, {0, "b"}});
+    EXPECT_EQ(JoinLines(TLuaDecompiler::DecompileChunk(named)),
+              "function f(t)\n"
+              "  local n, k, v = 0, nil, nil\n"
+              "  k, v = next(t, nil)\n"
+              "  return n\n"
+              "end\n"
+              "function g(a)\n"
+              "  local b = a\n"
+              "  return b\n"
+              "end\n");
+}
+
+// A made-up name passes over a global of its form that the function reads.
+TEST(LuaDecompiler, MadeUpNamesLeaveGlobalsOfTheirFormAlone)
+{
+    // function f(x) return arg1, x end
+    TChunkFunction f;
+    f.Line = 1;
+    f.Code = {3, 1, 0x1F, 0x16, 0x7B, 0x01, 0x00};
+    f.Constants = {{'S', 0, "arg1"}};
+    EXPECT_EQ(JoinLines(TLuaDecompiler::DecompileChunk(definingChunk({f}))),
+              "function f(arg2)\n"
+              "  return arg1, arg2\n"
+              "end\n");
+}
+
+// The text of a script's top-level statements is handed on as each is
+// finished, before the rest of the chunk is decompiled; a failure later on
+// still fails the whole decode.
+TEST(LuaDecompiler, HandsOnEachFinishedStatementBeforeTheRest)
+{
+    TChunkFunction first;
+    first.Line = 1;
+    first.Code = {1, 0, 0x7B, 0x00, 0x00};  // return
+    // More nested ifs than the decompiler follows.
+    TChunkFunction nested = nestedIfs(300);
+    nested.Line = 2;
+    const Bytes chunk = definingChunk({first, nested});
+    std::vector<std::string> written;
+    ExpectError<ELuaError>(
+        [&] { TLuaDecompiler::DecompileChunk(chunk, 0, [&](std::string_view line) { written.emplace_back(line); }); },
+        "Lua function at 5F nests blocks more than 200 deep.");
+    EXPECT_EQ(written, (std::vector<std::string>{"function f()", "  return", "end"}));
+    ExpectError<ELuaError>([&] { TLuaDecompiler::DecompileChunk(chunk); },
+                           "Lua function at 5F nests blocks more than 200 deep.");
 }

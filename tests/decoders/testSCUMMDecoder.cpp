@@ -3,6 +3,7 @@
 // contents, and blocks too short to hold a script.
 #include "decoderSCUMM.h"
 #include "decoderTestSupport.h"
+#include "decompilerSCUMM.h"
 #include "uJson.h"
 #include "uSCUMMFile.h"
 
@@ -128,14 +129,23 @@ TEST(SCUMMDecoder, DescribeGivesVersionInstructionsAndLength)
 
 TEST(SCUMMDecoder, VerbScriptsStartAfterTheirTableOfEntryPoints)
 {
-    const Bytes version8Verbs = Concat({U32LE(1), U32LE(20), U32LE(0), {0x7B}});
-    TOpenFile comi("comi.la1", Chunk("LECF", Chunk("LFLF", Chunk("ROOM", Chunk("OBCD", Chunk("VERB", version8Verbs))))));
-    EXPECT_EQ(decode(comi, "VERB"), (std::vector<std::string>{"000020  7B                          end-script"}));
+    // version 8: 32-bit verbs and offsets; verb 1 and the default verb share the code
+    const Bytes version8Verbs = Concat({U32LE(1), U32LE(28), U32LE(0xFFFFFFFF), U32LE(28), U32LE(0), {0x7B}});
+    TOpenFile comi("comi.la1",
+                   Chunk("LECF", Chunk("LFLF", Chunk("ROOM", Chunk("OBCD", Chunk("VERB", version8Verbs))))));
+    EXPECT_EQ(decode(comi, "VERB"), (std::vector<std::string>{
+                                        "000008  01 00 00 00 1C 00 00 00     verb 1 at 28",
+                                        "000016  FF FF FF FF 1C 00 00 00     verb 4294967295 (default) at 28",
+                                        "000024  00 00 00 00                 end of the verb table",
+                                        "000028  7B                          end-script"}));
 
     TOpenFile tentacle("tentacle.001",
                        Chunk("LECF", Chunk("LFLF", Concat({Chunk("ROOM", Chunk("OBCD", Chunk("VERB", {0x0A, 0x0C, 0x00, 0x00, 0x66}))),
                                                            Chunk("OBCD", Chunk("VERB", {0x0A, 0x0C}))}))));
-    EXPECT_EQ(decode(tentacle, "VERB"), (std::vector<std::string>{"000012  66                          end-script"}));
+    EXPECT_EQ(decode(tentacle, "VERB"), (std::vector<std::string>{
+                                            "000008  0A 0C 00                    verb 10 at 12",
+                                            "000011  00                          end of the verb table",
+                                            "000012  66                          end-script"}));
     TSCUMMDecoder decoder(tentacle.Context());
     std::vector<std::string> lines;
     TBlock &tableWithoutEnd = tentacle.At({0, 0, 1, 0});
@@ -144,4 +154,41 @@ TEST(SCUMMDecoder, VerbScriptsStartAfterTheirTableOfEntryPoints)
     EXPECT_EQ(lines, (std::vector<std::string>{
                          "000010                              // Invalid opcode \"block of 10 bytes, shorter than "
                          "its 12-byte header\""}));
+}
+
+// The decompiled text of a verb block: its table, then the code with a line
+// naming the verbs before each entry point. Entry points outside the code or
+// inside an instruction are marked in the table and warned of once a block.
+TEST(SCUMMDecoder, DecompiledVerbsNameTheVerbOfEachEntryPoint)
+{
+    // rows at 8, 11, 14, 17, 20 and the end at 23; the code from 24:
+    // 24 end-script, then push-number 5 at 25, pop at 28 and end-script at
+    // 29, one statement at 25 (the pushed value is never used)
+    const Bytes verbs = {0x0A, 24, 0x00, 0xFF, 25, 0x00, 0x03, 0xC8, 0x00, 0x04, 24, 0x00, 0x05, 26, 0x00, 0x00,
+                         0x66, 0x01, 0x05, 0x00, 0x1A, 0x66};
+    TOpenFile tentacle("tentacle.001",
+                       Chunk("LECF", Chunk("LFLF", Chunk("ROOM", Chunk("OBCD", Chunk("VERB", verbs))))));
+    TSCUMMDecompiler decompiler(tentacle.Context());
+    std::vector<std::string> lines;
+    for (int twice = 0; twice < 2; ++twice)
+        decompiler.Decode(tentacle.Path(), *tentacle.Find("VERB"), lines);
+    EXPECT_EQ(lines, (std::vector<std::string>{"00000008 verb 10 at 24",
+                                               "00000011 verb 255 (default) at 25",
+                                               "00000014 verb 3 at 200 (outside the code)",
+                                               "00000017 verb 4 at 24",
+                                               "00000020 verb 5 at 26 (inside an instruction)",
+                                               "00000024 verb 10, verb 4:",
+                                               "00000024 ; end-script",
+                                               "00000025 verb 255 (default):",
+                                               "00000026 verb 5:",
+                                               "00000025 ; end-script"}));
+    ASSERT_EQ(tentacle.Warnings().size(), 2u);
+    EXPECT_NE(tentacle.Warnings()[0].find("entry point of verb 3 at 200 (outside the code)"), std::string::npos);
+    EXPECT_NE(tentacle.Warnings()[1].find("entry point of verb 5 at 26 (inside an instruction)"), std::string::npos);
+
+    TJson out = TJson::Object();
+    decompiler.Describe(tentacle.Path(), *tentacle.Find("VERB"), out);
+    EXPECT_EQ(out["verbs"].Dump(), "[{\"verb\":10,\"offset\":24},{\"verb\":255,\"offset\":25},"
+                                   "{\"verb\":3,\"offset\":200},{\"verb\":4,\"offset\":24},"
+                                   "{\"verb\":5,\"offset\":26}]");
 }

@@ -29,14 +29,6 @@ void CollectScripts(dectest::TOpenFile &file, TBlock *block, std::vector<TBlock 
     }
 }
 
-bool HasErrorText(const std::string &line)
-{
-    for (const char *mark : {"ERROR", "INVALID", "<STACK OVERFLOW>", "<NO RESULT>"})
-        if (line.find(mark) != std::string::npos)
-            return true;
-    return false;
-}
-
 // Decompiles every script of a real game file; each script's lines carry no
 // error text and start where descumm starts its statements.
 void CheckRoadGame(const std::string &relative, uint8_t version, bool withDescumm = true)
@@ -167,6 +159,16 @@ TEST(SCUMMDecompiler, Version6OperatorsBracketLooserOperands)
     // var5 = var1 - (var2 + var3) is written as the table's levels give it
     const Bytes difference = {0x02, 0x01, 0x02, 0x02, 0x02, 0x03, 0x14, 0x15, 0x42, 0x05};
     EXPECT_EQ(SourceStatement(Source(6, difference).at(0)), "var5 = var1 - var2 + var3");
+}
+
+TEST(SCUMMDecompiler, Version6QuickStartsOfAnObjectAndOfAScript)
+{
+    // object 7's verb 3 with no arguments; script 5 with the arguments 1, 2
+    const std::vector<std::string> lines =
+        Source(6, {0x00, 0x07, 0x00, 0x03, 0x00, 0x00, 0xBE, 0x00, 0x05, 0x00, 0x01, 0x00, 0x02, 0x00, 0x02, 0xBF});
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(SourceStatement(lines[0]), "start-object(object7,verb3,[])");
+    EXPECT_EQ(SourceStatement(lines[1]), "start-script(script5,[1 2])");
 }
 
 TEST(SCUMMDecompiler, Version6UnusedFunctionWritesNothing)

@@ -18,8 +18,11 @@ TEST(SCUMMDisassemblerV5, StatementsStartWhereDescummSeesThem)
     const std::string file = dectest::ScratchFolder() + "/every-opcode.scrp";
     fixtures::WriteFile(file, block);
     const std::vector<uint32_t> theirs = DescummOffsets(file, 5, 8);
-    const TScriptText ours = WriteScript(block, 5, 8, TWriter::Source);
+    TScriptText ours = WriteScript(block, 5, 8, TWriter::Source);
     ASSERT_GT(theirs.size(), 500u);
+    // The version 4 instructions have a warning line of their own before them.
+    std::erase_if(ours.Lines,
+                  [](const std::string &line) { return line.find("version 5 does not run") != std::string::npos; });
     const std::vector<uint32_t> mine = LineOffsets(ours.Lines);
     size_t i = 0;
     for (; i < std::min(theirs.size(), mine.size()); ++i)

@@ -10,17 +10,17 @@ namespace {
 
 TSourceLine Plain(uint32_t offset, std::string text)
 {
-    return {offset, std::move(text), TSourceLine::slPlain, "", 0};
+    return {offset, std::move(text), TSourceLine::slPlain, "", 0, {}};
 }
 
 TSourceLine Condition(uint32_t offset, std::string condition, int64_t target)
 {
-    return {offset, condition + " " + std::to_string(target), TSourceLine::slCondition, condition, target};
+    return {offset, condition + " " + std::to_string(target), TSourceLine::slCondition, condition, target, {}};
 }
 
 TSourceLine Jump(uint32_t offset, int64_t target)
 {
-    return {offset, "jump " + std::to_string(target), TSourceLine::slJump, "", target};
+    return {offset, "jump " + std::to_string(target), TSourceLine::slJump, "", target, {}};
 }
 
 } // namespace

@@ -59,9 +59,13 @@ private:
     std::unique_ptr<TDecoderSet> decoders_;
 };
 
+// Identifies every block of the session's file as the resource it is, lists
+// every resource and finds each again by its number.
+void IdentifyEveryBlock(TSession &session);
+
 // Lists the whole tree of the bytes as a file of that name, searches it by
-// tag, type and offset, and decodes every block with the decoders named (none
-// for an empty list). The body of most targets.
+// tag, type and offset, identifies its blocks and decodes every block with
+// the decoders named (none for an empty list). The body of most targets.
 void WalkAndDecode(const std::string &fileName, const uint8_t *data, size_t size,
                    const std::vector<std::string> &decoderClasses);
 // Every registered decoder, for WalkAndDecode.
@@ -72,8 +76,8 @@ void Expecting(const std::function<void()> &work);
 
 // Decodes the block with each registered decoder whose class is named (all
 // of them for an empty list) that offers itself for it: images, palettes,
-// texts and byte streams, each as export writes them, at most a few images
-// a block. An empty list decodes with none.
+// texts, byte streams and sounds, each as export writes them, at most a
+// few images or sounds a block. An empty list decodes with none.
 void DecodeBlock(TSession &session, TBlock &block, const std::vector<std::string> &decoderClasses);
 
 } // namespace fuzz

@@ -1,6 +1,7 @@
 // Script blocks of every game version: the first byte picks the version (1
-// to 8), the rest is the code of a room's local script and of a global
-// script. Each is listed, decompiled, and decompiled as structured source.
+// to 8), the rest is the code of a room's local script, of a global script
+// and of an object's verb block (its table of entry points included). Each
+// is listed, decompiled, and decompiled as structured source.
 #include "decompilerSCUMM.h"
 #include "fixtureBuilders.h"
 #include "fuzzHarness.h"
@@ -19,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const fixtures::Bytes localNumber = version >= 8 ? fixtures::U32LE(200) : fixtures::Bytes{200};
     const fixtures::Bytes file = Chunk(
         "LECF", Chunk("LFLF", Concat({Chunk("ROOM", Concat({Chunk("RMHD", fixtures::Filled(6, 1)),
-                                                             Chunk("LSCR", Concat({localNumber, code}))})),
+                                                             Chunk("LSCR", Concat({localNumber, code})),
+                                                             Chunk("OBCD", Chunk("VERB", code))})),
                                       Chunk("SCRP", code)})));
     fuzz::TSession session("fuzz.001", file.data(), file.size());
     session.Files.GetFile(session.FileName)->SetGameVersion(version);

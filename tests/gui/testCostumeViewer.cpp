@@ -6,6 +6,7 @@
 #include "compDVInspector.h"
 #include "formCostumeViewer.h"
 #include "frameCostumeViewer.h"
+#include "uFormat.h"
 #include "uViewerMan.h"
 #include "uViewerTable.h"
 
@@ -19,7 +20,8 @@ using namespace viewertest;
 namespace {
 
 // Cels: cel n is (4 + n) x 3, its first pixel colour 0, the others colour
-// n + 1; colour i is (10 i, 0, 255 - i). Animation 1 has channel 0 of kind 2.
+// n + 1; colour i is (10 i, 0, 255 - i). Animation 1 has channel 0 of kind 2
+// and two steps: cel 0, then cel 1 two pixels to the right.
 class TFakeCostumeDecoder : public TCostumeDecoder {
 public:
     using TCostumeDecoder::TCostumeDecoder;
@@ -41,7 +43,7 @@ public:
     void DecodeCel(TDecoderHandle, int32_t n, TPixelBuffer pixels) override
     {
         if (n == FailingCel)
-            throw EDecoderError("The data of cel 2 ends early");
+            throw EDecoderError(Format("The data of cel %d ends early", {n}));
         for (uint8_t &p : pixels)
             p = uint8_t(n + 1);
         pixels[0] = 0;
@@ -51,6 +53,12 @@ public:
         channels.fill(0);
         if (n == 1)
             channels[0] = 2;
+    }
+    TAnimationSteps GetAnimationSteps(TDecoderHandle, int32_t n) override
+    {
+        if (n != 1)
+            return {};
+        return TAnimationSteps{{{{0, 0, 0, 0}}, {{0, 1, 2, 0}}}, 0, false};
     }
     int32_t Animations = 2;
     int32_t Cels = 3;
@@ -76,9 +84,10 @@ protected:
 
     TDecoderWorld world;
     TKeptLog log;
+    // Before the viewers: closing them at the end closes the decoder's handles.
+    TFakeCostumeDecoder decoder{world.Context()};
     TViewerMan man{Environment(log.Log)};
     int handler = -1;
-    TFakeCostumeDecoder decoder{world.Context()};
     std::unique_ptr<TBlock> block = MakeBlock("AKOS", 300);
 };
 
@@ -123,10 +132,13 @@ TEST_F(CostumeViewer, ChoosingNodesDrawsCelsAndFillsTheInspector)
     EXPECT_EQ(window->Inspector()->RowValue(0), "6");
 
     tree->setCurrentItem(node(window, 0, 1));
-    EXPECT_EQ(window->Inspector()->Rows(), QStringList{"Channel 0=2"});
-    EXPECT_EQ(window->ActiveFrame()->CelShown(), 2) << "an animation draws no cel";
+    EXPECT_EQ(window->Inspector()->Rows(), (QStringList{"Channel 0=2", "Steps=2"}));
+    EXPECT_EQ(window->ActiveFrame()->AnimationShown(), 1);
+    // Animation 0 draws nothing: reported, and the animation before plays on.
     tree->setCurrentItem(node(window, 0, 0));
     EXPECT_EQ(window->Inspector()->RowCount(), 0);
+    EXPECT_EQ(window->ActiveFrame()->AnimationShown(), 1);
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{"[Costume Viewer] Animation 0 draws no cel"});
     tree->setCurrentItem(node(window, 1));
     EXPECT_EQ(window->Inspector()->RowCount(), 0);
 }
@@ -176,7 +188,7 @@ TEST_F(CostumeViewer, MirrorShowsCelsTheOtherWayRound)
     EXPECT_EQ(frame->Bitmap().pixelIndex(0, 0), 0);
 }
 
-TEST_F(CostumeViewer, AFailingCelIsReportedAndKeepsThePicture)
+TEST_F(CostumeViewer, AFailingCelIsReportedOnceAndKeepsThePicture)
 {
     decoder.FailingCel = 2;
     TfrmCostumeViewer *window = show();
@@ -184,7 +196,70 @@ TEST_F(CostumeViewer, AFailingCelIsReportedAndKeepsThePicture)
     EXPECT_EQ(window->PaneCount(), 1);
     EXPECT_EQ(window->ActiveFrame()->CelShown(), 0);
     EXPECT_EQ(window->ActiveFrame()->Bitmap().size(), QSize(4, 3));
-    EXPECT_EQ(log.Errors(), std::vector<std::string>{"[Costume Viewer] The data of cel 2 ends early"});
+    window->CostumeTree()->setCurrentItem(node(window, 1, 1));
+    window->CostumeTree()->setCurrentItem(node(window, 1, 2));
+    EXPECT_EQ(window->ActiveFrame()->CelShown(), 1);
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{"[Costume Viewer] Cel 2: The data of cel 2 ends early"});
+}
+
+TEST_F(CostumeViewer, ANewPaneShowsTheFirstCelThatCanBeDecoded)
+{
+    decoder.FailingCel = 0;
+    TfrmCostumeViewer *window = show();
+    ASSERT_EQ(window->PaneCount(), 1);
+    EXPECT_EQ(window->ActiveFrame()->CelShown(), 1);
+    EXPECT_EQ(window->CostumeTree()->currentItem(), node(window, 1, 1));
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{"[Costume Viewer] Cel 0: The data of cel 0 ends early"});
+}
+
+// Choosing an animation plays its steps, composed from their cels in one
+// size; choosing a cel stops it.
+TEST_F(CostumeViewer, AnimationsPlayStepByStep)
+{
+    TfrmCostumeViewer *window = show();
+    TfrmeCostumeViewer *frame = window->ActiveFrame();
+    window->CostumeTree()->setCurrentItem(node(window, 0, 1));
+    EXPECT_EQ(frame->AnimationShown(), 1);
+    EXPECT_EQ(frame->AnimationStepCount(), 2);
+    EXPECT_TRUE(frame->IsPlaying());
+    // Cel 0 (4 wide) at 0 and cel 1 (5 wide) at 2: 7 x 3.
+    ASSERT_EQ(frame->Bitmap().size(), QSize(7, 3));
+    EXPECT_EQ(frame->Bitmap().pixelIndex(1, 0), 1);
+    EXPECT_EQ(frame->Bitmap().pixelIndex(5, 0), 0);
+    EXPECT_EQ(qAlpha(frame->Bitmap().pixel(5, 0)), 0) << "outside the cel: see-through";
+    frame->StepAnimation();
+    EXPECT_EQ(frame->AnimationStep(), 1);
+    EXPECT_EQ(frame->Bitmap().pixelIndex(1, 0), 0);
+    EXPECT_EQ(frame->Bitmap().pixelIndex(5, 0), 2);
+    frame->StepAnimation();
+    EXPECT_EQ(frame->AnimationStep(), 0) << "back to where the animation loops";
+
+    // Another pane and back: the tree shows the animation the pane plays.
+    auto other = MakeBlock("AKOS", 900);
+    man.ShowBlockWith(handler, &decoder, *other, "/g/game.001");
+    window->ActivatePane(0);
+    EXPECT_EQ(window->CostumeTree()->currentItem(), node(window, 0, 1));
+
+    window->CostumeTree()->setCurrentItem(node(window, 1, 2));
+    EXPECT_FALSE(frame->IsPlaying());
+    EXPECT_EQ(frame->AnimationShown(), -1);
+    EXPECT_EQ(frame->CelShown(), 2);
+    EXPECT_TRUE(log.Lines.empty());
+}
+
+// A cel the animation draws that cannot be decoded is reported once and
+// left out of the steps.
+TEST_F(CostumeViewer, AnAnimationPlaysWithoutACelThatFails)
+{
+    decoder.FailingCel = 1;
+    TfrmCostumeViewer *window = show();
+    TfrmeCostumeViewer *frame = window->ActiveFrame();
+    window->CostumeTree()->setCurrentItem(node(window, 0, 1));
+    ASSERT_EQ(frame->AnimationStepCount(), 2);
+    EXPECT_EQ(frame->Bitmap().size(), QSize(4, 3));
+    frame->StepAnimation();
+    EXPECT_EQ(frame->Bitmap().pixelIndex(1, 0), 0) << "step 1 draws nothing";
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{"[Costume Viewer] Cel 1: The data of cel 1 ends early"});
 }
 
 TEST_F(CostumeViewer, ACostumeThatCannotBeOpenedShowsNoPane)

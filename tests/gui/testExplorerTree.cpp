@@ -3,6 +3,7 @@
 #include "explorerTestSupport.h"
 
 #include "fixtureBuilders.h"
+#include "gameFixtures.h"
 #include "scratchFolder.h"
 #include "uFormat.h"
 #include "uPathTails.h"
@@ -94,6 +95,40 @@ TEST_F(ExplorerTreeTest, ListsOneLevelPerExpansionWithTheFiveColumns)
     tree->collapse(room);
     tree->expand(room);
     EXPECT_EQ(env.Status.Count("Analyzing"), analyses);
+}
+
+TEST_F(ExplorerTreeTest, AnnotationColumnSaysWhatEachBlockIsToTheGame)
+{
+    REQUIRE_SHARED_FILE(path, "scumm6-road/tentacle.001");
+    TExplorerEnv env;
+    ASSERT_TRUE(env.Open(path));
+    QTreeView *tree = env.Tree();
+    const QModelIndex lecf = tree->model()->index(0, 0);
+    tree->expand(lecf);
+    EXPECT_EQ(ColumnTexts(tree, lecf, colAnnotation), QStringList({"", "room 2", "room 1"}));
+    const QModelIndex room = ExpandPath(tree, {"LECF", "LFLF", "ROOM"});
+    ASSERT_TRUE(room.isValid());
+    const QStringList names = ColumnTexts(tree, room, colName);
+    const QStringList annotations = ColumnTexts(tree, room, colAnnotation);
+    EXPECT_EQ(annotations.value(int(names.indexOf("RMHD"))), "");
+    EXPECT_EQ(annotations.value(int(names.indexOf("OBCD"))), "object 20 the door");
+    EXPECT_EQ(annotations.value(int(names.indexOf("LSCR"))), "room 2 local script 200");
+    EXPECT_TRUE(env.Warnings.empty());
+}
+
+TEST_F(ExplorerTreeTest, AMissingIndexIsSaidOnceAndTheRoomTableStillNumbers)
+{
+    fixtures::ScratchFolder scratch;
+    const std::string path = scratch.File("game.001");
+    fixtures::WriteFile(path, fixtures::ChunkedGame(6).Resource);
+    TExplorerEnv env;
+    ASSERT_TRUE(env.Open(path));
+    QTreeView *tree = env.Tree();
+    tree->expandAll();
+    const QModelIndex lecf = tree->model()->index(0, 0);
+    EXPECT_EQ(ColumnTexts(tree, lecf, colAnnotation), QStringList({"", "room 7", "room 3"}));
+    ASSERT_EQ(env.Warnings.size(), 1u);
+    EXPECT_NE(env.Warnings[0].find("No index file \"game.000\""), std::string::npos) << env.Warnings[0];
 }
 
 TEST_F(ExplorerTreeTest, BundleEntriesAreListedWithTheirNames)

@@ -140,6 +140,23 @@ TEST_F(ImageViewer, DecoderFailuresCloseThePaneAndAreLogged)
     }
 }
 
+// A picture of several that cannot be decoded is reported once, named as
+// the list names it; the pane shows the others.
+TEST_F(ImageViewer, APictureThatFailsGivesWayToTheOthers)
+{
+    decoder.Count = 3;
+    decoder.FailingImage = 0;
+    TfrmImageViewer *window = show(decoder, *block);
+    ASSERT_EQ(window->PaneCount(), 1);
+    EXPECT_EQ(window->ActiveFrame()->ImageShown(), 1);
+    EXPECT_EQ(window->ImageList()->currentRow(), 1);
+    window->ImageList()->setCurrentRow(0);
+    window->ImageList()->setCurrentRow(2);
+    window->ImageList()->setCurrentRow(0);
+    EXPECT_EQ(window->ActiveFrame()->ImageShown(), 2) << "the pane keeps what it showed";
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{"[Image Viewer] Image 1: broken picture"});
+}
+
 TEST_F(ImageViewer, AOneBitPictureShowsItsSetPixelsWhiteOnBlack)
 {
     decoder.Bits = 1;

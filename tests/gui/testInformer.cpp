@@ -308,7 +308,7 @@ TEST_F(InformerRealDataTest, RoadRoomHeaderShowsItsSize)
     EXPECT_TRUE(env.Env.Errors.empty());
 }
 
-TEST_F(InformerRealDataTest, FileBlockWithoutDecoderOrScriptHasNoButtonsAndNoRows)
+TEST_F(InformerRealDataTest, FileBlockWithoutDecoderOrScriptShowsOnlyWhatItIsToTheGame)
 {
     REQUIRE_SHARED_FILE(path, "scumm6-road/scummc6.001");
     TInformerEnv env;
@@ -318,7 +318,7 @@ TEST_F(InformerRealDataTest, FileBlockWithoutDecoderOrScriptHasNoButtonsAndNoRow
     EXPECT_EQ(env.Window->TypeText(), "LFLF");
     EXPECT_EQ(env.Window->SizeText(), "82997 (0x00014435)");
     EXPECT_TRUE(env.Window->ButtonCaptions().isEmpty());
-    EXPECT_EQ(env.Window->Inspector()->RowCount(), 0);
+    EXPECT_EQ(InspectorRows(*env.Window), QStringList({"Resource=room", "Number=2"}));
 }
 
 TEST_F(InformerRealDataTest, SwitchingFilesShowsTheFocusedBlockOfTheNewPage)
@@ -380,6 +380,31 @@ TEST_F(InformerRealDataTest, BundledPictureOffersTheImageViewerAndSavingAsItself
     QTest::mouseClick(env.Window->ViewerButtons()[1], Qt::LeftButton);
     ASSERT_EQ(env.Shown.size(), 1u);
     EXPECT_EQ(HandlerTable()[size_t(env.Shown[0].Handler)].ViewerName, "Image Viewer");
+}
+
+TEST_F(InformerRealDataTest, WhatTheBlockIsToTheGameComesBeforeTheScriptRows)
+{
+    REQUIRE_SHARED_FILE(path, "scumm6-road/tentacle.001");
+    TInformerEnv env;
+    ASSERT_TRUE(env.Env.Open(path));
+    struct Case {
+        int Offset;
+        const char *Tag;
+        QStringList Rows;
+    } cases[] = {
+        {35, "ROOM", {"Resource=room", "Number=2"}},
+        {77802, "OBCD", {"Resource=object", "Number=21", "Name=the window", "Room=2"}},
+        {80516, "LSCR", {"Resource=local script", "Number=200", "Room=2"}},
+        {80091, "ENCD", {"Resource=entry script", "Room=2"}},
+        {109104, "CHAR", {"Resource=charset", "Number=3", "Room=1"}},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(env.Env.Explorer.GotoBlock(QString::fromStdString(path), c.Offset, QString::fromLatin1(c.Tag)));
+        EXPECT_EQ(InspectorRows(*env.Window).mid(0, int(c.Rows.size())), c.Rows) << c.Tag;
+    }
+    // A room header is no resource: its rows are its script's only.
+    ASSERT_TRUE(env.Env.Explorer.GotoBlock(QString::fromStdString(path), 43, QStringLiteral("RMHD")));
+    EXPECT_FALSE(InspectorRows(*env.Window).join(",").contains("Resource="));
 }
 
 }  // namespace

@@ -149,6 +149,27 @@ TEST_F(RoomViewer, ObjectsAreSwitchedOneByOneAndAllTogether)
     expectObjectShown(frame->Composite(), false);
 }
 
+// An object whose image cannot be decoded is reported once, however often
+// the objects are drawn again; the others are drawn.
+TEST_F(RoomViewer, AnObjectThatFailsLeavesTheOthersDrawn)
+{
+    const Bytes brokenObject = Chunk("OBIM", Concat({objectHeader(1, 0, 0, 2, 2), Chunk("IM01", Bytes{1})}));
+    TOpenFile broken("broken.bin", fullRoom(2, U16LE(0), brokenObject));
+    TSCUMMRoomDecoder brokenDecoder(broken.Context());
+    man.ShowBlockWith(handler, &brokenDecoder, broken.At({0}), QString::fromStdString(broken.Path()));
+    auto *window = static_cast<TfrmRoomViewer *>(man.GetViewerWindow(handler));
+    TfrmeRoomViewer *frame = window->ActiveFrame();
+    frame->SetObjectVisible(1, true);
+    frame->SetObjectVisible(0, true);
+    frame->SetCurrentPalette(1);
+    EXPECT_EQ(window->PaneCount(), 1);
+    EXPECT_EQ(log.Errors(),
+              std::vector<std::string>{"[Room Viewer] Object 1, image 0: Block \"SMAP or BOMP\" not found"});
+    EXPECT_NE(objectPicture()[1], kSeeThrough);
+    EXPECT_EQ(frame->Layer(TfrmeRoomViewer::lyObjects).pixelColor(5, 2).alpha(), 255) << "object 0 is drawn";
+    man.FileClosed(QString::fromStdString(broken.Path()));  // before its decoder goes
+}
+
 TEST_F(RoomViewer, SelectingAnObjectOutlinesItEvenWhenHidden)
 {
     TfrmRoomViewer *window = show(file.At({0}));

@@ -132,7 +132,7 @@ public:
     }
     void Decode(const std::string &, TBlock &, TPixelBuffer pixels, int32_t n) override
     {
-        if (FailDecode)
+        if (FailDecode || n == FailingImage)
             throw EDecoderError("broken picture");
         for (uint8_t &b : pixels)
             b = uint8_t(Pattern >= 0 ? Pattern : n + 1);
@@ -145,6 +145,7 @@ public:
     int Pattern = -1;  // a fixed byte for every pixel byte, when not negative
     bool FailCount = false;
     bool FailDecode = false;
+    int32_t FailingImage = -1;  // the one picture that fails
 };
 
 // Palettes: Count palettes of Colours colours; colour i is (i, 255 - i, 7).

@@ -1,7 +1,8 @@
 #pragma once
-// Which places of which files a decoder has already warned of. The same
-// block is read again and again (listing, describing, viewing, exporting);
-// a fault found in it is worth one line in the log, not one a reading.
+// Which places of which files a reader has already warned of. The same
+// block is listed and read again and again (listing, searching, describing,
+// viewing, exporting); a fault found in it is worth one line in the log, not
+// one a reading.
 #include <cstdint>
 #include <set>
 #include <string>

@@ -16,6 +16,7 @@ struct TGameVersionGuess {
 
 TGameVersionGuess InferGameVersion(TAnalyzer &analyzer, const std::string &fileName);
 
-// The index file beside a resource file ("X.001" -> "X.000", "X.la1" ->
-// "X.la0", in either case), or empty when there is none.
+// The index file beside a resource file ("X.001" -> "X.000", "X.la2" ->
+// "X.la0", "X.sm1" -> "X.sm0", letter case ignored), or empty when there is
+// none.
 std::string IndexFileBeside(const std::string &fileName);

@@ -6,7 +6,6 @@
 #include "uFormat.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -80,12 +79,12 @@ int32_t firstBlockDataSize(TAnalyzer &analyzer, const std::string &fileName, uin
 
 std::string IndexFileBeside(const std::string &fileName)
 {
-    const std::string ext = ToLowerAscii(ExtensionOf(fileName));
-    if (ext.size() != 4 || (ext != ".001" && ext.compare(0, 3, ".la") != 0))
+    // "X.001" -> "X.000", "X.la2" -> "X.la0", "X.sm1" -> "X.sm0".
+    const std::string ext = ExtensionOf(fileName);
+    if (ext.size() != 4 || ext.back() < '1' || ext.back() > '9')
         return {};
-    const std::string candidate = fileName.substr(0, fileName.size() - 1) + "0";
-    std::error_code error;
-    return std::filesystem::is_regular_file(candidate, error) ? candidate : std::string();
+    const std::string name = BaseNameWithoutExtension(fileName) + ext.substr(0, 3) + "0";
+    return FindFileBeside(fileName, name);
 }
 
 TGameVersionGuess InferGameVersion(TAnalyzer &analyzer, const std::string &fileName)
