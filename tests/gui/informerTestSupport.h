@@ -62,6 +62,13 @@ struct TInformerEnv {
     ~TInformerEnv() { Window.reset(); }
 
     // The program's decoders, offered by the window's buttons.
+    // With the program's decoders, opens the file and focuses the block at
+    // the offset with the tag (any tag when empty).
+    bool ShowProgramBlock(const std::string &path, int offset, const QString &tag)
+    {
+        UseProgramDecoders();
+        return Env.Open(path) && Env.Explorer.GotoBlock(QString::fromStdString(path), offset, tag);
+    }
     void UseProgramDecoders()
     {
         Decoders =

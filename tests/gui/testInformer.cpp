@@ -294,9 +294,7 @@ TEST_F(InformerRealDataTest, RoadRoomHeaderShowsItsSize)
 {
     REQUIRE_SHARED_FILE(path, "scumm6-road/scummc6.001");
     TInformerEnv env;
-    env.UseProgramDecoders();
-    ASSERT_TRUE(env.Env.Open(path));
-    ASSERT_TRUE(env.Env.Explorer.GotoBlock(QString::fromStdString(path), 43, QStringLiteral("RMHD")));
+    ASSERT_TRUE(env.ShowProgramBlock(path, 43, QStringLiteral("RMHD")));
     const TfrmInformer &window = *env.Window;
     EXPECT_EQ(window.TypeText(), "RMHD");
     EXPECT_EQ(window.OffsetText(), "43 (0x0000002B)");
@@ -312,9 +310,7 @@ TEST_F(InformerRealDataTest, FileBlockWithoutDecoderOrScriptShowsOnlyWhatItIsToT
 {
     REQUIRE_SHARED_FILE(path, "scumm6-road/scummc6.001");
     TInformerEnv env;
-    env.UseProgramDecoders();
-    ASSERT_TRUE(env.Env.Open(path));
-    ASSERT_TRUE(env.Env.Explorer.GotoBlock(QString::fromStdString(path), 27, QStringLiteral("LFLF")));
+    ASSERT_TRUE(env.ShowProgramBlock(path, 27, QStringLiteral("LFLF")));
     EXPECT_EQ(env.Window->TypeText(), "LFLF");
     EXPECT_EQ(env.Window->SizeText(), "82997 (0x00014435)");
     EXPECT_TRUE(env.Window->ButtonCaptions().isEmpty());
@@ -357,9 +353,7 @@ TEST_F(InformerRealDataTest, BundledTextEntryOffersTheTextViewer)
 {
     REQUIRE_SHARED_FILE(path, "grim/scripts.lab");
     TInformerEnv env;
-    env.UseProgramDecoders();
-    ASSERT_TRUE(env.Env.Open(path));
-    ASSERT_TRUE(env.Env.Explorer.GotoBlock(QString::fromStdString(path), 594, QString()));
+    ASSERT_TRUE(env.ShowProgramBlock(path, 594, QString()));
     EXPECT_EQ(env.Window->TypeText(), ".TXT");
     EXPECT_EQ(env.Window->ButtonCaptions(), QStringList({"View Text", "Save Text File"}));
     QTest::mouseClick(env.Window->ViewerButtons()[0], Qt::LeftButton);
@@ -373,9 +367,7 @@ TEST_F(InformerRealDataTest, BundledPictureOffersTheImageViewerAndSavingAsItself
 {
     REQUIRE_SHARED_FILE(path, "grim/mouse.lab");
     TInformerEnv env;
-    env.UseProgramDecoders();
-    ASSERT_TRUE(env.Env.Open(path));
-    ASSERT_TRUE(env.Env.Explorer.GotoBlock(QString::fromStdString(path), 13176, QStringLiteral(".TGA")));
+    ASSERT_TRUE(env.ShowProgramBlock(path, 13176, QStringLiteral(".TGA")));
     EXPECT_EQ(env.Window->ButtonCaptions(), QStringList({"Save TGA File", "View TGA Image"}));
     QTest::mouseClick(env.Window->ViewerButtons()[1], Qt::LeftButton);
     ASSERT_EQ(env.Shown.size(), 1u);
