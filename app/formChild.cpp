@@ -201,8 +201,13 @@ void TformChild::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     if (!testAttribute(Qt::WA_Moved) && childHost)
-        if (const std::optional<QPoint> place = childHost->NewWindowPlace(this))
-            PlaceFrameAt(*place);
+        if (const std::optional<IChildHost::TNewPlace> place = childHost->NewWindowPlace(this)) {
+            const QMargins frame = WindowFrameMargins(this);
+            const int mostWidth = place->MostWidth - frame.left() - frame.right();
+            if (width() > mostWidth && mostWidth >= minimumWidth())
+                resize(mostWidth, height());
+            PlaceFrameAt(place->TopLeft);
+        }
     KeepWindowOnScreen(this);
     framing_ = true;
     WhenFramed(this, [this] { settleFrame(); });

@@ -25,9 +25,14 @@ public:
     virtual TformChild *ActiveChild() const = 0;
     // The main window: a snapping partner and the base of the maximised area.
     virtual QWidget *HostWindow() const = 0;
-    // Where a child window that opens without a place of its own goes (the
-    // top left of its frame); none leaves it to the window manager.
-    virtual std::optional<QPoint> NewWindowPlace(const QWidget *) const { return std::nullopt; }
+    // Where a child window that opens without a place of its own goes: its
+    // frame's top left and the width it may take at the most; none leaves
+    // it to the window manager.
+    struct TNewPlace {
+        QPoint TopLeft;
+        int MostWidth;
+    };
+    virtual std::optional<TNewPlace> NewWindowPlace(const QWidget *) const { return std::nullopt; }
 };
 
 // The host the child windows report to (none in tests without a main window).

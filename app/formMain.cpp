@@ -44,6 +44,8 @@ constexpr int LogHeight = 150;
 // Each further window opens this much lower and to the right.
 constexpr int CascadeStep = 24;
 constexpr int CascadeSteps = 8;
+// A window beside the explorer is at least this wide, else it goes over it.
+constexpr int MinWidthBeside = 480;
 }  // namespace
 
 TfrmMain::TfrmMain()
@@ -325,22 +327,24 @@ int TfrmMain::informerFrameWidth() const
     return informer_->width() + frame.left() + frame.right();
 }
 
-std::optional<QPoint> TfrmMain::NewWindowPlace(const QWidget *window) const
+std::optional<IChildHost::TNewPlace> TfrmMain::NewWindowPlace(const QWidget *window) const
 {
     const QRect work = AvailableAreaOf(this);
     const QRect strip = frameGeometry();
     // Below the strip when it runs across the top, as it does at start.
     const int top = strip.top() < work.center().y() ? strip.bottom() + 1 : work.top();
-    int left = work.left() + informerFrameWidth();
-    if (explorer_ && explorer_->isVisible() &&
-        explorer_->frameGeometry().right() + 1 + window->width() <= work.right())
-        left = explorer_->frameGeometry().right() + 1;
     int others = 0;
     for (const TformChild *child : TformChild::AllChildren())
         if (child != window && child->isVisible() && child != informer_ && child != explorer_ && child != log_)
             ++others;
     const int step = CascadeStep * (others % CascadeSteps);
-    return QPoint(left + step, top + step);
+    int left = work.left() + informerFrameWidth();
+    if (explorer_ && explorer_->isVisible()) {
+        const int beside = explorer_->frameGeometry().right() + 1;
+        if (work.right() + 1 - beside - step >= MinWidthBeside)
+            left = beside;
+    }
+    return TNewPlace{QPoint(left + step, top + step), work.right() + 1 - left - step};
 }
 
 void TfrmMain::showEvent(QShowEvent *event)

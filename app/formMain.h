@@ -80,9 +80,10 @@ public:
     void SetActiveChild(TformChild *child) override;
     TformChild *ActiveChild() const override { return activeChild_; }
     QWidget *HostWindow() const override { return const_cast<TfrmMain *>(this); }
-    // Below the strip, beside the explorer, each further window a little
-    // lower and to the right.
-    std::optional<QPoint> NewWindowPlace(const QWidget *window) const override;
+    // Below the strip, beside the explorer (narrower, where the screen is
+    // not wide enough, down to a usable width), each further window a
+    // little lower and to the right.
+    std::optional<TNewPlace> NewWindowPlace(const QWidget *window) const override;
 
     // Places the main window across the top of the screen and the informer,
     // explorer and log below it, as at start-up.

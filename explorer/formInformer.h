@@ -135,8 +135,8 @@ private:
         std::string Tag;
     };
     TAnnotationStore *notesStore_ = nullptr;
-    QPlainTextEdit *edNote_;
-    QTimer *noteTimer_;
+    QPlainTextEdit *edNote_ = nullptr;
+    QTimer *noteTimer_ = nullptr;
     TNoteTarget noteTarget_;
     bool noteTyped_ = false;
     bool showingNote_ = false;
