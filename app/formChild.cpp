@@ -22,7 +22,6 @@ QList<TformChild *> allChildren;
 // manager does not tell us when the user lets go of the title bar.
 constexpr int MoveSettleMs = 300;
 
-
 bool Near(int a, int b) { return std::abs(a - b) < SnapDistance; }
 }  // namespace
 
