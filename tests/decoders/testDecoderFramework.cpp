@@ -197,7 +197,7 @@ TEST(DecoderTable, RegisteredClassesKeepTheProgramOrder)
         "TV1RoomDecoder", "TNewBoxDecoder", "TV1BoxDecoder", "TSMUSH_CMIDecoder", "TAKOSCostumeDecoder",
         "TSimplePaletteDecoder", "TGZipDecoder",
         // Classes beyond the program's numbered rows come after them.
-        "TClassicCostumeDecoder"};
+        "TClassicCostumeDecoder", "TGameTextsDecoder"};
     size_t next = 0;
     for (const TDecoderRegistration &line : DecoderRegistrations()) {
         if (!line.Registered)
@@ -259,7 +259,7 @@ TEST(DecoderTable, ChunksOfferByTypeAndContents)
         std::initializer_list<int> Path;
         const char *Tag;
         std::vector<std::string> Names;
-    } cases[] = {{{0}, "LECF", {}},
+    } cases[] = {{{0}, "LECF", {"Texts"}},
                  {{1, 0}, "AHDR", {"Initial Video Palette"}},
                  {{2, 0}, "AHDR", {}},
                  {{3}, "CLUT", {"Palette"}}};
