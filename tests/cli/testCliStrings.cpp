@@ -73,6 +73,20 @@ TEST_F(CliStrings, TsvHasAHeadingAndALinePerTextWithItsPlace)
         EXPECT_TRUE(has(result.Out, line)) << line << result.Out;
 }
 
+// The same texts through the "Texts" decoder of a block: export writes its
+// lines, inspect counts them.
+TEST_F(CliStrings, TheTextsDecoderOfTheFileGivesTheSameLines)
+{
+    const CliResult strings = RunCliProgram({"strings", file});
+    const std::string out = scratch.File("texts.tsv");
+    const CliResult exported = RunCliProgram({"export", file, "LECF", "--decoder", "Texts", "-o", out});
+    ASSERT_EQ(exported.Status, 0) << exported.Err;
+    EXPECT_EQ(readText(out), strings.Out);
+    const CliResult inspected = RunCliProgram({"inspect", file, "LECF", "--decoder", "Texts", "--json"});
+    ASSERT_EQ(inspected.Status, 0) << inspected.Err;
+    EXPECT_TRUE(has(inspected.Out, "\"texts\":13")) << inspected.Out;
+}
+
 TEST_F(CliStrings, PoEntriesCarryThePlaceAndPassGettextsCheck)
 {
     const std::string po = scratch.File("game.po");
