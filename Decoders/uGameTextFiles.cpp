@@ -55,37 +55,47 @@ void TGameTextWriter::Write(const TGameText &text)
         po(text);
 }
 
+namespace {
+
+// What comes before each field of a place: in words for PO contexts, tabs
+// for TSV columns (where an unknown room is an empty column).
+struct TPlaceWords {
+    const char *Room, *Resource, *Block, *Offset;
+    bool EmptyRoom;
+};
+constexpr TPlaceWords kInWords{" room ", " ", " block ", " offset ", false};
+constexpr TPlaceWords kColumns{"\t", "\t", "\t", "\t", true};
+
+// The names are made safe as the texts are, so that no field holds a tab or
+// a line end.
+void appendPlace(std::string &out, const TGameText &text, const TPlaceWords &words)
+{
+    out += GameTextForm(text.File);
+    if (text.Room >= 0 || words.EmptyRoom)
+        out += words.Room;
+    if (text.Room >= 0)
+        appendNumber(out, text.Room);
+    out += words.Resource;
+    out += GameTextForm(text.Resource);
+    out += words.Block;
+    appendNumber(out, text.Block);
+    out += words.Offset;
+    appendNumber(out, text.Offset);
+}
+
+} // namespace
+
 std::string TGameTextWriter::Place(const TGameText &text)
 {
-    std::string place = GameTextForm(text.File);
-    if (text.Room >= 0) {
-        place += " room ";
-        appendNumber(place, text.Room);
-    }
-    place += ' ';
-    place += GameTextForm(text.Resource);
-    place += " block ";
-    appendNumber(place, text.Block);
-    place += " offset ";
-    appendNumber(place, text.Offset);
+    std::string place;
+    appendPlace(place, text, kInWords);
     return place;
 }
 
 void TGameTextWriter::tsv(const TGameText &text)
 {
-    // The texts are in their escape form; the other columns are made safe the
-    // same way, so no column holds a tab or a line end.
     line_.clear();
-    line_ += GameTextForm(text.File);
-    line_ += '\t';
-    if (text.Room >= 0)
-        appendNumber(line_, text.Room);
-    line_ += '\t';
-    line_ += GameTextForm(text.Resource);
-    line_ += '\t';
-    appendNumber(line_, text.Block);
-    line_ += '\t';
-    appendNumber(line_, text.Offset);
+    appendPlace(line_, text, kColumns);
     line_ += '\t';
     line_ += GameTextForm(text.Kind);
     line_ += '\t';

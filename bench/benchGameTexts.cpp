@@ -4,64 +4,32 @@
 // name and a verb that says a line): about 40000 texts. The collection
 // disassembles every script; the writing is the TSV or PO lines made as
 // UTF-8, as the strings command writes them (without the disk).
-#include "gameFixtures.h"
-#include "uAnalyzer.h"
-#include "uFileHandler.h"
+#include "benchLargeGame.h"
 #include "uGameTextFiles.h"
 #include "uGameTexts.h"
 #include "uSCUMMFile.h"
 #include "uTextFileWriter.h"
 
 #include <benchmark/benchmark.h>
-#include <filesystem>
 
 using namespace fixtures;
 
 namespace {
 
-struct LargeGame {
-    std::string Path;
-
-    LargeGame()
-    {
-        const std::filesystem::path folder = std::filesystem::temp_directory_path() / "delvorin-bench-texts";
-        std::filesystem::create_directories(folder);
-        const Game game = LargeChunkedGame(250, 40, 10, Scripts::Talking);
-        Path = (folder / "large.001").string();
-        WriteFile(Path, game.Resource);
-        WriteFile((folder / "large.000").string(), game.Index);
-    }
-    ~LargeGame() { std::filesystem::remove_all(std::filesystem::path(Path).parent_path()); }
-};
-
-const LargeGame &largeGame()
-{
-    static const LargeGame game;
-    return game;
-}
-
 // The large game opened afresh, as one run of the strings command finds it.
-struct TFreshFile {
-    TLogger Log;
-    TSCUMMFileHandler Files;
-    TAnalyzer Analyzer{Files, Log};
+struct TFreshGame : TFreshFile {
     TDecoderContext Context{Files, Analyzer, Log};
-
-    TFreshFile()
-    {
-        Files.OpenFile(largeGame().Path);
-        Files.GetFile(largeGame().Path)->SetGameVersion(6);
-        Analyzer.SetFile(largeGame().Path);
-    }
+    TFreshGame() : TFreshFile(LargeGame(Scripts::Talking).Path) { Files.GetFile(LargeGame(Scripts::Talking).Path)->SetGameVersion(6); }
 };
 
 void BM_CollectTexts(benchmark::State &state)
 {
+    LargeGame(Scripts::Talking);  // written before the clock runs
     int64_t texts = 0;
     for (auto _ : state) {
-        TFreshFile file;
+        TFreshGame file;
         TGameTexts collector(file.Context);
-        collector.Collect(largeGame().Path, nullptr, [&texts](const TGameText &) { ++texts; });
+        collector.Collect(LargeGame(Scripts::Talking).Path, nullptr, [&texts](const TGameText &) { ++texts; });
     }
     state.counters["texts"] = double(texts) / double(state.iterations());
 }
@@ -70,9 +38,9 @@ BENCHMARK(BM_CollectTexts)->Unit(benchmark::kMillisecond);
 // The texts collected once; their lines made again and again.
 void writeTexts(benchmark::State &state, TGameTextFormat format)
 {
-    TFreshFile file;
+    TFreshGame file;
     std::vector<TGameText> texts;
-    TGameTexts(file.Context).Collect(largeGame().Path, nullptr, [&texts](const TGameText &t) { texts.push_back(t); });
+    TGameTexts(file.Context).Collect(LargeGame(Scripts::Talking).Path, nullptr, [&texts](const TGameText &t) { texts.push_back(t); });
     std::string out;
     int64_t bytes = 0;
     for (auto _ : state) {

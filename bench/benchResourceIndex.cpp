@@ -3,51 +3,21 @@
 // costumes and sounds, 40 objects a room): building the identification from
 // the tables, identifying what the first two expansions of the tree show,
 // and listing those same levels.
-#include "gameFixtures.h"
+#include "benchLargeGame.h"
 #include "uAnalyzer.h"
 #include "uFileHandler.h"
 #include "uResourceIndex.h"
 
 #include <benchmark/benchmark.h>
-#include <filesystem>
 
 using namespace fixtures;
 
 namespace {
 
-struct LargeGame {
-    std::string Path;
-
-    LargeGame()
-    {
-        const std::filesystem::path folder = std::filesystem::temp_directory_path() / "delvorin-bench-ident";
-        std::filesystem::create_directories(folder);
-        const Game game = LargeChunkedGame(250, 40, 10);
-        Path = (folder / "large.001").string();
-        WriteFile(Path, game.Resource);
-        WriteFile((folder / "large.000").string(), game.Index);
-    }
-    ~LargeGame() { std::filesystem::remove_all(std::filesystem::path(Path).parent_path()); }
-};
-
-const LargeGame &largeGame()
-{
-    static const LargeGame game;
-    return game;
-}
-
-// The large game opened afresh: nothing worked out about it yet.
-struct TFreshFile {
-    TLogger Log;
-    TSCUMMFileHandler Files;
-    TAnalyzer Analyzer{Files, Log};
-
-    TFreshFile()
-    {
-        Files.OpenFile(largeGame().Path);
-        Analyzer.SetFile(largeGame().Path);
-    }
-    const TResourceIndex &Resources() { return ResourceIndexOf(Analyzer, largeGame().Path); }
+// The large game opened afresh.
+struct TFreshGame : TFreshFile {
+    TFreshGame() : TFreshFile(LargeGame(Scripts::Plain).Path) {}
+    const TResourceIndex &Resources() { return ResourceIndexOf(Analyzer, LargeGame(Scripts::Plain).Path); }
 };
 
 // The top level and the resource file's children: the tree's first two
@@ -61,7 +31,7 @@ void listTwoLevels(TAnalyzer &analyzer, TAnalyzeResult &top, TAnalyzeResult &roo
 void BM_BuildIdentification(benchmark::State &state)
 {
     for (auto _ : state) {
-        TFreshFile file;
+        TFreshGame file;
         benchmark::DoNotOptimize(&file.Resources());
     }
 }
@@ -69,7 +39,7 @@ BENCHMARK(BM_BuildIdentification)->Unit(benchmark::kMillisecond);
 
 void BM_ListTwoLevels(benchmark::State &state)
 {
-    TFreshFile file;
+    TFreshGame file;
     for (auto _ : state) {
         TAnalyzeResult top, rooms;
         listTwoLevels(file.Analyzer, top, rooms);
@@ -82,7 +52,7 @@ BENCHMARK(BM_ListTwoLevels)->Unit(benchmark::kMillisecond);
 // Annotation column does for the rows it shows.
 void BM_IdentifyRoomLevels(benchmark::State &state)
 {
-    TFreshFile file;
+    TFreshGame file;
     TAnalyzeResult top, rooms;
     listTwoLevels(file.Analyzer, top, rooms);
     std::vector<TAnalyzeResult> levels(size_t(rooms.Count()));
@@ -103,7 +73,7 @@ BENCHMARK(BM_IdentifyRoomLevels)->Unit(benchmark::kMillisecond);
 void BM_ListEveryResource(benchmark::State &state)
 {
     for (auto _ : state) {
-        TFreshFile file;
+        TFreshGame file;
         benchmark::DoNotOptimize(file.Resources().Resources().size());
     }
 }
