@@ -76,7 +76,14 @@ int RunStringsCommand(const std::vector<std::string> &words, TCliIO &io)
         TCliSession session(fileName, io.Err);
         session.ApplyGameVersion(args);
         TGameTexts texts(TDecoderContext{session.Files(), session.Analyzer(), session.Log()});
-        texts.Collect(session.FileName(), nullptr, [&writer](const TGameText &text) { writer.Write(text); });
+        int64_t count = 0;
+        texts.Collect(session.FileName(), nullptr, [&](const TGameText &text) {
+            writer.Write(text);
+            ++count;
+        });
+        // An index file's room names come with the resource files it indexes.
+        if (count == 0)
+            session.Log().Warning("no texts in " + fileName);
     }
     if (file)
         file->Commit();

@@ -71,6 +71,13 @@ TEST_F(CliStrings, TsvHasAHeadingAndALinePerTextWithItsPlace)
           "\ngame.001\t3\tobject 86\t" + at("name86") + "\t8\tobject-name\tdoor\n",
           "\ngame.001\t7\tlocal script 201\t" + at("local201") + "\t10\tsay-line-simple-default\tlocal201 waits\\255\\003then ends\n"})
         EXPECT_TRUE(has(result.Out, line)) << line << result.Out;
+
+    // The index holds no texts of its own: its room names come with the
+    // resource file.
+    const CliResult index = RunCliProgram({"strings", scratch.File("game.000")});
+    EXPECT_EQ(index.Status, 0);
+    EXPECT_EQ(lineCount(index.Out), 1u);
+    EXPECT_TRUE(has(index.Err, "warning: no texts in ")) << index.Err;
 }
 
 // The same texts through the "Texts" decoder of a block: export writes its
