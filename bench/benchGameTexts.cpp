@@ -5,6 +5,8 @@
 // disassembles every script; the writing is the TSV or PO lines made as
 // UTF-8, as the strings command writes them (without the disk).
 #include "benchLargeGame.h"
+#include "uAnalyzer.h"
+#include "uFileHandler.h"
 #include "uGameTextFiles.h"
 #include "uGameTexts.h"
 #include "uSCUMMFile.h"
@@ -16,20 +18,35 @@ using namespace fixtures;
 
 namespace {
 
+const TLargeGameFiles &largeGame()
+{
+    static const TLargeGameFiles game("delvorin-bench-texts", Scripts::Talking);
+    return game;
+}
+
 // The large game opened afresh, as one run of the strings command finds it.
-struct TFreshGame : TFreshFile {
+struct TFreshGame {
+    TLogger Log;
+    TSCUMMFileHandler Files;
+    TAnalyzer Analyzer{Files, Log};
     TDecoderContext Context{Files, Analyzer, Log};
-    TFreshGame() : TFreshFile(LargeGame(Scripts::Talking).Path) { Files.GetFile(LargeGame(Scripts::Talking).Path)->SetGameVersion(6); }
+
+    TFreshGame()
+    {
+        Files.OpenFile(largeGame().Path);
+        Files.GetFile(largeGame().Path)->SetGameVersion(6);
+        Analyzer.SetFile(largeGame().Path);
+    }
 };
 
 void BM_CollectTexts(benchmark::State &state)
 {
-    LargeGame(Scripts::Talking);  // written before the clock runs
+    largeGame();  // written before the clock runs
     int64_t texts = 0;
     for (auto _ : state) {
         TFreshGame file;
         TGameTexts collector(file.Context);
-        collector.Collect(LargeGame(Scripts::Talking).Path, nullptr, [&texts](const TGameText &) { ++texts; });
+        collector.Collect(largeGame().Path, nullptr, [&texts](const TGameText &) { ++texts; });
     }
     state.counters["texts"] = double(texts) / double(state.iterations());
 }
@@ -40,7 +57,7 @@ void writeTexts(benchmark::State &state, TGameTextFormat format)
 {
     TFreshGame file;
     std::vector<TGameText> texts;
-    TGameTexts(file.Context).Collect(LargeGame(Scripts::Talking).Path, nullptr, [&texts](const TGameText &t) { texts.push_back(t); });
+    TGameTexts(file.Context).Collect(largeGame().Path, nullptr, [&texts](const TGameText &t) { texts.push_back(t); });
     std::string out;
     int64_t bytes = 0;
     for (auto _ : state) {

@@ -9,15 +9,30 @@
 #include "uResourceIndex.h"
 
 #include <benchmark/benchmark.h>
+#include <filesystem>
 
 using namespace fixtures;
 
 namespace {
 
-// The large game opened afresh.
-struct TFreshGame : TFreshFile {
-    TFreshGame() : TFreshFile(LargeGame(Scripts::Plain).Path) {}
-    const TResourceIndex &Resources() { return ResourceIndexOf(Analyzer, LargeGame(Scripts::Plain).Path); }
+const TLargeGameFiles &largeGame()
+{
+    static const TLargeGameFiles game("delvorin-bench-ident");
+    return game;
+}
+
+// The large game opened afresh: nothing worked out about it yet.
+struct TFreshFile {
+    TLogger Log;
+    TSCUMMFileHandler Files;
+    TAnalyzer Analyzer{Files, Log};
+
+    TFreshFile()
+    {
+        Files.OpenFile(largeGame().Path);
+        Analyzer.SetFile(largeGame().Path);
+    }
+    const TResourceIndex &Resources() { return ResourceIndexOf(Analyzer, largeGame().Path); }
 };
 
 // The top level and the resource file's children: the tree's first two
@@ -31,7 +46,7 @@ void listTwoLevels(TAnalyzer &analyzer, TAnalyzeResult &top, TAnalyzeResult &roo
 void BM_BuildIdentification(benchmark::State &state)
 {
     for (auto _ : state) {
-        TFreshGame file;
+        TFreshFile file;
         benchmark::DoNotOptimize(&file.Resources());
     }
 }
@@ -39,7 +54,7 @@ BENCHMARK(BM_BuildIdentification)->Unit(benchmark::kMillisecond);
 
 void BM_ListTwoLevels(benchmark::State &state)
 {
-    TFreshGame file;
+    TFreshFile file;
     for (auto _ : state) {
         TAnalyzeResult top, rooms;
         listTwoLevels(file.Analyzer, top, rooms);
@@ -52,7 +67,7 @@ BENCHMARK(BM_ListTwoLevels)->Unit(benchmark::kMillisecond);
 // Annotation column does for the rows it shows.
 void BM_IdentifyRoomLevels(benchmark::State &state)
 {
-    TFreshGame file;
+    TFreshFile file;
     TAnalyzeResult top, rooms;
     listTwoLevels(file.Analyzer, top, rooms);
     std::vector<TAnalyzeResult> levels(size_t(rooms.Count()));
@@ -73,7 +88,7 @@ BENCHMARK(BM_IdentifyRoomLevels)->Unit(benchmark::kMillisecond);
 void BM_ListEveryResource(benchmark::State &state)
 {
     for (auto _ : state) {
-        TFreshGame file;
+        TFreshFile file;
         benchmark::DoNotOptimize(file.Resources().Resources().size());
     }
 }

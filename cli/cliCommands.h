@@ -34,4 +34,5 @@ int RunInfoCommand(const std::vector<std::string> &words, TCliIO &io);
 int RunExportCommand(const std::vector<std::string> &words, TCliIO &io);
 int RunCodecsCommand(const std::vector<std::string> &words, TCliIO &io);
 int RunInspectCommand(const std::vector<std::string> &words, TCliIO &io);
+int RunNoteCommand(const std::vector<std::string> &words, TCliIO &io);
 int RunStringsCommand(const std::vector<std::string> &words, TCliIO &io);

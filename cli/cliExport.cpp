@@ -2,6 +2,7 @@
 #include "cliArgs.h"
 #include "cliCommands.h"
 #include "cliExportAVI.h"
+#include "cliExportSound.h"
 #include "cliDecoderChoice.h"
 #include "cliImageSource.h"
 #include "cliSession.h"
@@ -9,6 +10,7 @@
 #include "uDecodedImage.h"
 #include "uDecoderTable.h"
 #include "uErrors.h"
+#include "uFontText.h"
 #include "uFormat.h"
 #include "uPngWriter.h"
 #include "uRoomPicture.h"
@@ -28,9 +30,14 @@ void exportText(TTextDecoder &decoder, TCliSession &session, TBlock &block, cons
     writer.Commit();
 }
 
-// Every picture into a folder as 0000.png, 0001.png, ... A picture that
-// cannot be decoded is passed over with one line naming it; false when
-// there was one.
+bool isEmpty(const TDecodedImage &picture)
+{
+    return picture.Info.Width == 0 || picture.Info.Height == 0;
+}
+
+// Every picture into a folder as 0000.png, 0001.png, ...; pictures without
+// pixels (blank glyphs) are left out. A picture that cannot be decoded is
+// passed over with one line naming it; false when there was one.
 bool exportAllPictures(TCliImageSource &source, const std::string &output, TCliIO &io)
 {
     std::error_code error;
@@ -48,7 +55,8 @@ bool exportAllPictures(TCliImageSource &source, const std::string &output, TCliI
             ++failures;
             continue;
         }
-        WriteImagePng((std::filesystem::path(output) / Format("%.4d.png", {n})).string(), image);
+        if (!isEmpty(image))
+            WriteImagePng((std::filesystem::path(output) / Format("%.4d.png", {n})).string(), image);
     }
     if (failures > 0)
         io.Err << "delvorin-cli export: " << failures << " of " << count << " " << source.Noun()
@@ -61,7 +69,23 @@ void exportPicture(TCliImageSource &source, int32_t image, const std::string &ou
     const int32_t count = source.Count();
     if (image >= count)
         throw ECliInput(Format("the block has %d %s; there is no number %d", {count, source.Noun(), image}));
-    WriteImagePng(output, source.Image(image));
+    const TDecodedImage picture = source.Image(image);
+    if (isEmpty(picture))
+        throw ECliInput(Format("%s %d has no pixels (%d x %d): there is nothing to write",
+                               {source.OneNoun(), image, picture.Info.Width, picture.Info.Height}));
+    WriteImagePng(output, picture);
+}
+
+// Sample text drawn with the font; --text is UTF-8, written in the game's
+// 8-bit codes.
+void exportFontText(TFontDecoder &decoder, TCliSession &session, TBlock &block, const std::optional<std::string> &text,
+                    const std::string &output)
+{
+    const TFont font = decoder.ReadFont(session.FileName(), block);
+    const TDecodedImage picture = DrawFontText(font, text ? FontTextFromUtf8(*text) : std::string(kFontSampleText));
+    if (isEmpty(picture))
+        throw ECliInput("the text draws nothing with this font: there is nothing to write");
+    WriteImagePng(output, picture);
 }
 
 void exportPalette(TPaletteDecoder &decoder, TCliSession &session, TBlock &block, int32_t palette,
@@ -92,7 +116,8 @@ void exportBinary(TBinaryDecoder &decoder, TCliSession &session, TBlock &block, 
 
 int RunExportCommand(const std::vector<std::string> &words, TCliIO &io)
 {
-    std::set<std::string> valued = {"-o", "--output", "--decoder", "--image", "--animation", "--game-version"};
+    std::set<std::string> valued = {"-o",           "--output",  "--decoder",      "--image",
+                                    "--sound",      "--animation", "--game-version", "--text"};
     valued.insert(kAVIExportOptions.begin(), kAVIExportOptions.end());
     TCliArgs args(words, {"--all", "--structured"}, valued);
     args.ExpectPositionals(2);
@@ -103,7 +128,10 @@ int RunExportCommand(const std::vector<std::string> &words, TCliIO &io)
     const auto animation = args.Number("--animation", 0, INT_MAX);
     if (int(all) + int(args.Has("--image")) + int(animation.has_value()) > 1)
         throw ECliUsage("--all, --image and --animation exclude each other");
+    if (args.Has("--sound") && (all || args.Has("--image") || animation))
+        throw ECliUsage("--sound excludes --all, --image and --animation");
     const int32_t image = int32_t(args.Number("--image", 0, INT_MAX).value_or(0));
+    const int32_t sound = int32_t(args.Number("--sound", 0, INT_MAX).value_or(0));
 
     TCliSession session(args.Positional()[0], io.Err);
     session.ApplyGameVersion(args);
@@ -125,8 +153,9 @@ int RunExportCommand(const std::vector<std::string> &words, TCliIO &io)
         return written && !celsFailed ? 0 : 2;
     }
 
+    auto *sounds = dynamic_cast<TSoundDecoder *>(&decoder);
     std::unique_ptr<TCliImageSource> pictures = MakeImageSource(decoder, session.FileName(), block);
-    if (all && !pictures)
+    if (all && !pictures && !sounds)
         throw ECliInput(Format("\"%s\" makes no numbered pictures for --all", {decoder.GetDisplayName(block)}));
 
     auto *source = dynamic_cast<TSCUMMDecompiler *>(&decoder);
@@ -135,7 +164,16 @@ int RunExportCommand(const std::vector<std::string> &words, TCliIO &io)
     if (source)
         source->SetStructured(args.Has("--structured"));
 
-    if (auto *text = dynamic_cast<TTextDecoder *>(&decoder))
+    auto *font = dynamic_cast<TFontDecoder *>(&decoder);
+    if (args.Has("--text") && !font)
+        throw ECliInput(Format("\"%s\" draws no sample text", {decoder.GetDisplayName(block)}));
+    if (font && args.Has("--image"))
+        throw ECliInput(Format("\"%s\" draws one picture of sample text; --image is for the glyphs (\"Glyphs\")",
+                               {decoder.GetDisplayName(block)}));
+
+    if (font)
+        exportFontText(*font, session, block, args.Value("--text"), *output);
+    else if (auto *text = dynamic_cast<TTextDecoder *>(&decoder))
         exportText(*text, session, block, *output);
     else if (auto *palette = dynamic_cast<TPaletteDecoder *>(&decoder))
         exportPalette(*palette, session, block, image, *output);
@@ -147,6 +185,8 @@ int RunExportCommand(const std::vector<std::string> &words, TCliIO &io)
         exportRoom(*room, session, block, *output);
     else if (auto *video = dynamic_cast<TVideoDecoder *>(&decoder); video && !all && IsAVIOutput(*output))
         ExportVideoAVI(*video, session, block, args, *output, io);
+    else if (sounds)
+        ExportSounds(*sounds, session, block, all ? std::nullopt : std::optional<int32_t>(sound), *output);
     else if (pictures && all)
         return exportAllPictures(*pictures, *output, io) ? 0 : 2;
     else if (pictures)
