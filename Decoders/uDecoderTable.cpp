@@ -8,6 +8,7 @@
 #include "decoderClassicCostume.h"
 #include "decoderCommonFile.h"
 #include "decoderFontGlyphs.h"
+#include "decoderGameTexts.h"
 #include "decoderGlyphSheet.h"
 #include "decoderGZip.h"
 #include "decoderLua.h"
@@ -41,6 +42,11 @@ std::unique_ptr<TDecoder> make(const TDecoderContext &context)
 
 #define DV_DECODER(Class) #Class, make<Class>
 
+// The blocks of script code: global, local, entry and exit scripts and the
+// objects' verbs of every generation.
+const std::vector<uint8_t> kScriptTypes = {btSCRP,  btENCD,  btEXCD,  btLSCR,   btVERB,   btOldSC,  btOldLS, btOldEN,
+                                           btOldEX, btOldOC, btV1SCRP, btV1ENCD, btV1EXCD, btV1OBCD};
+
 } // namespace
 
 // A decoder class joins by one line at its place here. The order decides what
@@ -54,8 +60,8 @@ const std::vector<TDecoderRegistration> &DecoderRegistrations()
           btDotUnknown}},
         {DV_DECODER(TLuaDecompiler), {btDotLUA}},
         {DV_DECODER(TLuaDecoder), {btDotLUA}},
-        {DV_DECODER(TSCUMMDecompiler), {btSCRP, btENCD, btEXCD, btLSCR, btVERB, btV1SCRP, btV1ENCD, btV1EXCD}},
-        {DV_DECODER(TSCUMMDecoder), {btSCRP, btENCD, btEXCD, btLSCR, btVERB, btV1SCRP, btV1ENCD, btV1EXCD}},
+        {DV_DECODER(TSCUMMDecompiler), kScriptTypes},
+        {DV_DECODER(TSCUMMDecoder), kScriptTypes},
         {DV_DECODER(TAKSQDisassembler), {btAKSQ}},
         {DV_DECODER(TMCMPDecoder), {btMCMP}},
         {DV_DECODER(TBMDecoder), {btDotBM, btBM}},
@@ -85,6 +91,8 @@ const std::vector<TDecoderRegistration> &DecoderRegistrations()
         {DV_DECODER(TWaveDecoder), {btRIFF, btDotWAV, btDotAIF}},
         {DV_DECODER(TiMUSEDecoder), {btiMUS, btRIFF, btMCMP, btCOMP, btDotIMU, btDotIMC, btDotIMX, btDotWAV}},
         {DV_DECODER(TSMUSHSoundDecoder), {btANIM, btSANM}},
+        {DV_DECODER(TGameTextsDecoder),
+         {btLECF, btLFLF, btOldLE, btOldLF, btOldRO, btV1ROOM, btLABN, btLB83, btDotLUA}},
         // Ordinary files in bundles, saved as they are (wave entries are the
         // sound decoders').
         {DV_DECODER(TCommonFileDecoder), {btDotTGA, btDotJPG, btDotBMP, btDotTXT, btUnknown, btDotUnknown}},
