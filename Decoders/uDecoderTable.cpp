@@ -6,6 +6,7 @@
 #include "decoderBM.h"
 #include "decoderBoxes.h"
 #include "decoderClassicCostume.h"
+#include "decoderCommonFile.h"
 #include "decoderFontGlyphs.h"
 #include "decoderGameTexts.h"
 #include "decoderGlyphSheet.h"
@@ -55,7 +56,8 @@ const std::vector<TDecoderRegistration> &DecoderRegistrations()
 {
     static const std::vector<TDecoderRegistration> table = {
         {DV_DECODER(TPlainTextDecoder),
-         {btDotCOS, btDotANIM, btDotCSV, btDotS, btDotSET, btDotSLB, btDotSUR, btDotTXT, btDot3DO}},
+         {btDotCOS, btDotANIM, btDotCSV, btDotS, btDotSET, btDotSLB, btDotSUR, btDotTXT, btDot3DO, btUnknown,
+          btDotUnknown}},
         {DV_DECODER(TLuaDecompiler), {btDotLUA}},
         {DV_DECODER(TLuaDecoder), {btDotLUA}},
         {DV_DECODER(TSCUMMDecompiler), kScriptTypes},
@@ -91,18 +93,22 @@ const std::vector<TDecoderRegistration> &DecoderRegistrations()
         {DV_DECODER(TSMUSHSoundDecoder), {btANIM, btSANM}},
         {DV_DECODER(TGameTextsDecoder),
          {btLECF, btLFLF, btOldLE, btOldLF, btOldRO, btV1ROOM, btLABN, btLB83, btDotLUA}},
+        // Ordinary files in bundles, saved as they are (wave entries are the
+        // sound decoders').
+        {DV_DECODER(TCommonFileDecoder), {btDotTGA, btDotJPG, btDotBMP, btDotTXT, btUnknown, btDotUnknown}},
     };
     return table;
 }
 
-TDecoderSet::TDecoderSet(const TDecoderContext &context)
+TDecoderSet::TDecoderSet(const TDecoderContext &context, const std::vector<TDecoderRegistration> &further)
 {
-    for (const TDecoderRegistration &line : DecoderRegistrations()) {
-        TEntry entry{line.ClassName, line.Create(context)};
-        if (line.Registered)
-            manager_.RegisterDecoder(*entry.Decoder, line.BlockTypes);
-        decoders_.push_back(std::move(entry));
-    }
+    for (const auto *lines : {&DecoderRegistrations(), &further})
+        for (const TDecoderRegistration &line : *lines) {
+            TEntry entry{line.ClassName, line.Create(context)};
+            if (line.Registered)
+                manager_.RegisterDecoder(*entry.Decoder, line.BlockTypes);
+            decoders_.push_back(std::move(entry));
+        }
 }
 
 TDecoder *TDecoderSet::FindDecoder(const std::string &className) const

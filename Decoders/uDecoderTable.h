@@ -25,7 +25,9 @@ const std::vector<TDecoderRegistration> &DecoderRegistrations();
 // worker.
 class TDecoderSet {
 public:
-    explicit TDecoderSet(const TDecoderContext &context);
+    // The table's decoders, then those of the further registrations (of
+    // decoders in libraries of their own), numbered after them.
+    explicit TDecoderSet(const TDecoderContext &context, const std::vector<TDecoderRegistration> &further = {});
     TDecoderSet(const TDecoderSet &) = delete;
     TDecoderSet &operator=(const TDecoderSet &) = delete;
 

@@ -6,6 +6,7 @@
 #include "cliDecoderChoice.h"
 #include "cliImageSource.h"
 #include "cliSession.h"
+#include "decoderCommonImage.h"
 #include "decompilerSCUMM.h"
 #include "uDecodedImage.h"
 #include "uDecoderTable.h"
@@ -136,7 +137,7 @@ int RunExportCommand(const std::vector<std::string> &words, TCliIO &io)
     TCliSession session(args.Positional()[0], io.Err);
     session.ApplyGameVersion(args);
     TBlock &block = session.ResolveBlock(args.Positional()[1]);
-    TDecoderSet decoders(TDecoderContext{session.Files(), session.Analyzer(), session.Log()});
+    TDecoderSet decoders(TDecoderContext{session.Files(), session.Analyzer(), session.Log()}, CommonImageDecoders());
     TDecoder &decoder = ChooseDecoder(decoders, session, block, args.Value("--decoder"));
 
     if (animation) {

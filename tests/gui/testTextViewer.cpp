@@ -271,8 +271,9 @@ TEST_F(TextViewer, TheInformersButtonOpensTheEntryInTheProgramsTextViewer)
     TViewerSet viewers(Environment(log.Log));
     viewers.Manager().SetDecoders(&decoders.Manager());
     const std::vector<TInformerButton> buttons = InformerButtons(decoders.Manager(), path, readme);
-    ASSERT_EQ(buttons.size(), 1u);
+    ASSERT_EQ(buttons.size(), 2u);
     EXPECT_EQ(buttons[0].Caption, "View Text");
+    EXPECT_EQ(buttons[1].Caption, "Save Text File") << "and it saves as itself";
     viewers.Manager().ShowBlock(buttons[0].HandlerNumber, buttons[0].DecoderNumber, readme,
                                 QString::fromStdString(path));
     auto *shown = dynamic_cast<TfrmTextViewer *>(viewers.Manager().GetViewerWindow(buttons[0].HandlerNumber));
