@@ -20,6 +20,9 @@ struct TExportAll::TPlannedFile {
     std::string FolderName;  // its folder's name below the output folder
     std::string Folder;      // the whole path of that folder
     bool Readable = false;
+    // What planning said of the file: said of the file as a whole (its
+    // listing's faults, its tables, its game version), never of one job.
+    std::set<std::string> Said;
 };
 
 // What one worker hands the calling thread: its messages, the job it is on
@@ -28,7 +31,7 @@ struct TExportAll::TMailbox {
     std::mutex Lock;
     std::vector<std::pair<TLogLevel, std::string>> Messages;
     std::atomic<int64_t> Current{-1};
-    std::atomic<int64_t> Done{0}, Written{0}, Failed{0}, Bytes{0};
+    std::atomic<int64_t> Done{0}, Written{0}, Damaged{0}, Failed{0}, Bytes{0};
 
     void Post(TLogLevel level, std::string text)
     {
@@ -99,8 +102,13 @@ void TExportAll::Plan(TExportObserver &observer)
     for (size_t f = 0; f < files_.size(); ++f) {
         TPlannedFile &file = files_[f];
         try {
-            TFileSession session(file.Path, [&](TLogLevel level, const std::string &text) { tell(observer, level, text); },
-                                 request_.Options.GameVersion);
+            TFileSession session(
+                file.Path,
+                [&](TLogLevel level, const std::string &text) {
+                    file.Said.insert(text);
+                    tell(observer, level, text);
+                },
+                request_.Options.GameVersion);
             TDecoderSet decoders(TDecoderContext{session.Files(), session.Analyzer(), session.Log()});
             const std::vector<int32_t> subtree = f == 0 ? request_.Subtree : std::vector<int32_t>{};
             for (TExportJob &job : PlanExport(session.Analyzer(), decoders, file.Path, request_.Options, subtree)) {
@@ -122,6 +130,8 @@ void TExportAll::work(size_t worker, const std::atomic<bool> &cancel)
     std::unique_ptr<TFileSession> session;
     std::unique_ptr<TDecoderSet> decoders;
     size_t sessionFile = files_.size();
+    std::vector<std::string> *capturing = nullptr;  // the running job's warnings
+    const auto saidOfFile = [&](const std::string &text) { return files_[sessionFile].Said.count(text) != 0; };
     const TExportCheck check = [&cancel] {
         if (cancel.load(std::memory_order_relaxed))
             throw EExportCancelled();
@@ -134,6 +144,8 @@ void TExportAll::work(size_t worker, const std::atomic<bool> &cancel)
             break;
         const TExportJob &job = jobs_[n];
         const TPlannedFile &file = files_[job.File];
+        TJobResult &result = results_[n];
+        bool interrupted = false;
         mailbox.Current = int64_t(n);
         const auto failed = [&](const TExportOutput &out) {
             mailbox.Post(TLogLevel::Error, Format("%s: %s: %s: %s", {baseName(file.Path), job.What, out.Path, out.Error}));
@@ -144,24 +156,41 @@ void TExportAll::work(size_t worker, const std::atomic<bool> &cancel)
                 session.reset();
                 sessionFile = job.File;
                 session = std::make_unique<TFileSession>(
-                    file.Path, [&](TLogLevel level, const std::string &text) { mailbox.Post(level, text); },
+                    file.Path,
+                    [&](TLogLevel level, const std::string &text) {
+                        mailbox.Post(level, text);
+                        // A warning said while a job decodes is the job's,
+                        // unless it is said of the file as a whole.
+                        if (capturing && level == TLogLevel::Warning && !saidOfFile(text))
+                            capturing->push_back(text);
+                    },
                     request_.Options.GameVersion);
                 decoders = std::make_unique<TDecoderSet>(
                     TDecoderContext{session->Files(), session->Analyzer(), session->Log()});
             }
-            RunExportJob(*session, *decoders, job, request_.Options, file.Folder, check, failed, results_[n]);
+            // Found before its warnings are the job's: listing the tree on
+            // the way there says what the plan said already.
+            session->BlockAtPath(job.Path);
+            capturing = &result.Pending;
+            RunExportJob(*session, *decoders, job, request_.Options, file.Folder, check, failed, result);
         } catch (const EExportCancelled &) {
+            // Its complete files stay listed; the job itself is not done.
+            interrupted = true;
         } catch (const std::exception &e) {
-            TExportOutput out{job.Folder, {}, 0, e.what()};
+            TExportOutput out{job.Folder, job.Kind, {}, 0, e.what(), std::exchange(result.Pending, {})};
             failed(out);
-            results_[n].Outputs.push_back(std::move(out));
+            result.Outputs.push_back(std::move(out));
         }
-        for (const TExportOutput &out : results_[n].Outputs) {
+        capturing = nullptr;
+        for (const TExportOutput &out : result.Outputs) {
             (out.Error.empty() ? mailbox.Written : mailbox.Failed) += 1;
+            mailbox.Damaged += out.Error.empty() && !out.Warnings.empty() ? 1 : 0;
             mailbox.Bytes += out.Bytes;
         }
-        finished_[n] = 1;
         mailbox.Current = -1;
+        if (interrupted)
+            break;
+        finished_[n] = 1;
         ++mailbox.Done;
     }
 }
@@ -174,6 +203,7 @@ TExportProgress TExportAll::progress() const
     for (const auto &mailbox : mailboxes_) {
         progress.Done += mailbox->Done;
         progress.Written += mailbox->Written;
+        progress.Damaged += mailbox->Damaged;
         progress.Failed += mailbox->Failed;
         progress.Bytes += mailbox->Bytes;
         const int64_t current = mailbox->Current;
@@ -220,6 +250,7 @@ TExportSummary TExportAll::Run(const std::atomic<bool> &cancel, TExportObserver 
     TExportSummary summary;
     const TExportProgress done = progress();
     summary.Written = done.Written;
+    summary.Damaged = done.Damaged;
     summary.Failed = done.Failed;
     summary.Bytes = done.Bytes;
     summary.Cancelled = cancel.load() && done.Done < done.Total;
@@ -244,7 +275,7 @@ TExportSummary TExportAll::Run(const std::atomic<bool> &cancel, TExportObserver 
 std::string TExportAll::manifestOf(size_t file) const
 {
     std::string items;
-    int64_t written = 0, failed = 0, bytes = 0;
+    int64_t written = 0, damaged = 0, failed = 0, bytes = 0;
     bool complete = true;
     for (size_t n = 0; n < jobs_.size(); ++n) {
         const TExportJob &job = jobs_[n];
@@ -257,7 +288,7 @@ std::string TExportAll::manifestOf(size_t file) const
             item["tag"] = job.Tag;
             if (job.Resource.IsKnown())
                 item["resource"] = resourceJson(job.Resource);
-            item["kind"] = ExportKindKey(job.Kind);
+            item["kind"] = ExportKindKey(out.Kind);
             item["what"] = job.What;
             if (!out.Decoder.empty())
                 item["decoder"] = out.Decoder;
@@ -266,6 +297,12 @@ std::string TExportAll::manifestOf(size_t file) const
                 item["bytes"] = out.Bytes;
             else
                 item["error"] = out.Error;
+            if (!out.Warnings.empty()) {
+                TJson &warnings = item["warnings"];
+                for (const std::string &warning : out.Warnings)
+                    warnings.Push(warning);
+                damaged += out.Error.empty() ? 1 : 0;
+            }
             (out.Error.empty() ? written : failed) += 1;
             bytes += out.Bytes;
             items += (items.empty() ? "\n    " : ",\n    ") + item.Dump();
@@ -275,6 +312,7 @@ std::string TExportAll::manifestOf(size_t file) const
     head["file"] = baseName(files_[file].Path);
     head["complete"] = complete;
     head["written"] = written;
+    head["damaged"] = damaged;
     head["failed"] = failed;
     head["bytes"] = bytes;
     std::string text = head.Dump();

@@ -52,6 +52,7 @@ struct TExportProgress {
     int64_t Done = 0;   // jobs
     int64_t Total = 0;  // jobs
     int64_t Written = 0;  // files
+    int64_t Damaged = 0;  // of those, files the decoders found damage in
     int64_t Failed = 0;   // files (and game files that could not be read)
     int64_t Bytes = 0;
     std::string Current;  // what a worker is on: "scummc6.001: room 2"
@@ -68,6 +69,7 @@ public:
 
 struct TExportSummary {
     int64_t Written = 0;
+    int64_t Damaged = 0;
     int64_t Failed = 0;
     int64_t Bytes = 0;
     double Seconds = 0;

@@ -24,7 +24,7 @@ public:
             const std::function<void(const TExportOutput &)> &failed, TJobResult &result)
         : session_(session), decoders_(decoders), job_(job), options_(options), fileFolder_(fileFolder),
           check_(check), failed_(failed), result_(result), fileName_(session.FileName()),
-          block_(session.BlockAtPath(job.Path))
+          block_(session.BlockAtPath(job.Path)), kind_(job.Kind)
     {
         if (block_.Offset != job.Offset || block_.Spec->Index != job.Type)
             throw EDelvorinError("the block is no longer where the file's listing had it");
@@ -35,7 +35,6 @@ public:
     {
         switch (job_.Action) {
         case TExportAction::Room: room(); break;
-        case TExportAction::RoomObjects: roomObjects(); break;
         case TExportAction::RoomPicture: roomPicture(); break;
         case TExportAction::RoomPalette: roomPalette(); break;
         case TExportAction::Script: script(); break;
@@ -72,7 +71,7 @@ private:
     {
         if (check_)
             check_();
-        TExportOutput out{relative, decoder ? decoder->GetDisplayName(block_) : kStoredBytes, 0, {}};
+        TExportOutput out{relative, kind_, decoder ? decoder->GetDisplayName(block_) : kStoredBytes, 0, {}, {}};
         try {
             const std::string path = PathInside(fileFolder_, relative);
             MakeOutputFolder(std::filesystem::path(path).parent_path().string());
@@ -84,15 +83,34 @@ private:
             out.Error = e.what();
             failed_(out);
         }
+        record(std::move(out));
+    }
+
+    // Adds an output with the warnings said since the last one.
+    void record(TExportOutput out)
+    {
+        out.Warnings = std::exchange(result_.Pending, {});
         result_.Outputs.push_back(std::move(out));
     }
+
+
+    bool wanted(TExportKind kind) const { return options_.Kinds.test(size_t(kind)); }
 
     void room()
     {
         TRoomDecoder &decoder = first<TRoomDecoder>();
         const TOpenedRoom opened(decoder, fileName_, block_);
-        const TDecoderHandle handle = opened.Handle();
-        const TRoomContents contents = ReadRoomContents(decoder, handle);
+        const TRoomContents contents = ReadRoomContents(decoder, opened.Handle());
+        if (wanted(TExportKind::Rooms))
+            roomPictures(decoder, opened.Handle(), contents);
+        if (wanted(TExportKind::Objects)) {
+            kind_ = TExportKind::Objects;
+            roomObjects(decoder, opened.Handle(), contents);
+        }
+    }
+
+    void roomPictures(TRoomDecoder &decoder, TDecoderHandle handle, const TRoomContents &contents)
+    {
         output(inFolder("room.png"), &decoder,
                [&](const std::string &path) { WriteArgbPng(path, ComposeRoom(decoder, handle, contents)); });
         output(inFolder("background.png"), &decoder, [&](const std::string &path) {
@@ -124,20 +142,17 @@ private:
         return place ? place->Id.Name : std::string();
     }
 
-    void roomObjects()
+    void roomObjects(TRoomDecoder &decoder, TDecoderHandle handle, const TRoomContents &contents)
     {
-        TRoomDecoder &decoder = first<TRoomDecoder>();
-        const TOpenedRoom opened(decoder, fileName_, block_);
-        const TRoomContents contents = ReadRoomContents(decoder, opened.Handle());
         TUniqueNames names;
         for (int32_t k = 0; k < int32_t(contents.Objects.size()); ++k) {
             const TObjectInfo &object = contents.Objects[size_t(k)];
             const std::string stem = NumberedName(object.ObjectID, objectName(object));
             for (int32_t j = 0; j < object.ImageCount; ++j)
-                output(inFolder(names.Claim({}, stem + "-" + std::to_string(j), ".png")), &decoder,
+                output(inFolder("objects/" + names.Claim({}, stem + "-" + std::to_string(j), ".png")), &decoder,
                        [&](const std::string &path) {
-                           WriteImagePng(path, DecodeRoomImage(decoder, opened.Handle(), contents,
-                                                               {TRoomImage::TKind::Object, k, j}));
+                           WriteImagePng(path,
+                                         DecodeRoomImage(decoder, handle, contents, {TRoomImage::TKind::Object, k, j}));
                        });
         }
     }
@@ -201,11 +216,13 @@ private:
     {
         TVideoDecoder &decoder = first<TVideoDecoder>();
         const std::string relative = inFolder(job_.Name);
+        const std::string target = PathInside(fileFolder_, relative);
+        MakeOutputFolder(std::filesystem::path(target).parent_path().string());
         TVideoExport exporter(decoder, fileName_, block_);
         exporter.Prepare();
         bool stopped = false;
         const TVideoExport::TResult written = exporter.Write(
-            PathInside(fileFolder_, relative), {},
+            target, {},
             [&](int32_t, int32_t) {
                 try {
                     if (check_)
@@ -217,9 +234,8 @@ private:
             },
             [&](const std::string &message) { session_.Log().Warning(job_.What + ": " + message); });
         for (const std::string &segment : written.Segments)
-            result_.Outputs.push_back({inFolder(std::filesystem::path(segment).filename().string()),
-                                       decoder.GetDisplayName(block_), int64_t(std::filesystem::file_size(segment)),
-                                       {}});
+            record({inFolder(std::filesystem::path(segment).filename().string()), kind_, decoder.GetDisplayName(block_),
+                    int64_t(std::filesystem::file_size(segment)), {}, {}});
         if (stopped)
             throw EExportCancelled();
     }
@@ -280,6 +296,7 @@ private:
     TJobResult &result_;
     std::string fileName_;
     TBlock &block_;
+    TExportKind kind_;  // of the outputs being written
     std::vector<TDecoder *> offered_;
 };
 
@@ -294,8 +311,9 @@ void RunExportJob(TFileSession &session, TDecoderSet &decoders, const TExportJob
     } catch (const EExportCancelled &) {
         throw;
     } catch (const std::exception &e) {
-        TExportOutput out{job.Name.empty() ? job.Folder : job.Folder + "/" + job.Name, {}, 0, e.what()};
+        TExportOutput out{job.Name.empty() ? job.Folder : job.Folder + "/" + job.Name, job.Kind, {}, 0, e.what(), {}};
         failed(out);
+        out.Warnings = std::exchange(result.Pending, {});
         result.Outputs.push_back(std::move(out));
     }
 }

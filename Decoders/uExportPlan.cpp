@@ -102,7 +102,11 @@ private:
     void add(TExportAction action, TExportKind kind, const TBlock &block, const TResourceId &id, std::string folder,
              std::string name = {})
     {
-        if (!options_.Kinds.test(size_t(kind)) || !inSubtree())
+        // One job writes a room's pictures and its objects' images: every
+        // block is decoded by one job alone.
+        const bool wanted = options_.Kinds.test(size_t(kind)) ||
+                            (action == TExportAction::Room && options_.Kinds.test(size_t(TExportKind::Objects)));
+        if (!wanted || !inSubtree())
             return;
         TExportJob job;
         job.Action = action;
@@ -148,7 +152,6 @@ private:
         if (dynamic_cast<TRoomDecoder *>(first)) {
             place.RoomDecoded = true;
             add(TExportAction::Room, TExportKind::Rooms, block, id, place.RoomFolder);
-            add(TExportAction::RoomObjects, TExportKind::Objects, block, id, place.RoomFolder + "/objects");
         } else if (std::any_of(offered.begin(), offered.end(),
                                [](TDecoder *d) { return dynamic_cast<TSCUMMDecoder *>(d) != nullptr; })) {
             planScript(block, id, place);
@@ -182,8 +185,9 @@ private:
         return place;
     }
 
-    void planScript(const TBlock &block, const TResourceId &id, const TPlace &place)
+    void planScript(TBlock &block, const TResourceId &id, const TPlace &place)
     {
+        primeScriptVersion(block);
         std::string folder = place.RoomFolder.empty() ? "scripts" : place.RoomFolder + "/scripts", name;
         switch (block.Spec->Index) {
         case btSCRP:
@@ -220,6 +224,23 @@ private:
         add(TExportAction::Script, TExportKind::Scripts, block, id, folder, names_.Claim(folder, name));
     }
 
+    // The game version of the file's scripts is worked out, and said, once
+    // a file: here, so that what is said of the file is said while planning
+    // and never by one worker or another.
+    void primeScriptVersion(TBlock &block)
+    {
+        if (versionPrimed_)
+            return;
+        versionPrimed_ = true;
+        if (auto *scripts = decoders_.Find<TSCUMMDecoder>()) {
+            try {
+                scripts->GetScriptVersion(fileName_, block);
+            } catch (const EDelvorinError &) {
+                // Told again by each script's job, as its failure.
+            }
+        }
+    }
+
     static std::string stem(const std::string &name)
     {
         const size_t dot = name.rfind('.');
@@ -237,6 +258,7 @@ private:
     TUniqueNames names_;
     std::vector<int32_t> path_;
     std::vector<TExportJob> jobs_;
+    bool versionPrimed_ = false;
 };
 
 } // namespace

@@ -50,7 +50,7 @@ struct TExportOptions {
 // What a job does with its block.
 enum class TExportAction : uint8_t {
     Room,         // a room decoder's room: room.png, background.png, z-planes, boxes, palettes
-    RoomObjects,  // the same room's object images
+                  // (kind rooms), and its objects' images (kind objects)
     RoomPicture,  // a room's picture block, where no room decoder reads the room: background.png
     RoomPalette,  // likewise its palette block: palette.png
     Script,       // each script form asked for
@@ -62,7 +62,7 @@ enum class TExportAction : uint8_t {
 
 struct TExportJob {
     TExportAction Action = TExportAction::Entry;
-    TExportKind Kind = TExportKind::Entries;
+    TExportKind Kind = TExportKind::Entries;  // of a room: rooms, also when it writes only objects
     size_t File = 0;             // which of the files given
     std::vector<int32_t> Path;   // child positions from the file's root
     int32_t Offset = 0;

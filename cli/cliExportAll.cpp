@@ -136,11 +136,12 @@ int RunExportAllCommand(const std::vector<std::string> &words, TCliIO &io)
         printManifests(summary.Manifests, io.Out);
     std::ostream &said = args.Has("--json") ? io.Err : io.Out;
     char line[160];
-    std::snprintf(line, sizeof line, "%s: %lld files written (%lld bytes), %lld failed, %.2f s\n",
+    std::snprintf(line, sizeof line, "%s: %lld files written (%lld bytes, %lld with damage), %lld failed, %.2f s\n",
                   summary.Cancelled ? "cancelled" : "done", static_cast<long long>(summary.Written),
-                  static_cast<long long>(summary.Bytes), static_cast<long long>(summary.Failed), summary.Seconds);
+                  static_cast<long long>(summary.Bytes), static_cast<long long>(summary.Damaged),
+                  static_cast<long long>(summary.Failed), summary.Seconds);
     said << line;
     if (summary.Cancelled)
         return 130;
-    return summary.Failed > 0 ? 2 : 0;
+    return summary.Failed > 0 || summary.Damaged > 0 ? 2 : 0;
 }
