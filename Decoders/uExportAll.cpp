@@ -111,6 +111,9 @@ void TExportAll::Plan(TExportObserver &observer)
                 request_.Options.GameVersion);
             TDecoderSet decoders(TDecoderContext{session.Files(), session.Analyzer(), session.Log()});
             const std::vector<int32_t> subtree = f == 0 ? request_.Subtree : std::vector<int32_t>{};
+            if (!subtree.empty() && request_.SubtreeOffset >= 0 &&
+                session.BlockAtPath(subtree).Offset != request_.SubtreeOffset)
+                throw EDelvorinError(Format("%s: the block to export is not where its tree had it", {file.Path}));
             for (TExportJob &job : PlanExport(session.Analyzer(), decoders, file.Path, request_.Options, subtree)) {
                 job.File = f;
                 jobs_.push_back(std::move(job));

@@ -37,8 +37,10 @@ struct TExportRequest {
     int32_t Jobs = 0;  // workers; 0: one per processor
     bool Force = false;  // replace files in folders that already hold some
     // The path (child positions from the root) of a block of the first file
-    // whose subtree alone is exported; empty: every block.
+    // whose subtree alone is exported; empty: every block. The block found
+    // there must start at SubtreeOffset, when that is given.
     std::vector<int32_t> Subtree;
+    int32_t SubtreeOffset = -1;
 };
 
 // The output folder already holds files where the export would write; only
