@@ -1,6 +1,7 @@
 #pragma once
 // The compression map of a compressed iMUSE sound file, listed as text: one
 // line per compressed piece with its codec and both sizes.
+#include "uCompressionMap.h"
 #include "uDecoder.h"
 #include "uWarnedPlaces.h"
 
@@ -14,16 +15,7 @@ public:
     void Describe(const std::string &fileName, TBlock &block, TJson &out) override;
 
 private:
-    struct TEntry {
-        uint32_t Codec;
-        uint32_t Decompressed;
-        uint32_t Compressed;
-    };
-    struct TMap {
-        std::vector<std::string> CodecNames;
-        std::vector<TEntry> Entries;
-    };
-    TMap readMap(const std::string &fileName, const TBlock &block) const;
+    TMcmpMap readMap(const std::string &fileName, const TBlock &block) const;
     // The maps already warned of as cut short.
     mutable TWarnedPlaces warnedMaps_;
 };

@@ -4,6 +4,7 @@
 #include "uErrors.h"
 #include "uFormat.h"
 #include "uLogger.h"
+#include "uNUTFontReader.h"
 #include "uSMUSHChunks.h"
 #include "uSMUSHCodec1.h"
 #include "uSMUSHReader.h"
@@ -36,6 +37,13 @@ TSMUSH_CMIDecoder::~TSMUSH_CMIDecoder() = default;
 std::string TSMUSH_CMIDecoder::GetDisplayName(TBlock &)
 {
     return "SMUSH Video";
+}
+
+bool TSMUSH_CMIDecoder::CanDecode(const std::string &fileName, TBlock &block)
+{
+    // A font's glyphs are frames in codecs that no video uses.
+    return !LooksLikeNUTFont(
+        [&](int64_t at, int64_t count) { return ReadBlockBytes(fileName, block, at, count); });
 }
 
 TSMUSHData &TSMUSH_CMIDecoder::video(TDecoderHandle handle)
@@ -100,6 +108,36 @@ void TSMUSH_CMIDecoder::GetVideoInfo(TDecoderHandle handle, TVideoInfo &info)
     info.AudioBitsPerSample = 16;
 }
 
+size_t TSMUSHPlayState::Bytes() const
+{
+    return sizeof(TSMUSHPlayState) + Codec37.MemoryBytes() + Codec47.MemoryBytes() + StoredFrame.size() +
+           Sound.BytesHeld() + Tracks.BytesHeld();
+}
+
+namespace {
+
+struct TSMUSHSavedState : TVideoDecoderState {
+    explicit TSMUSHSavedState(const TSMUSHPlayState &state) : State(state) {}
+    size_t Bytes() const override { return State.Bytes(); }
+    TSMUSHPlayState State;
+};
+
+} // namespace
+
+std::unique_ptr<TVideoDecoderState> TSMUSH_CMIDecoder::SaveState(TDecoderHandle handle)
+{
+    return std::make_unique<TSMUSHSavedState>(video(handle));
+}
+
+void TSMUSH_CMIDecoder::RestoreState(TDecoderHandle handle, const TVideoDecoderState &state)
+{
+    TSMUSHData &v = video(handle);
+    const auto *saved = dynamic_cast<const TSMUSHSavedState *>(&state);
+    if (!saved)
+        throw EDecoderError("Not a state of a SMUSH video");
+    static_cast<TSMUSHPlayState &>(v) = saved->State;
+}
+
 const TBlock &TSMUSH_CMIDecoder::frameBlock(TSMUSHData &v, int32_t frameNumber, TIndexMessage message)
 {
     if (frameNumber < 0 || frameNumber >= v.FrameCount || size_t(frameNumber) >= v.Frames.size()) {
@@ -110,19 +148,25 @@ const TBlock &TSMUSH_CMIDecoder::frameBlock(TSMUSHData &v, int32_t frameNumber, 
     return *v.Frames[size_t(frameNumber)];
 }
 
-std::vector<uint8_t> TSMUSH_CMIDecoder::frameBytes(const TSMUSHData &v, const TBlock &frame)
+const std::vector<uint8_t> &TSMUSH_CMIDecoder::frameBytes(TSMUSHData &v, const TBlock &frame)
 {
+    // A frame's size, its picture and its sound are asked for one after the
+    // other: the bytes are read once for the three.
+    if (v.ReadFrame == &frame)
+        return v.ReadBytes;
+    v.ReadFrame = nullptr;
     const std::vector<uint8_t> size = ReadBytes(v.FileName, int64_t(frame.Offset) + 4, 4);
-    if (size.size() < 4)
-        return {};
-    return ReadBytes(v.FileName, int64_t(frame.Offset) + 8, int64_t(bigEndian32(size.data())));
+    v.ReadBytes = size.size() < 4 ? std::vector<uint8_t>{}
+                                  : ReadBytes(v.FileName, int64_t(frame.Offset) + 8, int64_t(bigEndian32(size.data())));
+    v.ReadFrame = &frame;
+    return v.ReadBytes;
 }
 
 void TSMUSH_CMIDecoder::GetFrameInfo(TDecoderHandle handle, int32_t frameNumber, TFrameInfo &info)
 {
     TSMUSHData &v = video(handle);
     const TBlock &frame = frameBlock(v, frameNumber, TIndexMessage::Index);
-    const std::vector<uint8_t> bytes = frameBytes(v, frame);
+    const std::vector<uint8_t> &bytes = frameBytes(v, frame);
     info.Width = v.Width;
     info.Height = v.Height;
     for (const TSMUSHChunk &chunk : SMUSHChunks(bytes, frame.Offset))
@@ -184,18 +228,21 @@ void TSMUSH_CMIDecoder::decodeFrameObject(TSMUSHData &v, const TSMUSHChunk &chun
     }
     v.Width = w;
     v.Height = height;
-    if (!v.BuffersMade) {
-        v.Codec37.Allocate(w, height);
-        v.Codec47.Allocate(w, height);
-        v.BuffersMade = true;
-    }
     const std::span<const uint8_t> data = chunk.Data.subspan(kFrameObjectHeader);
     bool complete = true;
     switch (codec) {
     case 1:
     case 3: complete = DecodeSMUSHCodec1(data, height, pixels.first(std::min(pixels.size(), size_t(w) * height))); break;
-    case 37: complete = v.Codec37.Decode(data, w, height, pixels); break;
-    case 47: complete = v.Codec47.Decode(data, w, height, *codec47Tables_, pixels); break;
+    case 37:
+        if (!v.Codec37.Allocated())
+            v.Codec37.Allocate(w, height);
+        complete = v.Codec37.Decode(data, w, height, pixels);
+        break;
+    case 47:
+        if (!v.Codec47.Allocated())
+            v.Codec47.Allocate(w, height);
+        complete = v.Codec47.Decode(data, w, height, *codec47Tables_, pixels);
+        break;
     default: throw EDecoderError(Format("Unknown SMUSH Codec %d", {codec}));
     }
     if (!complete || chunk.CutShort)
@@ -216,7 +263,7 @@ void TSMUSH_CMIDecoder::DecodeFrame(TDecoderHandle handle, int32_t frameNumber, 
     paletteChanged = false;
     if (frameNumber == 0)
         paletteChanged = readHeaderPalette(v, palette);
-    const std::vector<uint8_t> bytes = frameBytes(v, frame);
+    const std::vector<uint8_t> &bytes = frameBytes(v, frame);
     for (const TSMUSHChunk &chunk : SMUSHChunks(bytes, frame.Offset)) {
         if (chunk.Tag == "NPAL") {
             std::copy_n(chunk.Data.begin(), std::min(chunk.Data.size(), palette.size()), palette.begin());
@@ -238,8 +285,12 @@ void TSMUSH_CMIDecoder::GetFrameAudio(TDecoderHandle handle, int32_t frameNumber
 {
     TSMUSHData &v = video(handle);
     const TBlock &frame = frameBlock(v, frameNumber, TIndexMessage::Frame);
-    const std::vector<uint8_t> bytes = frameBytes(v, frame);
+    const std::vector<uint8_t> &bytes = frameBytes(v, frame);
     for (const TSMUSHChunk &chunk : SMUSHChunks(bytes, frame.Offset)) {
+        if (chunk.Tag == "PSAD") {
+            v.Tracks.Feed(chunk.Data);
+            continue;
+        }
         if (chunk.Tag != "IACT" || chunk.Data.size() < kSoundHeader)
             continue;
         const uint16_t flags = SMUSHWordLE(&chunk.Data[2]);
@@ -247,6 +298,14 @@ void TSMUSH_CMIDecoder::GetFrameAudio(TDecoderHandle handle, int32_t frameNumber
             throw EDecoderError(Format("Unknown IACT flags: %d", {flags}));
         v.Sound.Feed(chunk.Data.subspan(kSoundHeader), sink);
     }
+    // The tracks play at the video's pace: each frame hands on its share,
+    // the last one all that is left.
+    const int64_t due = int64_t(frameNumber + 1) * TSMUSHTrackMixer::kRate / kFramesPerSecond - v.TrackFramesEmitted;
+    v.Tracks.Emit(due, frameNumber == v.FrameCount - 1, [&](const uint8_t *data, int32_t size) {
+        v.TrackFramesEmitted += size / 4;
+        if (sink)
+            sink(data, size);
+    });
 }
 
 bool TSMUSH_CMIDecoder::IsPictureSize(int32_t width, int32_t height)
@@ -259,7 +318,7 @@ TSMUSH_CMIDecoder::TSummary TSMUSH_CMIDecoder::Summarize(TDecoderHandle handle)
     TSMUSHData &v = video(handle);
     TSummary summary;
     for (const TBlock *frame : v.Frames) {
-        const std::vector<uint8_t> bytes = frameBytes(v, *frame);
+        const std::vector<uint8_t> &bytes = frameBytes(v, *frame);
         for (const TSMUSHChunk &chunk : SMUSHChunks(bytes, frame->Offset)) {
             if (chunk.Tag != "FOBJ" || chunk.Data.size() < 10)
                 continue;

@@ -14,14 +14,10 @@
 
 struct TSMUSHChunk;
 
-// One open animation.
-struct TSMUSHData {
-    std::string FileName;
-    TBlock Animation;              // the ANIM block, detached from the tree
-    TAnalyzeResult Children;       // its direct children, listed at open
-    std::vector<const TBlock *> Frames;  // the FRME children, in order
-    int32_t FrameCount = 0;
-    bool BuffersMade = false;
+// What the next frame of an open animation decodes against. Copied whole,
+// it is the state a player goes back to.
+struct TSMUSHPlayState {
+    // The codecs' pictures are made at the first frame object that uses them.
     TSMUSHCodec37 Codec37;
     TSMUSHCodec47 Codec47;
     std::vector<uint8_t> StoredFrame;
@@ -30,6 +26,22 @@ struct TSMUSHData {
     int32_t Width = -1;
     int32_t Height = -1;
     TSMUSHSoundStream Sound;
+    TSMUSHTrackMixer Tracks;
+    int64_t TrackFramesEmitted = 0;  // sample frames of the tracks handed on
+
+    size_t Bytes() const;
+};
+
+// One open animation.
+struct TSMUSHData : TSMUSHPlayState {
+    std::string FileName;
+    TBlock Animation;              // the ANIM block, detached from the tree
+    TAnalyzeResult Children;       // its direct children, listed at open
+    std::vector<const TBlock *> Frames;  // the FRME children, in order
+    int32_t FrameCount = 0;
+    // The bytes of the frame read last.
+    const TBlock *ReadFrame = nullptr;
+    std::vector<uint8_t> ReadBytes;
 };
 
 class TSMUSH_CMIDecoder : public TVideoDecoder {
@@ -38,6 +50,8 @@ public:
     ~TSMUSH_CMIDecoder() override;
 
     std::string GetDisplayName(TBlock &block) override;
+    // Every animation but a NUT font's.
+    bool CanDecode(const std::string &fileName, TBlock &block) override;
 
     TDecoderHandle Open(const std::string &fileName, TBlock &block) override;
     void Close(TDecoderHandle handle) override;
@@ -47,6 +61,10 @@ public:
                      TPixelBuffer pixels) override;
     void GetFrameAudio(TDecoderHandle handle, int32_t frameNumber, const TAudioSink &sink) override;
     void GetVideoInfo(TDecoderHandle handle, TVideoInfo &info) override;
+    // The codecs' pictures, the stored frame, the palette steps and the
+    // sound packet begun.
+    std::unique_ptr<TVideoDecoderState> SaveState(TDecoderHandle handle) override;
+    void RestoreState(TDecoderHandle handle, const TVideoDecoderState &state) override;
     // The size of the frame's last frame object, else the video's size.
     void GetFrameInfo(TDecoderHandle handle, int32_t frameNumber, TFrameInfo &info) override;
 
@@ -73,7 +91,7 @@ private:
     // information and the other operations.
     enum class TIndexMessage { Frame, Index };
     const TBlock &frameBlock(TSMUSHData &video, int32_t frameNumber, TIndexMessage message);
-    std::vector<uint8_t> frameBytes(const TSMUSHData &video, const TBlock &frame);
+    const std::vector<uint8_t> &frameBytes(TSMUSHData &video, const TBlock &frame);
     bool readHeaderPalette(TSMUSHData &video, TPaletteBuffer &palette);
     void fadePalette(TSMUSHData &video, const TSMUSHChunk &chunk, TPaletteBuffer &palette);
     void decodeFrameObject(TSMUSHData &video, const TSMUSHChunk &chunk, TPixelBuffer pixels);

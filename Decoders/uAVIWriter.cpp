@@ -1,10 +1,12 @@
 #include "uAVIWriter.h"
 
+#include "uAVIFileOutput.h"
 #include "uErrors.h"
 #include "uFormat.h"
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 extern "C" {
@@ -89,6 +91,7 @@ struct TAVIWriter::TState {
     TAVIStreamSettings Settings;
     std::string ShownName;
     AVFormatContext *Muxer = nullptr;
+    TAVIFileOutput Output;
     AVStream *VideoStream = nullptr;
     AVStream *AudioStream = nullptr;
     TCodecContextPtr VideoEncoder;  // none: frames are stored as they come
@@ -97,8 +100,16 @@ struct TAVIWriter::TState {
     TFramePtr VideoFrame;
     TFramePtr AudioFrame;
     TPacketPtr Packet{av_packet_alloc()};
-    // Raw frames go out in buffers the muxer hands back when written.
+    size_t FrameBytes = 0;
+    // Stored frames go out in the buffers they were drawn in, which the
+    // muxer hands back to the pool when written; the last one is kept for
+    // a repeat.
     AVBufferPool *FramePool = nullptr;
+    AVBufferRef *Pending = nullptr;
+    AVBufferRef *Last = nullptr;
+    // What encoders take their frames from (the last one, for a repeat).
+    std::vector<uint8_t> Bits;
+    bool HaveLast = false;
     std::vector<int16_t> PendingSamples;
     int64_t SamplesSent = 0;
     int32_t CurrentFrame = 0;
@@ -108,10 +119,11 @@ struct TAVIWriter::TState {
     ~TState()
     {
         sws_freeContext(Scaler);
+        av_buffer_unref(&Pending);
+        av_buffer_unref(&Last);
         av_buffer_pool_uninit(&FramePool);
         if (Muxer) {
-            if (Muxer->pb)
-                avio_closep(&Muxer->pb);
+            Muxer->pb = nullptr;  // the output's own
             avformat_free_context(Muxer);
         }
     }
@@ -221,13 +233,55 @@ struct TAVIWriter::TState {
         }
     }
 
+    // Packets go out as they come: each frame's sound follows its picture,
+    // which interleaves the file already. A muxer that interleaved them
+    // itself would hold every picture while the sound lags behind.
     int64_t write(AVStream &stream)
     {
         Packet->stream_index = stream.index;
         const int64_t size = Packet->size;
-        if (int r = av_interleaved_write_frame(Muxer, Packet.get()); r < 0)
-            fail(Format("Error writing frame %d: 0x%.8x", {CurrentFrame, uint32_t(r)}));
+        Output.Lend(Packet->buf, CurrentFrame);
+        const int r = av_write_frame(Muxer, Packet.get());
+        Output.Lend(nullptr, -1);
+        av_packet_unref(Packet.get());
+        if (r < 0)
+            failWriting(r);
         return size;
+    }
+
+    // The frames are written behind the muxer's back: the one that failed
+    // may lie a few before the one being muxed.
+    [[noreturn]] void failWriting(int code)
+    {
+        const int32_t failed = Output.FailedFrame();
+        fail(Format("Error writing frame %d: 0x%.8x", {failed >= 0 ? failed : CurrentFrame, uint32_t(code)}));
+    }
+
+    int64_t writeStored(AVBufferRef *buffer)
+    {
+        av_packet_unref(Packet.get());
+        Packet->buf = buffer;
+        Packet->data = buffer->data;
+        Packet->size = int(FrameBytes);
+        Packet->pts = Packet->dts = FramesWritten++;
+        Packet->duration = 1;
+        Packet->flags |= AV_PKT_FLAG_KEY;
+        return write(*VideoStream);
+    }
+
+    int64_t encodeBits()
+    {
+        AVFrame &frame = *VideoFrame;
+        if (av_frame_make_writable(&frame) < 0)
+            fail(Format("Error writing frame %d: 0x%.8x", {CurrentFrame, uint32_t(AVERROR(ENOMEM))}));
+        // Start at the bottom row and step upwards: the encoder gets the
+        // picture top-down.
+        const int32_t rowSize = AVIRowSize(Settings.Width, Settings.BitsPerPixel);
+        const uint8_t *source[1] = {Bits.data() + size_t(rowSize) * size_t(Settings.Height - 1)};
+        const int sourceStride[1] = {-rowSize};
+        sws_scale(Scaler, source, sourceStride, 0, Settings.Height, frame.data, frame.linesize);
+        frame.pts = FramesWritten++;
+        return encode(*VideoEncoder, *VideoStream, &frame);
     }
 
     int64_t sendAudio(int32_t sampleFrames)
@@ -266,6 +320,7 @@ TAVIWriter::TAVIWriter(const std::string &path, const std::string &shownName, co
     if (settings.Width <= 0 || settings.Height <= 0 || settings.FramesPerSecond <= 0)
         throw EViewerError(Format("Cannot write %dx%d frames at %d per second",
                                   {settings.Width, settings.Height, settings.FramesPerSecond}));
+    s.FrameBytes = size_t(AVIRowSize(settings.Width, settings.BitsPerPixel)) * size_t(settings.Height);
     if (avformat_alloc_output_context2(&s.Muxer, nullptr, "avi", nullptr) < 0 || !s.Packet)
         throw EViewerError(Format("Could not create AVI file \"%s\"", {shownName}));
     s.VideoStream = avformat_new_stream(s.Muxer, nullptr);
@@ -273,55 +328,97 @@ TAVIWriter::TAVIWriter(const std::string &path, const std::string &shownName, co
         throw EViewerError("Could not create AVI Video stream");
     av_dict_set(&s.VideoStream->metadata, "title", settings.VideoStreamName.c_str(), 0);
     s.VideoStream->avg_frame_rate = {settings.FramesPerSecond, 1};
-    if (settings.Video.Encoder.empty())
+    if (settings.Video.Encoder.empty()) {
         s.describeRawVideo();
-    else
+    } else {
         s.openVideoEncoder();
+        s.Bits.assign(s.FrameBytes, 0);
+    }
     if (settings.WithAudio && settings.AudioChannels > 0 && settings.AudioSampleRate > 0)
         s.openAudioEncoder();
 
-    if (avio_open(&s.Muxer->pb, path.c_str(), AVIO_FLAG_WRITE) < 0)
+    if (!s.Output.Open(path, settings.ExpectedBytes))
         throw EViewerError(Format("Could not create AVI file \"%s\"", {shownName}));
-    if (avformat_write_header(s.Muxer, nullptr) < 0)
+    s.Muxer->pb = s.Output.IO();
+    s.Muxer->flags |= AVFMT_FLAG_CUSTOM_IO;
+    if (int r = avformat_write_header(s.Muxer, nullptr); r < 0) {
+        // The file refusing the header (a full disk) is told apart from
+        // streams the muxer refuses.
+        if (s.Muxer->pb->error < 0)
+            throw EViewerError(Format("Could not create AVI file \"%s\": %s", {shownName, errorText(s.Muxer->pb->error)}));
         throw EViewerError("Could not create AVI Video stream");
+    }
     s.HeaderWritten = true;
 }
 
 TAVIWriter::~TAVIWriter() = default;
 
-int64_t TAVIWriter::WriteFrame(int32_t frameNumber, std::span<const uint8_t> bits)
+std::span<uint8_t> TAVIWriter::FrameBuffer()
+{
+    TState &s = *state_;
+    if (s.VideoEncoder)
+        return s.Bits;
+    if (!s.Pending) {
+        if (!s.FramePool)
+            s.FramePool = av_buffer_pool_init(s.FrameBytes, av_buffer_allocz);
+        s.Pending = s.FramePool ? av_buffer_pool_get(s.FramePool) : nullptr;
+        if (!s.Pending)
+            s.fail(Format("Error writing frame %d: 0x%.8x", {s.CurrentFrame, uint32_t(AVERROR(ENOMEM))}));
+    }
+    return {s.Pending->data, s.FrameBytes};
+}
+
+int64_t TAVIWriter::WriteFrame(int32_t frameNumber)
 {
     TState &s = *state_;
     s.CurrentFrame = frameNumber;
-    const int32_t rowSize = AVIRowSize(s.Settings.Width, s.Settings.BitsPerPixel);
-    if (bits.size() < size_t(rowSize) * size_t(s.Settings.Height))
-        s.fail(Format("Error writing frame %d: 0x%.8x", {frameNumber, uint32_t(AVERROR(EINVAL))}));
-    if (!s.VideoEncoder) {
-        const int size = rowSize * s.Settings.Height;
-        if (!s.FramePool)
-            s.FramePool = av_buffer_pool_init(size_t(size), nullptr);
-        AVBufferRef *buffer = s.FramePool ? av_buffer_pool_get(s.FramePool) : nullptr;
-        if (!buffer)
-            s.fail(Format("Error writing frame %d: 0x%.8x", {frameNumber, uint32_t(AVERROR(ENOMEM))}));
-        std::memcpy(buffer->data, bits.data(), size_t(size));
-        av_packet_unref(s.Packet.get());
-        s.Packet->buf = buffer;
-        s.Packet->data = buffer->data;
-        s.Packet->size = size;
-        s.Packet->pts = s.Packet->dts = s.FramesWritten++;
-        s.Packet->duration = 1;
-        s.Packet->flags |= AV_PKT_FLAG_KEY;
-        return s.write(*s.VideoStream);
+    if (s.VideoEncoder) {
+        s.HaveLast = true;
+        return s.encodeBits();
     }
-    AVFrame &frame = *s.VideoFrame;
-    if (av_frame_make_writable(&frame) < 0)
+    if (!s.Pending)
+        s.fail(Format("Error writing frame %d: 0x%.8x", {frameNumber, uint32_t(AVERROR(EINVAL))}));
+    AVBufferRef *buffer = std::exchange(s.Pending, nullptr);
+    av_buffer_unref(&s.Last);
+    s.Last = av_buffer_ref(buffer);
+    return s.writeStored(buffer);
+}
+
+int64_t TAVIWriter::RepeatFrame(int32_t frameNumber)
+{
+    TState &s = *state_;
+    s.CurrentFrame = frameNumber;
+    if (s.VideoEncoder) {
+        if (!s.HaveLast)
+            std::fill(s.Bits.begin(), s.Bits.end(), 0);
+        s.HaveLast = true;
+        return s.encodeBits();
+    }
+    if (!s.Last) {
+        const std::span<uint8_t> black = FrameBuffer();
+        std::fill(black.begin(), black.end(), 0);
+        return WriteFrame(frameNumber);
+    }
+    AVBufferRef *buffer = av_buffer_ref(s.Last);
+    if (!buffer)
         s.fail(Format("Error writing frame %d: 0x%.8x", {frameNumber, uint32_t(AVERROR(ENOMEM))}));
-    // Start at the bottom row and step upwards: the encoder gets the picture top-down.
-    const uint8_t *source[1] = {bits.data() + size_t(rowSize) * size_t(s.Settings.Height - 1)};
-    const int sourceStride[1] = {-rowSize};
-    sws_scale(s.Scaler, source, sourceStride, 0, s.Settings.Height, frame.data, frame.linesize);
-    frame.pts = s.FramesWritten++;
-    return s.encode(*s.VideoEncoder, *s.VideoStream, &frame);
+    return s.writeStored(buffer);
+}
+
+void TAVIWriter::ContinueFrom(const TAVIWriter &previous)
+{
+    TState &s = *state_;
+    const TState &p = *previous.state_;
+    if (s.VideoEncoder) {
+        if (p.VideoEncoder && p.HaveLast && p.Bits.size() == s.Bits.size()) {
+            s.Bits = p.Bits;
+            s.HaveLast = true;
+        }
+        return;
+    }
+    av_buffer_unref(&s.Last);
+    if (p.Last && p.FrameBytes == s.FrameBytes)
+        s.Last = av_buffer_ref(p.Last);
 }
 
 int64_t TAVIWriter::WriteAudio(std::span<const int16_t> samples)
@@ -357,7 +454,9 @@ void TAVIWriter::Finish()
     if (s.VideoEncoder)
         s.encode(*s.VideoEncoder, *s.VideoStream, nullptr);
     const int trailer = av_write_trailer(s.Muxer);
-    const int closed = avio_closep(&s.Muxer->pb);
+    const int closed = s.Output.Close();
+    if ((trailer < 0 || closed < 0) && s.Output.FailedFrame() >= 0)
+        s.failWriting(closed < 0 ? closed : trailer);
     if (trailer < 0 || closed < 0)
         throw EViewerError(Format("Could not complete AVI file \"%s\": %s",
                                   {s.ShownName, errorText(trailer < 0 ? trailer : closed)}));

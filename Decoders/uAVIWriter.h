@@ -20,6 +20,8 @@ struct TAVIStreamSettings {
     int32_t AudioChannels = 2;
     int32_t AudioSampleRate = 22050;
     TAudioChoice Audio;
+    // About what the file will take, to reserve its room at once (0: not known).
+    int64_t ExpectedBytes = 0;
 };
 
 // Bytes of one row of frame bits: padded to whole 32-bit words.
@@ -36,10 +38,17 @@ public:
     TAVIWriter(const TAVIWriter &) = delete;
     TAVIWriter &operator=(const TAVIWriter &) = delete;
 
-    // One frame: rows from the bottom row up, each AVIRowSize bytes. Returns
-    // the bytes the file took for it. Raises EViewerError "Error writing
-    // frame %d: 0x%.8x".
-    int64_t WriteFrame(int32_t frameNumber, std::span<const uint8_t> bits);
+    // Where the next frame's bits go: rows from the bottom row up, each
+    // AVIRowSize bytes. Stored frames are written from there, without a copy.
+    std::span<uint8_t> FrameBuffer();
+    // Writes the frame buffer's bits. Returns the bytes the file took for
+    // the frame. Raises EViewerError "Error writing frame %d: 0x%.8x".
+    int64_t WriteFrame(int32_t frameNumber);
+    // Writes the last frame's bits again (black when there is none).
+    int64_t RepeatFrame(int32_t frameNumber);
+    // Takes the last frame of the file before, for a repeat at the start of
+    // this one.
+    void ContinueFrom(const TAVIWriter &previous);
     // Interleaved native-endian 16-bit samples of the frame just written.
     int64_t WriteAudio(std::span<const int16_t> samples);
     // Drains the encoders and completes the file.

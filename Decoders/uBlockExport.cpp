@@ -4,13 +4,20 @@
 #include "uFileHandler.h"
 #include "uFormat.h"
 #include "uPngWriter.h"
+#include "uFontText.h"
 #include "uRoomPicture.h"
 #include "uSafeFileWriter.h"
+#include "uSoundExport.h"
 #include "uTextFileWriter.h"
 
 #include <filesystem>
 
 namespace {
+
+bool isEmpty(const TDecodedImage &picture)
+{
+    return picture.Info.Width == 0 || picture.Info.Height == 0;
+}
 
 void checkNow(const TExportCheck &check)
 {
@@ -94,7 +101,29 @@ void ExportPictureFile(TPictureSource &source, int32_t number, const std::string
     const int32_t count = source.Count();
     if (number >= count)
         throw EDecoderError(Format("the block has %d %s; there is no number %d", {count, source.Noun(), number}));
-    WriteImagePng(output, source.Image(number));
+    const TDecodedImage picture = source.Image(number);
+    if (isEmpty(picture))
+        throw EDecoderError(Format("%s %d has no pixels (%d x %d): there is nothing to write",
+                                   {source.OneNoun(), number, picture.Info.Width, picture.Info.Height}));
+    WriteImagePng(output, picture);
+}
+
+void ExportFontTextFile(TFontDecoder &decoder, const std::string &fileName, TBlock &block,
+                        const std::optional<std::string> &text, const std::string &output)
+{
+    const TFont font = decoder.ReadFont(fileName, block);
+    const TDecodedImage picture = DrawFontText(font, text ? FontTextFromUtf8(*text) : std::string(kFontSampleText));
+    if (isEmpty(picture))
+        throw EDecoderError("the text draws nothing with this font: there is nothing to write");
+    WriteImagePng(output, picture);
+}
+
+std::string ExportSoundFile(TSoundDecoder &decoder, const std::string &fileName, TBlock &block, int32_t sound,
+                            const std::string &stem)
+{
+    const TSoundFile file = SoundFileOf(decoder, fileName, block, sound);
+    WriteWholeFile(stem + file.Extension, file.Bytes.data(), file.Bytes.size());
+    return file.Extension;
 }
 
 int32_t ExportPictureFolder(TPictureSource &source, const std::string &folder,
@@ -114,7 +143,8 @@ int32_t ExportPictureFolder(TPictureSource &source, const std::string &folder,
             ++failures;
             continue;
         }
-        WriteImagePng((std::filesystem::path(folder) / nameOf(n)).string(), image);
+        if (!isEmpty(image))
+            WriteImagePng((std::filesystem::path(folder) / nameOf(n)).string(), image);
     }
     return failures;
 }

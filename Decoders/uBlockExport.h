@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -40,12 +41,24 @@ void ExportBoxesFile(TBoxDecoder &decoder, const std::string &fileName, TBlock &
 // The room composed with its objects.
 void ExportComposedRoomFile(TRoomDecoder &decoder, const std::string &fileName, TBlock &block,
                             const std::string &output);
-// Picture n of the source; raises EDecoderError for one it does not have.
+// Picture n of the source; raises EDecoderError for one it does not have
+// or one without pixels (a blank glyph).
 void ExportPictureFile(TPictureSource &source, int32_t number, const std::string &output);
+// Sample text drawn with the font (the program's own sample when none is
+// given; UTF-8, written in the game's 8-bit codes); raises EDecoderError
+// when the text draws nothing.
+void ExportFontTextFile(TFontDecoder &decoder, const std::string &fileName, TBlock &block,
+                        const std::optional<std::string> &text, const std::string &output);
+// Sound n of the block as its file (a WAV or MIDI file, or a bundle's sound
+// file as stored) named stem and the extension its kind takes, which is
+// returned.
+std::string ExportSoundFile(TSoundDecoder &decoder, const std::string &fileName, TBlock &block, int32_t sound,
+                            const std::string &stem);
 
-// Every picture of the source into the folder, picture n as nameOf(n); one
-// that cannot be decoded is told to failed and passed over. Returns the
-// number that failed.
+// Every picture of the source into the folder, picture n as nameOf(n);
+// pictures without pixels (blank glyphs) are left out, and one that cannot
+// be decoded is told to failed and passed over. Returns the number that
+// failed.
 int32_t ExportPictureFolder(TPictureSource &source, const std::string &folder,
                             const std::function<std::string(int32_t)> &nameOf, const TPictureFailure &failed,
                             const TExportCheck &check = {});

@@ -25,6 +25,9 @@ TDecodedImage DecodeImage(TImageDecoder &decoder, const std::string &fileName, T
     if (!supportedDepth(info.BitsPerPixel))
         throw EViewerError(Format("Images with %d bits per pixel are not supported!", {info.BitsPerPixel}));
     const int64_t size = ImageBufferSize(info);
+    // A picture of no width or no height (a blank glyph) has no pixels.
+    if ((info.Width == 0 || info.Height == 0) && info.Width >= 0 && info.Height >= 0)
+        return image;
     if (size <= 0 || size > kMaxImageBytes)
         throw EDecoderError(Format("Cannot decode an image of %d x %d pixels", {info.Width, info.Height}));
     image.RowBytes = ImageRowBytes(info);
@@ -34,6 +37,7 @@ TDecodedImage DecodeImage(TImageDecoder &decoder, const std::string &fileName, T
     }
     image.Pixels.assign(size_t(size), 0);
     decoder.Decode(fileName, block, image.Pixels, imageNumber);
+    image.TransparentIndex = decoder.GetTransparentColour(fileName, block, imageNumber);
     return image;
 }
 

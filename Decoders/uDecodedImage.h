@@ -28,8 +28,9 @@ struct TDecodedImage {
 // Asks the decoder for image n's information, its palette (4 and 8 bits per
 // pixel) and its pixels. Raises EViewerError "Images with %d bits per pixel
 // are not supported!" for depths other than 1, 4, 8, 16, 24 and 32, and
-// EDecoderError for an empty or oversized picture; the decoder's own errors
-// pass through.
+// EDecoderError for an oversized picture or one of a negative size; the
+// decoder's own errors pass through. A picture of width or height 0 comes
+// back without pixels.
 TDecodedImage DecodeImage(TImageDecoder &decoder, const std::string &fileName, TBlock &block, int32_t imageNumber);
 
 struct TDecodedPalette {

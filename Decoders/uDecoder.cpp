@@ -3,6 +3,7 @@
 #include "uErrors.h"
 #include "uFileHandler.h"
 #include "uFormat.h"
+#include "uMidiFile.h"
 #include "uRoomDescription.h"
 #include "uSCUMMFile.h"
 
@@ -93,6 +94,14 @@ void TTextDecoder::Describe(const std::string &fileName, TBlock &block, TJson &o
     out["lines"] = count;
 }
 
+std::vector<uint8_t> TDecoder::ReadBlockBytes(const std::string &fileName, const TBlock &block, int64_t at,
+                                              int64_t count) const
+{
+    if (at < 0 || at >= block.Size)
+        return {};
+    return ReadBytes(fileName, int64_t(block.Offset) + at, std::min(count, int64_t(block.Size) - at));
+}
+
 std::string TImageDecoder::GetDisplayName(TBlock &)
 {
     return "Image";
@@ -110,6 +119,11 @@ int32_t TImageDecoder::GetImageCount(const std::string &, TBlock &)
 void TImageDecoder::GetImageInfo(const std::string &, TBlock &, TImageInfo &info, int32_t)
 {
     info = TImageInfo{};
+}
+
+int32_t TImageDecoder::GetTransparentColour(const std::string &, TBlock &, int32_t)
+{
+    return -1;
 }
 
 void TImageDecoder::Describe(const std::string &fileName, TBlock &block, TJson &out)
@@ -161,6 +175,16 @@ void TVideoDecoder::GetVideoInfo(TDecoderHandle, TVideoInfo &info)
 void TVideoDecoder::GetFrameInfo(TDecoderHandle, int32_t, TFrameInfo &info)
 {
     info = TFrameInfo{1, 0, 0};
+}
+
+std::unique_ptr<TVideoDecoderState> TVideoDecoder::SaveState(TDecoderHandle)
+{
+    return nullptr;
+}
+
+void TVideoDecoder::RestoreState(TDecoderHandle, const TVideoDecoderState &)
+{
+    throw EDecoderError("This video decoder cannot go back to an earlier frame");
 }
 
 void TVideoDecoder::Describe(const std::string &fileName, TBlock &block, TJson &out)
@@ -319,6 +343,22 @@ void TCostumeDecoder::Describe(const std::string &fileName, TBlock &block, TJson
     }
 }
 
+std::string TFontDecoder::GetDisplayName(TBlock &)
+{
+    return "Font";
+}
+
+TFont TFontDecoder::ReadFont(const std::string &, TBlock &block)
+{
+    throw EDecoderError(Format("No font in the %s block at %d", {block.Spec ? block.Spec->Tag : "", block.Offset}));
+}
+
+void TFontDecoder::Describe(const std::string &fileName, TBlock &block, TJson &out)
+{
+    TDecoder::Describe(fileName, block, out);
+    DescribeFont(ReadFont(fileName, block), out);
+}
+
 std::string TPaletteDecoder::GetDisplayName(TBlock &)
 {
     return "Palette";
@@ -351,4 +391,91 @@ void TPaletteDecoder::Describe(const std::string &fileName, TBlock &block, TJson
         palette["name"] = GetPaletteName(fileName, block, n);
         palette["colours"] = GetColourCount(fileName, block, n);
     }
+}
+
+std::string TSoundDecoder::GetDisplayName(TBlock &)
+{
+    return "Sound";
+}
+
+int32_t TSoundDecoder::GetSoundCount(const std::string &, TBlock &)
+{
+    return 1;
+}
+
+TSoundContent TSoundDecoder::GetContent(const std::string &, TBlock &, int32_t)
+{
+    return TSoundContent::Samples;
+}
+
+TDecodedSound TSoundDecoder::DecodeSound(const std::string &, TBlock &, int32_t)
+{
+    return {};
+}
+
+TMidiSequence TSoundDecoder::DecodeMidi(const std::string &, TBlock &, int32_t)
+{
+    return {};
+}
+
+std::vector<uint8_t> TSoundDecoder::StoredFile(const std::string &, TBlock &, int32_t)
+{
+    return {};
+}
+
+void TSoundDecoder::DescribeSound(const std::string &, TBlock &, int32_t, TJson &) {}
+
+void TSoundDecoder::Describe(const std::string &fileName, TBlock &block, TJson &out)
+{
+    TDecoder::Describe(fileName, block, out);
+    TJson &sounds = out["sounds"] = TJson::Array();
+    const int32_t count = GetSoundCount(fileName, block);
+    for (int32_t n = 0; n < count; ++n) {
+        TJson &sound = sounds.Push(TJson::Object());
+        if (GetContent(fileName, block, n) == TSoundContent::Midi) {
+            sound["content"] = "midi";
+            const TMidiSequence sequence = DecodeMidi(fileName, block, n);
+            DescribeMidiFile(sequence, sound);
+        } else {
+            sound["content"] = "samples";
+            const TDecodedSound decoded = DecodeSound(fileName, block, n);
+            sound["rate"] = decoded.SampleRate;
+            sound["channels"] = decoded.Channels;
+            sound["bits"] = decoded.SourceBits;
+            sound["codec"] = decoded.Codec;
+            sound["frames"] = decoded.FrameCount();
+            sound["seconds"] = decoded.Seconds();
+            TJson &marks = sound["marks"] = TJson::Array();
+            for (const TSoundMark &mark : decoded.Marks) {
+                TJson &m = marks.Push(TJson::Object());
+                m["frame"] = mark.Frame;
+                m["text"] = mark.Text;
+            }
+        }
+        DescribeSound(fileName, block, n, sound);
+    }
+}
+
+void DescribeMidiFile(const TMidiSequence &sequence, TJson &out)
+{
+    const TMidiSummary summary = ReadMidiSummary(sequence.File, {});
+    out["format"] = summary.Format;
+    out["division"] = summary.Division;
+    out["events"] = summary.Events();
+    out["notes"] = summary.Notes();
+    TJson &tempos = out["tempos"] = TJson::Array();
+    for (int64_t tempo : summary.Tempos)
+        tempos.Push(tempo);
+    TJson &tracks = out["tracks"] = TJson::Array();
+    for (const TMidiTrackSummary &track : summary.Tracks) {
+        TJson &t = tracks.Push(TJson::Object());
+        t["events"] = track.Events;
+        t["notes"] = track.Notes;
+        t["sysex"] = track.SystemExclusive;
+        t["meta"] = track.Meta;
+        t["ticks"] = track.Ticks;
+    }
+    TJson &notCarried = out["not_carried"] = TJson::Array();
+    for (const std::string &line : sequence.NotCarried)
+        notCarried.Push(line);
 }

@@ -14,10 +14,13 @@
 #include "uDecoderContext.h"
 #include "uDecoderRecords.h"
 #include "uDVTypes.h"
+#include "uFont.h"
 #include "uJson.h"
+#include "uSoundRecords.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +56,10 @@ protected:
     std::vector<uint8_t> ReadBytes(const std::string &fileName, int64_t position, int64_t count) const;
     // The whole block, header included (cut where the file ends).
     std::vector<uint8_t> ReadBlock(const std::string &fileName, const TBlock &block) const;
+    // Up to count bytes at a place in the block (fewer where it or the
+    // file ends).
+    std::vector<uint8_t> ReadBlockBytes(const std::string &fileName, const TBlock &block, int64_t at,
+                                        int64_t count) const;
 
     TDecoderContext Ctx;
 };
@@ -95,6 +102,9 @@ public:
     // Default: all fields 0.
     virtual void GetImageInfo(const std::string &fileName, TBlock &block, TImageInfo &info,
                               int32_t imageNumber);
+    // The colour number of an indexed picture that is see-through (default
+    // -1: none).
+    virtual int32_t GetTransparentColour(const std::string &fileName, TBlock &block, int32_t imageNumber);
     // Adds "images": [{"width", "height", "x", "y", "bits"}].
     void Describe(const std::string &fileName, TBlock &block, TJson &out) override;
 };
@@ -108,6 +118,17 @@ public:
 
     // Default: writes nothing.
     virtual void Decode(const std::string &fileName, TBlock &block, TStream &target);
+};
+
+// What the next frame of an open video is decoded against (the codecs'
+// pictures and whatever else earlier frames left), taken to come back to: a
+// player that jumps back restores the state after an earlier frame and plays
+// on from there instead of from the first frame.
+class TVideoDecoderState {
+public:
+    virtual ~TVideoDecoderState() = default;
+    // The memory it holds.
+    virtual size_t Bytes() const = 0;
 };
 
 // Kind 7: videos, worked on through a handle of an opened block.
@@ -128,6 +149,12 @@ public:
     virtual void GetVideoInfo(TDecoderHandle handle, TVideoInfo &info);
     // Default: 1, 0, 0.
     virtual void GetFrameInfo(TDecoderHandle handle, int32_t frameNumber, TFrameInfo &info);
+    // Default: none, the decoder cannot go back (a player then opens the
+    // video again and plays from the first frame).
+    virtual std::unique_ptr<TVideoDecoderState> SaveState(TDecoderHandle handle);
+    // Takes a state that SaveState of this decoder gave; raises
+    // EDecoderError for any other.
+    virtual void RestoreState(TDecoderHandle handle, const TVideoDecoderState &state);
     // Adds "frames", "width", "height" (of the first frame) and "rate".
     void Describe(const std::string &fileName, TBlock &block, TJson &out) override;
 };
@@ -217,6 +244,19 @@ protected:
 
 constexpr int64_t kMaxPixelsPerCelByte = 256;
 
+// Kind 12: fonts, shown as sample text drawn with them.
+class TFontDecoder : public TDecoder {
+public:
+    using TDecoder::TDecoder;
+    std::string GetDisplayName(TBlock &block) override;
+    int32_t GetKindNumber() const override { return dkFont; }
+
+    // The block's font. Default: raises EDecoderError.
+    virtual TFont ReadFont(const std::string &fileName, TBlock &block);
+    // Adds what DescribeFont adds.
+    void Describe(const std::string &fileName, TBlock &block, TJson &out) override;
+};
+
 // Kind 5: one or more palettes per block.
 class TPaletteDecoder : public TDecoder {
 public:
@@ -236,3 +276,38 @@ public:
     // Adds "palettes": [{"name", "colours"}].
     void Describe(const std::string &fileName, TBlock &block, TJson &out) override;
 };
+
+// Kind 12: sounds, one or more per block: sampled sound or a MIDI sequence.
+class TSoundDecoder : public TDecoder {
+public:
+    using TDecoder::TDecoder;
+    std::string GetDisplayName(TBlock &block) override;
+    int32_t GetKindNumber() const override { return dkSound; }
+
+    // Default 1.
+    virtual int32_t GetSoundCount(const std::string &fileName, TBlock &block);
+    // Default: samples.
+    virtual TSoundContent GetContent(const std::string &fileName, TBlock &block, int32_t soundNumber);
+    // Default: no samples.
+    virtual TDecodedSound DecodeSound(const std::string &fileName, TBlock &block, int32_t soundNumber);
+    // Default: an empty sequence.
+    virtual TMidiSequence DecodeMidi(const std::string &fileName, TBlock &block, int32_t soundNumber);
+    // A sound that is a file of a common format already (a wave file of a
+    // bundle) is written as it is: its bytes; empty for every other sound
+    // (the default).
+    virtual std::vector<uint8_t> StoredFile(const std::string &fileName, TBlock &block, int32_t soundNumber);
+
+    // Adds "sounds": per sound its "content" and, for samples, "rate",
+    // "channels", "bits", "codec", "frames", "seconds" and "marks"; for a
+    // sequence what DescribeMidi adds. DescribeSound adds a decoder's own.
+    void Describe(const std::string &fileName, TBlock &block, TJson &out) override;
+
+protected:
+    // The decoder's own facts of one sound (default none).
+    virtual void DescribeSound(const std::string &fileName, TBlock &block, int32_t soundNumber, TJson &out);
+};
+
+// Adds what a written MIDI file holds: "format", "division", "events",
+// "notes", "tempos", "tracks" (events, notes, sysex, meta and ticks of
+// each) and "not_carried".
+void DescribeMidiFile(const TMidiSequence &sequence, TJson &out);

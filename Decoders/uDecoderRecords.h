@@ -8,7 +8,8 @@
 #include <vector>
 
 // Decoder kind numbers; viewers and savers are matched to decoders by them.
-// 0 is the hex viewer's, which no decoder has; 3, 4 and 6 are unused.
+// 0 is the hex viewer's, which no decoder has; 3, 4 and 6 are unused. 12
+// is the sound kind, newer than the others.
 enum TDecoderKind : int32_t {
     dkNone = -1,
     dkHex = 0,
@@ -20,6 +21,8 @@ enum TDecoderKind : int32_t {
     dkBoxes = 9,
     dkRoom = 10,
     dkCostume = 11,
+    dkFont = 12,
+    dkSound = 13,
 };
 
 // Text highlighting codes of the text kind.

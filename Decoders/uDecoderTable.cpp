@@ -6,17 +6,26 @@
 #include "decoderBM.h"
 #include "decoderBoxes.h"
 #include "decoderClassicCostume.h"
+#include "decoderFontGlyphs.h"
+#include "decoderGlyphSheet.h"
 #include "decoderGZip.h"
 #include "decoderLua.h"
 #include "decoderMCMP.h"
+#include "decoderMIDI.h"
 #include "decoderMMucus.h"
 #include "decoderPalette.h"
 #include "decoderPlainText.h"
 #include "decoderRoom.h"
 #include "decoderSCUMM.h"
+#include "decoderSCUMMFont.h"
 #include "decoderSMUSH.h"
+#include "decoderSMUSHSound.h"
+#include "decoderSoundList.h"
 #include "decoderV1Image.h"
+#include "decoderVOC.h"
+#include "decoderWave.h"
 #include "decoderZPlane.h"
+#include "decoderiMUSE.h"
 #include "decompilerLua.h"
 #include "decompilerSCUMM.h"
 #include "disassemblerAKSQ.h"
@@ -63,7 +72,17 @@ const std::vector<TDecoderRegistration> &DecoderRegistrations()
         {DV_DECODER(TGZipDecoder), {btDotSNM, btDotTIL, btDotTGA}},
         // Beyond the numbered rows above, so that their numbers stay.
         {DV_DECODER(TClassicCostumeDecoder), {btCOST}},
+        // Fonts: the glyphs first, as export takes the first decoder.
+        {DV_DECODER(TFontGlyphDecoder), {btCHAR, btANIM}},
+        {DV_DECODER(TGlyphSheetDecoder), {btCHAR, btANIM}},
+        {DV_DECODER(TSCUMMFontDecoder), {btCHAR, btANIM}},
         {DV_DECODER(TPalette16Decoder), {}, false},
+        {DV_DECODER(TSoundListDecoder), {btSOUN, btSOU, btOldSO}},
+        {DV_DECODER(TCreativeVoiceDecoder), {btCrea, btVCTL, btSBL, btOldWA}},
+        {DV_DECODER(TMIDIDecoder), {btADL, btROL, btSPK, btGMD, btMIDI, btAMI, btOldAD}},
+        {DV_DECODER(TWaveDecoder), {btRIFF, btDotWAV, btDotAIF}},
+        {DV_DECODER(TiMUSEDecoder), {btiMUS, btRIFF, btMCMP, btCOMP, btDotIMU, btDotIMC, btDotIMX, btDotWAV}},
+        {DV_DECODER(TSMUSHSoundDecoder), {btANIM, btSANM}},
     };
     return table;
 }

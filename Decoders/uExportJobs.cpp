@@ -1,5 +1,6 @@
 #include "uExportJobs.h"
 
+#include "decoderGlyphSheet.h"
 #include "decompilerSCUMM.h"
 #include "uDecoderTable.h"
 #include "uErrors.h"
@@ -39,6 +40,8 @@ public:
         case TExportAction::RoomPalette: roomPalette(); break;
         case TExportAction::Script: script(); break;
         case TExportAction::Costume: costume(); break;
+        case TExportAction::Sound: sound(); break;
+        case TExportAction::Charset: charset(); break;
         case TExportAction::Video: video(); break;
         case TExportAction::Lua: lua(); break;
         case TExportAction::Entry: entry(); break;
@@ -69,14 +72,26 @@ private:
     // error when it fails; the job goes on either way.
     void output(const std::string &relative, TDecoder *decoder, const std::function<void(const std::string &)> &write)
     {
+        outputNamed(relative, decoder, [&](const std::string &path) {
+            write(path);
+            return std::string();
+        });
+    }
+
+    // The same for an output whose extension its decoder decides: write
+    // makes stem + extension and returns the extension.
+    void outputNamed(const std::string &stem, TDecoder *decoder,
+                     const std::function<std::string(const std::string &)> &write)
+    {
         if (check_)
             check_();
-        TExportOutput out{relative, kind_, decoder ? decoder->GetDisplayName(block_) : kStoredBytes, 0, {}, {}};
+        TExportOutput out{stem, kind_, decoder ? decoder->GetDisplayName(block_) : kStoredBytes, 0, {}, {}};
         try {
-            const std::string path = PathInside(fileFolder_, relative);
+            const std::string path = PathInside(fileFolder_, stem);
             MakeOutputFolder(std::filesystem::path(path).parent_path().string());
-            write(path);
-            out.Bytes = int64_t(std::filesystem::file_size(path));
+            const std::string extension = write(path);
+            out.Path += extension;
+            out.Bytes = int64_t(std::filesystem::file_size(path + extension));
         } catch (const EExportCancelled &) {
             throw;
         } catch (const std::exception &e) {
@@ -210,6 +225,25 @@ private:
         for (int32_t n = 0; n < count; ++n)
             output(inFolder(Format("cel-%.3d.png", {n})), &decoder,
                    [&](const std::string &path) { WriteImagePng(path, cels->Image(n)); });
+    }
+
+    // One sound as sounds/003.wav, several as sounds/003/0000.wav, ...
+    void sound()
+    {
+        TSoundDecoder &decoder = first<TSoundDecoder>();
+        const int32_t count = decoder.GetSoundCount(fileName_, block_);
+        for (int32_t n = 0; n < count; ++n)
+            outputNamed(inFolder(count == 1 ? job_.Name : job_.Name + Format("/%.4d", {n})), &decoder,
+                        [&](const std::string &stem) { return ExportSoundFile(decoder, fileName_, block_, n, stem); });
+    }
+
+    void charset()
+    {
+        auto *sheet = offered<TGlyphSheetDecoder>();
+        if (!sheet)
+            throw EDecoderError("the glyph sheet is no longer offered for the block");
+        const auto pictures = MakePictureSource(*sheet, fileName_, block_);
+        output(inFolder(job_.Name), sheet, [&](const std::string &path) { ExportPictureFile(*pictures, 0, path); });
     }
 
     void video()

@@ -1,5 +1,6 @@
 #include "uExportPlan.h"
 
+#include "decoderGlyphSheet.h"
 #include "decoderSCUMM.h"
 #include "uAnalyzer.h"
 #include "uBlockTypeIndex.h"
@@ -37,6 +38,7 @@ struct TPlace {
     int32_t RoomNumber = -1;
     bool RoomDecoded = false;  // a room decoder reads the room
     std::string EntryName;     // of the bundle entry that holds the block
+    bool InSound = false;      // within a block whose sounds are written (they are its children's)
 };
 
 class TPlanner {
@@ -158,6 +160,16 @@ private:
         } else if (dynamic_cast<TCostumeDecoder *>(first)) {
             const std::string name = id.Kind == TResourceKind::Costume ? NumberedName(id.Number) : offsetName(block);
             add(TExportAction::Costume, TExportKind::Costumes, block, id, "costumes/" + names_.Claim("costumes", name));
+        } else if (dynamic_cast<TSoundDecoder *>(first)) {
+            if (!place.InSound)
+                add(TExportAction::Sound, TExportKind::Sounds, block, id, "sounds",
+                    names_.Claim("sounds", nameOf(block, id, TResourceKind::Sound, place, NumberedName(id.Number))));
+            place.InSound = true;
+        } else if (std::any_of(offered.begin(), offered.end(),
+                               [](TDecoder *d) { return dynamic_cast<TGlyphSheetDecoder *>(d) != nullptr; })) {
+            add(TExportAction::Charset, TExportKind::Charsets, block, id, "charsets",
+                names_.Claim("charsets", nameOf(block, id, TResourceKind::Charset, place, std::to_string(id.Number)),
+                             ".png"));
         } else if (dynamic_cast<TVideoDecoder *>(first)) {
             add(TExportAction::Video, TExportKind::Videos, block, id, "videos",
                 names_.Claim("videos", SafeFileName(stem(place.EntryName.empty() ? baseName_ : place.EntryName)),
@@ -183,6 +195,21 @@ private:
             add(TExportAction::Entry, TExportKind::Entries, block, id, "entries",
                 names_.Claim("entries", SafeFileName(entry ? block.Name : baseName_)));
         return place;
+    }
+
+    // The name of a block's output: by the game's number when the block is
+    // a resource of that kind, else by its bundle entry's name or the file's
+    // (without extension), else by its offset.
+    std::string nameOf(const TBlock &block, const TResourceId &id, TResourceKind kind, const TPlace &place,
+                       const std::string &numbered) const
+    {
+        if (id.Kind == kind)
+            return numbered;
+        if (!place.EntryName.empty())
+            return SafeFileName(stem(place.EntryName));
+        if (block.Parent && !block.Parent->Parent)
+            return SafeFileName(stem(baseName_));
+        return offsetName(block);
     }
 
     void planScript(TBlock &block, const TResourceId &id, const TPlace &place)

@@ -55,6 +55,8 @@ enum class TExportAction : uint8_t {
     RoomPalette,  // likewise its palette block: palette.png
     Script,       // each script form asked for
     Costume,      // every cel
+    Sound,        // each sound as its file: WAV, MIDI, or as stored
+    Charset,      // the glyph sheet
     Video,        // an AVI file
     Lua,          // the decompiled chunk
     Entry,        // a bundle entry or a loose file: what its first decoder makes, else its bytes

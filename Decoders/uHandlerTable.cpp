@@ -16,6 +16,10 @@ const std::vector<THandlerInfo> &HandlerTable()
         {dkPalette, false, "Palette Viewer", "View %s"},
         {dkBinary, true, "", "Save %s"},
         {dkVideo, true, "", "Save %s as AVI"},
+        // Beyond the numbered rows above, so that their numbers stay.
+        {dkFont, false, "Font Viewer", "View %s"},
+        {dkSound, false, "Sound Viewer", "View %s"},
+        {dkSound, true, "", "Save %s"},
     };
     return table;
 }

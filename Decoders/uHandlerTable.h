@@ -17,7 +17,8 @@ struct THandlerInfo {
 };
 
 // Handler number = position: the hex, text, image, video, box, room, costume
-// and palette viewers, then the binary and video savers.
+// and palette viewers, then the binary and video savers; after them the font
+// viewer, then the sound viewer and saver.
 const std::vector<THandlerInfo> &HandlerTable();
 
 struct TInformerButton {

@@ -13,6 +13,7 @@ public:
     // Zero-filled buffers for pictures of width x height.
     void Allocate(int32_t width, int32_t height);
     bool Allocated() const { return !memory_.empty(); }
+    size_t MemoryBytes() const { return memory_.size(); }
 
     // Decodes one frame object's codec data and copies the current picture
     // into frame (as much as fits). Raises EDecoderError for sub-codecs it

@@ -31,6 +31,7 @@ public:
     // Zero-filled buffers for pictures of width x height.
     void Allocate(int32_t width, int32_t height);
     bool Allocated() const { return !memory_.empty(); }
+    size_t MemoryBytes() const { return memory_.size(); }
 
     // Decodes one frame object's codec data, copies the current picture into
     // frame (as much as fits) and rotates the pictures. Raises EDecoderError

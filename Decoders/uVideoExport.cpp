@@ -1,5 +1,7 @@
 #include "uVideoExport.h"
 
+#include "uSMUSHSound.h"
+
 #include "uAVIWriter.h"
 #include "uErrors.h"
 #include "uFormat.h"
@@ -9,12 +11,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <unistd.h>
 
 namespace {
 
 constexpr size_t kStreamNameLength = 63;
-constexpr size_t kConverterSlack = 64;
 
 struct TSplitName {
     std::string Directory;  // with its trailing separator, or empty
@@ -71,6 +73,23 @@ private:
     std::string temp_;
 };
 
+// What a segment of that many frames (or fewer, where the segment ends
+// first) will take as stored frames and sound, with room for the headers
+// and the index; nothing for compressed frames, whose size no one knows.
+int64_t expectedBytes(const TAVIStreamSettings &settings, const TVideoExportOptions &options, int32_t framesLeft)
+{
+    if (!settings.Video.Encoder.empty())
+        return 0;
+    constexpr int64_t kChunkAndIndex = 8 + 16, kHeaders = 64 * 1024;
+    const int64_t frameBytes = int64_t(AVIRowSize(settings.Width, settings.BitsPerPixel)) * settings.Height;
+    int64_t soundBytes = 0;
+    if (settings.WithAudio)
+        soundBytes = int64_t(settings.AudioChannels) * 2 * settings.AudioSampleRate / settings.FramesPerSecond + 64;
+    const int64_t perFrame = frameBytes + soundBytes + 2 * kChunkAndIndex;
+    const int64_t frames = std::min<int64_t>(framesLeft, options.SegmentBytes / std::max<int64_t>(perFrame, 1) + 1);
+    return kHeaders + frames * perFrame;
+}
+
 } // namespace
 
 std::string AVISegmentName(const std::string &chosenPath, int32_t segment)
@@ -88,78 +107,46 @@ std::string AVIFirstOfSeveralName(const std::string &chosenPath)
 }
 
 TVideoExport::TVideoExport(TVideoDecoder &decoder, const std::string &fileName, TBlock &block)
-    : decoder_(decoder), fileName_(fileName), block_(block)
+    : decoder_(decoder), fileName_(fileName), block_(block), frames_(decoder, fileName, block, TVideoFrames::TAccess::InOrder)
 {
-    handle_ = decoder_.Open(fileName, block);
-    try {
-        decoder_.GetVideoInfo(handle_, info_);
-    } catch (...) {
-        decoder_.Close(handle_);
-        throw;
-    }
 }
 
-TVideoExport::~TVideoExport()
-{
-    decoder_.Close(handle_);
-}
+TVideoExport::~TVideoExport() = default;
 
 void TVideoExport::Prepare()
 {
     TFrameInfo frame;
-    decoder_.GetFrameInfo(handle_, 0, frame);
+    decoder_.GetFrameInfo(frames_.Handle(), 0, frame);
     if (frame.Width <= 0 || frame.Height <= 0 || frame.Width > 16384 || frame.Height > 16384)
         throw EViewerError(Format("Cannot export frames of %dx%d pixels", {frame.Width, frame.Height}));
-    if (info_.BitsPerPixel != 8 && info_.BitsPerPixel != 16 && info_.BitsPerPixel != 24)
-        throw EViewerError(Format("Unsupported bitdepth: %d", {info_.BitsPerPixel}));
+    const int32_t bits = Info().BitsPerPixel;
+    if (bits != 8 && bits != 16 && bits != 24)
+        throw EViewerError(Format("Unsupported bitdepth: %d", {bits}));
     width_ = frame.Width;
     height_ = frame.Height;
-    // The slack lets the pixel converter read whole words past the last row.
-    bits_.assign(size_t(AVIRowSize(width_, StoredBitsPerPixel())) * size_t(height_) + kConverterSlack, 0);
     // Frame 0's failure is the caller's: there is nothing to export then.
-    render(0, [](const std::string &message) { throw EDecoderError(message); });
+    frames_.PlayTo(0);
     prepared_ = true;
 }
 
-void TVideoExport::render(int32_t frameNumber, const TReport &report)
+void TVideoExport::store(std::span<uint8_t> bits)
 {
-    TFrameInfo frame;
-    std::vector<uint8_t> &pixels = pixels_;
-    const int32_t bytesPerPixel = info_.BitsPerPixel / 8;
-    try {
-        decoder_.GetFrameInfo(handle_, frameNumber, frame);
-        if (frame.Width <= 0 || frame.Height <= 0 || frame.Width > 16384 || frame.Height > 16384)
-            throw EDecoderError(Format("Frame %d has no picture (%dx%d)", {frameNumber, frame.Width, frame.Height}));
-        // Each frame is decoded into a zero-filled buffer; keeping the memory
-        // spares a fresh allocation (and its page faults) per frame.
-        pixels.assign(size_t(frame.Width) * size_t(frame.Height) * size_t(bytesPerPixel), 0);
-        bool paletteChanged = false;
-        decoder_.DecodeFrame(handle_, frameNumber, paletteChanged, palette_, pixels);
-    } catch (const EDelvorinError &e) {
-        report(e.what());
-        return;  // the previous picture stays
-    }
-    // A frame of another size than frame 0 is drawn from the top left corner,
-    // cut or padded with black.
+    const TDecodedImage &screen = frames_.Screen();
     const int32_t rowSize = AVIRowSize(width_, StoredBitsPerPixel());
-    if (frame.Width < width_ || frame.Height < height_)
-        std::fill(bits_.begin(), bits_.end(), 0);
-    const int32_t rows = std::min(height_, frame.Height);
-    const int32_t columns = std::min(width_, frame.Width);
-    for (int32_t y = 0; y < rows; ++y) {
-        const uint8_t *from = pixels.data() + size_t(y) * size_t(frame.Width) * size_t(bytesPerPixel);
-        uint8_t *to = bits_.data() + size_t(height_ - 1 - y) * size_t(rowSize);
-        if (info_.BitsPerPixel == 8) {
-            for (int32_t x = 0; x < columns; ++x) {
-                const uint8_t *colour = palette_.data() + 3 * size_t(from[x]);
-                to[3 * x] = colour[2];
-                to[3 * x + 1] = colour[1];
-                to[3 * x + 2] = colour[0];
-            }
-        } else {
-            std::copy(from, from + size_t(columns) * size_t(bytesPerPixel), to);
-        }
+    const int32_t rows = std::min(height_, screen.Info.Height);
+    const int32_t columns = std::min(width_, screen.Info.Width);
+    if (rows < height_ || columns < width_)
+        std::fill(bits.begin(), bits.end(), 0);
+    // The rows drawn end at the top of the picture, which is the end of the bits.
+    uint8_t *to = bits.data() + size_t(height_ - rows) * size_t(rowSize);
+    if (Info().BitsPerPixel == 8) {
+        converter_.SetPalette(screen.Palette);
+        converter_.Convert(screen.Pixels.data(), int32_t(screen.RowBytes), columns, rows, rowSize, to);
+        return;
     }
+    const size_t rowBytes = size_t(columns) * size_t(Info().BitsPerPixel / 8);
+    for (int32_t y = rows - 1; y >= 0; --y, to += rowSize)
+        std::copy_n(screen.Pixels.data() + size_t(y) * size_t(screen.RowBytes), rowBytes, to);
 }
 
 bool TVideoExport::HasSound()
@@ -169,7 +156,7 @@ bool TVideoExport::HasSound()
     const TDecoderHandle scan = decoder_.Open(fileName_, block_);
     bool found = false;
     try {
-        for (int32_t f = 0; f < info_.FrameCount && !found; ++f) {
+        for (int32_t f = 0; f < Info().FrameCount && !found; ++f) {
             try {
                 decoder_.GetFrameAudio(scan, f, [&](const uint8_t *, int32_t size) { found = found || size > 0; });
             } catch (const EDelvorinError &) {
@@ -189,12 +176,12 @@ std::vector<int16_t> TVideoExport::frameSound(int32_t frameNumber, const TReport
     std::vector<int16_t> samples;
     try {
         // The decoder hands 16-bit samples high byte first.
-        decoder_.GetFrameAudio(handle_, frameNumber, [&](const uint8_t *data, int32_t size) {
-            for (int32_t i = 0; i + 1 < size; i += 2)
-                samples.push_back(int16_t(uint16_t(data[i] << 8 | data[i + 1])));
+        decoder_.GetFrameAudio(frames_.Handle(), frameNumber, [&](const uint8_t *data, int32_t size) {
+            AppendSMUSHSoundPacket(data, size, samples);
         });
     } catch (const EDelvorinError &e) {
-        report(e.what());
+        if (report)
+            report(e.what());
     }
     return samples;
 }
@@ -204,20 +191,22 @@ TVideoExport::TResult TVideoExport::Write(const std::string &chosenPath, const T
 {
     if (!prepared_)
         Prepare();
+    const TVideoInfo &info = Info();
     TAVIStreamSettings settings;
     settings.Width = width_;
     settings.Height = height_;
-    settings.FramesPerSecond = info_.FramesPerSecond > 0 ? info_.FramesPerSecond : 12;
+    settings.FramesPerSecond = info.FramesPerSecond > 0 ? info.FramesPerSecond : 12;
     settings.BitsPerPixel = StoredBitsPerPixel();
     settings.Video = options.Video;
     settings.Audio = options.Audio;
-    settings.AudioChannels = info_.AudioChannels;
-    settings.AudioSampleRate = info_.AudioSampleRate;
-    settings.WithAudio = info_.AudioChannels > 0 && info_.AudioSampleRate > 0 && HasSound();
+    settings.AudioChannels = info.AudioChannels;
+    settings.AudioSampleRate = info.AudioSampleRate;
+    settings.WithAudio = info.AudioChannels > 0 && info.AudioSampleRate > 0 && HasSound();
 
     TResult result;
+    std::unique_ptr<TAVIWriter> previous;  // of the segment before, for its last frame
     int32_t frame = 0;
-    for (int32_t segment = 0; frame < info_.FrameCount; ++segment) {
+    for (int32_t segment = 0; frame < info.FrameCount; ++segment) {
         const std::string name = AVISegmentName(chosenPath, segment);
         if (segment == 1) {
             const std::string first = AVIFirstOfSeveralName(chosenPath);
@@ -229,23 +218,41 @@ TVideoExport::TResult TVideoExport::Write(const std::string &chosenPath, const T
         settings.VideoStreamName = Format("Delvorin5 - %s %.2d Video", {baseName(fileName_), segment});
         if (settings.VideoStreamName.size() > kStreamNameLength)
             settings.VideoStreamName.resize(kStreamNameLength);
-        TAVIWriter writer(pending.Path(), name, settings);
+        settings.ExpectedBytes = expectedBytes(settings, options, info.FrameCount - frame);
+        auto writer = std::make_unique<TAVIWriter>(pending.Path(), name, settings);
+        if (previous)
+            writer->ContinueFrom(*previous);
+        previous.reset();
         int64_t written = 0;
-        while (frame < info_.FrameCount && written < options.SegmentBytes) {
-            if (progress && !progress(frame, info_.FrameCount)) {
+        while (frame < info.FrameCount && written < options.SegmentBytes) {
+            if (progress && !progress(frame, info.FrameCount)) {
                 result.Cancelled = true;
                 return result;  // the pending segment goes with its guard
             }
-            if (frame > 0)
-                render(frame, report);
-            written += writer.WriteFrame(frame, bits_);
+            bool drawn = true;
+            try {
+                const TImageInfo &size = frames_.PlayTo(frame).Info;
+                if (size.Width <= 0 || size.Height <= 0)
+                    throw EDecoderError(Format("Frame %d has no picture (%dx%d)", {frame, size.Width, size.Height}));
+            } catch (const EDelvorinError &e) {
+                if (report)
+                    report(e.what());
+                drawn = false;  // the previous picture stays
+            }
+            if (drawn) {
+                store(writer->FrameBuffer());
+                written += writer->WriteFrame(frame);
+            } else {
+                written += writer->RepeatFrame(frame);
+            }
             if (settings.WithAudio)
-                written += writer.WriteAudio(frameSound(frame, report));
+                written += writer->WriteAudio(frameSound(frame, report));
             ++frame;
         }
-        writer.Finish();
+        writer->Finish();
         pending.MoveIntoPlace();
         result.Segments.push_back(name);
+        previous = std::move(writer);
     }
     return result;
 }

@@ -1,15 +1,19 @@
 #pragma once
-// The AVI export of a video block: every frame rendered through the video's
-// palette into 24-bit rows stored bottom-up, the video's sound beside them,
-// and files of about 1000 MB each ("intro.00.avi", "intro.01.avi", ...).
+// The AVI export of a video block: every frame as playing the video from
+// its first frame shows it, through the video's palette into 24-bit rows
+// stored bottom-up, the video's sound beside them, and files of about
+// 1000 MB each ("intro.00.avi", "intro.01.avi", ...).
 //
 // A segment is written under a temporary name beside its target and moved
 // into place when complete: a failed or cancelled export removes the segment
 // it was writing and keeps the ones already complete.
+#include "uBGRConverter.h"
 #include "uCodecChoice.h"
 #include "uDecoder.h"
+#include "uVideoFrames.h"
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -47,15 +51,15 @@ public:
     TVideoExport(const TVideoExport &) = delete;
     TVideoExport &operator=(const TVideoExport &) = delete;
 
-    const TVideoInfo &Info() const { return info_; }
-    // Renders frame 0, which fixes the frame size. Raises the decoder's
+    const TVideoInfo &Info() const { return frames_.Info(); }
+    // Decodes frame 0, which fixes the frame size. Raises the decoder's
     // EDelvorinError when it cannot (a video of no frames, a damaged first
     // frame) and EViewerError "Unsupported bitdepth: %d".
     void Prepare();
     int32_t Width() const { return width_; }
     int32_t Height() const { return height_; }
     // Bits per pixel of the stored frames: 16 or 24.
-    int32_t StoredBitsPerPixel() const { return info_.BitsPerPixel == 16 ? 16 : 24; }
+    int32_t StoredBitsPerPixel() const { return Info().BitsPerPixel == 16 ? 16 : 24; }
     // Whether any frame has sound (asked through a handle of its own).
     bool HasSound();
 
@@ -65,18 +69,17 @@ public:
                   const TReport &report);
 
 private:
-    void render(int32_t frame, const TReport &report);
+    // Draws the screen into the frame's bits. A frame of another size than
+    // frame 0 is drawn from the top left corner, cut or padded with black.
+    void store(std::span<uint8_t> bits);
     std::vector<int16_t> frameSound(int32_t frame, const TReport &report);
 
     TVideoDecoder &decoder_;
     std::string fileName_;
     TBlock &block_;
-    TDecoderHandle handle_ = 0;
-    TVideoInfo info_;
-    TPaletteBuffer palette_{};
+    TVideoFrames frames_;
+    TBGRConverter converter_;
     int32_t width_ = 0;
     int32_t height_ = 0;
-    std::vector<uint8_t> pixels_;  // the decoder's output for one frame
-    std::vector<uint8_t> bits_;    // the current frame as stored
     bool prepared_ = false;
 };

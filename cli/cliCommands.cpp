@@ -15,14 +15,19 @@ const std::vector<TCliCommand> &CliCommands()
         {"info", "FILE BLOCK [--json] [--specs SCRIPT] [--game-version N]",
          "describe the block: type, place, the described fields and the informer's buttons", RunInfoCommand},
         {"export",
-         "FILE BLOCK [--decoder NAME] [--image N | --all | --animation N] [--game-version N] [--structured] -o OUT\n"
+         "FILE BLOCK [--decoder NAME] [--image N | --sound N | --all | --animation N] [--game-version N]\n"
+         "      [--structured] [--text TEXT] -o OUT\n"
          "      [--codec NAME] [--quality Q] [--keyframes N] [--data-rate KB] [--audio-codec NAME] [--audio-format N]",
          "write what a decoder makes of the block: PNG for pictures and palettes, UTF-8 for text,\n"
-         "      bytes for unpacked entries, AVI for videos (OUT.avi; long videos in OUT.00.avi, OUT.01.avi, ...);\n"
-         "      --all writes every picture into the folder OUT as 0000.png, 0001.png, ... (a picture that\n"
-         "      cannot be decoded is named on standard error, the others are written, and the status is 2);\n"
+         "      bytes for unpacked entries, AVI for videos (OUT.avi; long videos in OUT.00.avi, OUT.01.avi, ...),\n"
+         "      16-bit PCM WAV for sampled sound, MIDI files for music, a bundle's wave files as they are;\n"
+         "      --all writes every picture (or sound) into the folder OUT as 0000.png, 0001.png, ... (a picture\n"
+         "      that cannot be decoded is named on standard error, the others are written, and the status is 2;\n"
+         "      blank pictures are left out);\n"
          "      --animation N writes the steps of a costume's animation N, each composed from its limbs,\n"
          "      into the folder OUT the same way;\n"
+         "      --text: the sample text the \"Font\" decoder draws (a charset's or NUT font's glyphs are\n"
+         "      \"Glyphs\", picture N the glyph of code N, and \"Glyph Sheet\");\n"
          "      --structured writes decompiled SCUMM scripts with if / else and while blocks",
          RunExportCommand},
         {"export-all",

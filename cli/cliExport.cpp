@@ -2,6 +2,7 @@
 #include "cliArgs.h"
 #include "cliCommands.h"
 #include "cliExportAVI.h"
+#include "cliExportSound.h"
 #include "cliDecoderChoice.h"
 #include "cliSession.h"
 #include "decompilerSCUMM.h"
@@ -13,9 +14,9 @@
 
 namespace {
 
-// Every picture into a folder as 0000.png, 0001.png, ... A picture that
-// cannot be decoded is passed over with one line naming it; false when
-// there was one.
+// Every picture into a folder as 0000.png, 0001.png, ...; pictures without
+// pixels (blank glyphs) are left out. A picture that cannot be decoded is
+// passed over with one line naming it; false when there was one.
 bool exportAllPictures(TPictureSource &source, const std::string &output, TCliIO &io)
 {
     const int32_t failures = ExportPictureFolder(
@@ -33,7 +34,8 @@ bool exportAllPictures(TPictureSource &source, const std::string &output, TCliIO
 
 int RunExportCommand(const std::vector<std::string> &words, TCliIO &io)
 {
-    std::set<std::string> valued = {"-o", "--output", "--decoder", "--image", "--animation", "--game-version"};
+    std::set<std::string> valued = {"-o",           "--output",  "--decoder",      "--image",
+                                    "--sound",      "--animation", "--game-version", "--text"};
     valued.insert(kAVIExportOptions.begin(), kAVIExportOptions.end());
     TCliArgs args(words, {"--all", "--structured"}, valued);
     args.ExpectPositionals(2);
@@ -44,7 +46,10 @@ int RunExportCommand(const std::vector<std::string> &words, TCliIO &io)
     const auto animation = args.Number("--animation", 0, INT_MAX);
     if (int(all) + int(args.Has("--image")) + int(animation.has_value()) > 1)
         throw ECliUsage("--all, --image and --animation exclude each other");
+    if (args.Has("--sound") && (all || args.Has("--image") || animation))
+        throw ECliUsage("--sound excludes --all, --image and --animation");
     const int32_t image = int32_t(args.Number("--image", 0, INT_MAX).value_or(0));
+    const int32_t sound = int32_t(args.Number("--sound", 0, INT_MAX).value_or(0));
 
     TCliSession session(args.Positional()[0], io.Err);
     session.ApplyGameVersion(args);
@@ -66,8 +71,9 @@ int RunExportCommand(const std::vector<std::string> &words, TCliIO &io)
         return written && !celsFailed ? 0 : 2;
     }
 
+    auto *sounds = dynamic_cast<TSoundDecoder *>(&decoder);
     std::unique_ptr<TPictureSource> pictures = MakePictureSource(decoder, session.FileName(), block);
-    if (all && !pictures)
+    if (all && !pictures && !sounds)
         throw ECliInput(Format("\"%s\" makes no numbered pictures for --all", {decoder.GetDisplayName(block)}));
 
     auto *source = dynamic_cast<TSCUMMDecompiler *>(&decoder);
@@ -76,8 +82,17 @@ int RunExportCommand(const std::vector<std::string> &words, TCliIO &io)
     if (source)
         source->SetStructured(args.Has("--structured"));
 
+    auto *font = dynamic_cast<TFontDecoder *>(&decoder);
+    if (args.Has("--text") && !font)
+        throw ECliInput(Format("\"%s\" draws no sample text", {decoder.GetDisplayName(block)}));
+    if (font && args.Has("--image"))
+        throw ECliInput(Format("\"%s\" draws one picture of sample text; --image is for the glyphs (\"Glyphs\")",
+                               {decoder.GetDisplayName(block)}));
+
     const std::string &fileName = session.FileName();
-    if (auto *text = dynamic_cast<TTextDecoder *>(&decoder))
+    if (font)
+        ExportFontTextFile(*font, fileName, block, args.Value("--text"), *output);
+    else if (auto *text = dynamic_cast<TTextDecoder *>(&decoder))
         ExportTextFile(*text, fileName, block, *output);
     else if (auto *palette = dynamic_cast<TPaletteDecoder *>(&decoder))
         ExportPaletteFile(*palette, fileName, block, image, *output);
@@ -89,6 +104,8 @@ int RunExportCommand(const std::vector<std::string> &words, TCliIO &io)
         ExportComposedRoomFile(*room, fileName, block, *output);
     else if (auto *video = dynamic_cast<TVideoDecoder *>(&decoder); video && !all && IsAVIOutput(*output))
         ExportVideoAVI(*video, session, block, args, *output, io);
+    else if (sounds)
+        ExportSounds(*sounds, session, block, all ? std::nullopt : std::optional<int32_t>(sound), *output);
     else if (pictures && all)
         return exportAllPictures(*pictures, *output, io) ? 0 : 2;
     else if (pictures)

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
 
 int TfrmVideoViewer::KindNumber()
 {
@@ -22,8 +23,16 @@ TfrmVideoViewer::TfrmVideoViewer(const TViewerEnvironment &environment, QWidget 
     panel->setFixedHeight(31);
     auto *row = new QHBoxLayout(panel);
     row->setContentsMargins(2, 2, 2, 2);
+    btnFirst = addStepButton(panel, QStringLiteral("btnFirst"), QStyle::SP_MediaSkipBackward, tr("First frame"),
+                             &TfrmeVideoViewer::First);
+    btnPrevious = addStepButton(panel, QStringLiteral("btnPrevious"), QStyle::SP_MediaSeekBackward,
+                                tr("Previous frame"), &TfrmeVideoViewer::Previous);
     btnPlay = new QPushButton(tr("Play"), panel);
     btnPlay->setObjectName(QStringLiteral("btnPlay"));
+    btnNext = addStepButton(panel, QStringLiteral("btnNext"), QStyle::SP_MediaSeekForward, tr("Next frame"),
+                            &TfrmeVideoViewer::Next);
+    btnLast = addStepButton(panel, QStringLiteral("btnLast"), QStyle::SP_MediaSkipForward, tr("Last frame"),
+                            &TfrmeVideoViewer::Last);
     trackPosition = new QSlider(Qt::Horizontal, panel);
     trackPosition->setObjectName(QStringLiteral("trackPosition"));
     trackPosition->setSingleStep(1);
@@ -34,12 +43,31 @@ TfrmVideoViewer::TfrmVideoViewer(const TViewerEnvironment &environment, QWidget 
     edPosition->setObjectName(QStringLiteral("edPosition"));
     edPosition->setFixedWidth(49);
     edPosition->setReadOnly(true);
+    row->addWidget(btnFirst);
+    row->addWidget(btnPrevious);
     row->addWidget(btnPlay);
+    row->addWidget(btnNext);
+    row->addWidget(btnLast);
     row->addWidget(trackPosition, 1);
     row->addWidget(edPosition);
     MainLayout()->addWidget(panel);
     connect(trackPosition, &QSlider::valueChanged, this, &TfrmVideoViewer::positionChosen);
     connect(btnPlay, &QPushButton::clicked, this, &TfrmVideoViewer::playClicked);
+}
+
+QPushButton *TfrmVideoViewer::addStepButton(QWidget *panel, const QString &name, int icon, const QString &tip,
+                                            bool (TfrmeVideoViewer::*step)())
+{
+    auto *button = new QPushButton(panel);
+    button->setObjectName(name);
+    button->setIcon(style()->standardIcon(QStyle::StandardPixmap(icon)));
+    button->setToolTip(tip);
+    button->setAccessibleName(tip);
+    connect(button, &QPushButton::clicked, this, [this, step] {
+        if (TfrmeVideoViewer *frame = ActiveFrame())
+            (frame->*step)();
+    });
+    return button;
 }
 
 TfrmeBaseViewer *TfrmVideoViewer::CreateFrame(QWidget *page)
@@ -70,13 +98,22 @@ void TfrmVideoViewer::showPaneState()
     updating_ = true;
     {
         const QSignalBlocker blocker(trackPosition);
-        trackPosition->setMaximum(frame ? frame->FrameCount() - 1 : -1);
+        // Without frames the track bar has the one position -1, and nothing
+        // to move to.
+        const int count = frame ? frame->FrameCount() : 0;
+        trackPosition->setRange(count > 0 ? 0 : -1, count - 1);
         trackPosition->setValue(frame ? frame->FrameShown() : -1);
+        trackPosition->setEnabled(count > 0);
     }
-    if (frame && frame->FrameShown() >= 0)
-        edPosition->setText(QString::number(frame->FrameShown()));
+    const int shown = frame ? frame->FrameShown() : -1;
+    const int last = frame ? frame->FrameCount() - 1 : -1;
+    edPosition->setText(shown >= 0 ? QString::number(shown) : QString());
     btnPlay->setText(frame && frame->IsPlaying() ? tr("Pause") : tr("Play"));
-    btnPlay->setEnabled(frame && frame->FrameCount() > 0);
+    btnPlay->setEnabled(last >= 0);
+    btnFirst->setEnabled(shown > 0);
+    btnPrevious->setEnabled(shown > 0);
+    btnNext->setEnabled(shown >= 0 && shown < last);
+    btnLast->setEnabled(shown >= 0 && shown < last);
     updating_ = false;
 }
 
@@ -84,9 +121,11 @@ void TfrmVideoViewer::positionChosen(int position)
 {
     if (updating_)
         return;
-    edPosition->setText(QString::number(position));
     TfrmeVideoViewer *frame = ActiveFrame();
-    if (frame && position != frame->FrameShown())
+    if (!frame || position < 0)
+        return;
+    edPosition->setText(QString::number(position));
+    if (position != frame->FrameShown())
         frame->DrawFrame(position);
 }
 

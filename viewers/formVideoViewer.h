@@ -1,6 +1,8 @@
 #pragma once
-// The video viewer: video panes, and under them a track bar with the number
-// of the frame it points at and a Play/Pause button, all for the active pane.
+// The video viewer: video panes, and under them, for the active pane, the
+// buttons first frame, previous frame, Play/Pause, next frame and last frame,
+// a track bar (arrow keys step, Home and End jump to the ends) and the number
+// of the frame it points at.
 #include "formBaseViewer.h"
 
 class QLineEdit;
@@ -24,6 +26,10 @@ public:
     QSlider *TrackPosition() const { return trackPosition; }
     QLineEdit *EditPosition() const { return edPosition; }
     QPushButton *PlayButton() const { return btnPlay; }
+    QPushButton *FirstButton() const { return btnFirst; }
+    QPushButton *PreviousButton() const { return btnPrevious; }
+    QPushButton *NextButton() const { return btnNext; }
+    QPushButton *LastButton() const { return btnLast; }
 
 protected:
     TfrmeBaseViewer *CreateFrame(QWidget *page) override;
@@ -32,9 +38,15 @@ private:
     void showPaneState();
     void positionChosen(int position);
     void playClicked();
+    QPushButton *addStepButton(QWidget *panel, const QString &name, int icon, const QString &tip,
+                               bool (TfrmeVideoViewer::*step)());
 
     QSlider *trackPosition = nullptr;
     QLineEdit *edPosition = nullptr;
     QPushButton *btnPlay = nullptr;
+    QPushButton *btnFirst = nullptr;
+    QPushButton *btnPrevious = nullptr;
+    QPushButton *btnNext = nullptr;
+    QPushButton *btnLast = nullptr;
     bool updating_ = false;
 };

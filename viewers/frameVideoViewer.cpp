@@ -1,6 +1,7 @@
 #include "frameVideoViewer.h"
 
 #include "uErrors.h"
+#include "uFormat.h"
 #include "uVideoFrames.h"
 #include "uImageScrollBox.h"
 #include "uViewerBitmaps.h"
@@ -33,9 +34,12 @@ bool TfrmeVideoViewer::Load(const QString &fileName, TBlock &block, TDecoder *de
         ReportError(QString::fromStdString(e.what()));
         return false;
     }
+    frames_->SetReport([this](int32_t n, const std::string &message) { reportFrame(n, message); });
     if (FrameCount() < 1)
         return true;
-    return DrawFrame(0);
+    // A first frame that fails is reported; the pane stays open.
+    DrawFrame(0);
+    return true;
 }
 
 void TfrmeVideoViewer::Unload()
@@ -43,6 +47,7 @@ void TfrmeVideoViewer::Unload()
     playTimer_->stop();
     frames_.reset();
     frameShown_ = -1;
+    reportedFrames_.clear();
 }
 
 const TVideoInfo *TfrmeVideoViewer::VideoInfo() const
@@ -64,36 +69,65 @@ int TfrmeVideoViewer::PlaybackInterval() const
 
 bool TfrmeVideoViewer::DrawFrame(int n)
 {
-    return show(n, false);
+    return show(n);
 }
 
-bool TfrmeVideoViewer::show(int n, bool playing)
+bool TfrmeVideoViewer::First()
+{
+    Pause();
+    return show(0);
+}
+
+bool TfrmeVideoViewer::Previous()
+{
+    Pause();
+    return show(frameShown_ - 1);
+}
+
+bool TfrmeVideoViewer::Next()
+{
+    Pause();
+    return show(frameShown_ + 1);
+}
+
+bool TfrmeVideoViewer::Last()
+{
+    Pause();
+    return show(FrameCount() - 1);
+}
+
+void TfrmeVideoViewer::reportFrame(int32_t n, const std::string &message)
+{
+    if (reportedFrames_.insert(n).second)
+        ReportError(QString::fromStdString(Format("Frame %d: %s", {n, message})));
+}
+
+bool TfrmeVideoViewer::show(int n)
 {
     if (!frames_ || n < 0 || n >= FrameCount())
         return false;
+    bool drawn = true;
     try {
-        // Playing on from the frame shown decodes only the next one.
-        const TDecodedImage &screen = playing ? frames_->PlayTo(n) : frames_->Decode(n);
+        const TDecodedImage &screen = frames_->PlayTo(n);
         if (!screen.Pixels.empty())
             bitmap_ = ImageBitmap(screen);
     } catch (const EDelvorinError &e) {
-        ReportError(QString::fromStdString(e.what()));
-        emit StateChanged();
-        return false;
+        reportFrame(n, e.what());
+        drawn = false;
     }
     frameShown_ = n;
     imgImage->setPixmap(QPixmap::fromImage(bitmap_));
     imgImage->resize(bitmap_.size());
     emit StateChanged();
-    return true;
+    return drawn;
 }
 
 void TfrmeVideoViewer::Play()
 {
     if (!frames_ || FrameCount() < 1 || IsPlaying())
         return;
-    if (frameShown_ >= FrameCount() - 1 && !show(0, true))
-        return;
+    if (frameShown_ >= FrameCount() - 1)
+        show(0);
     playTimer_->start(PlaybackInterval());
     emit StateChanged();
 }
@@ -114,6 +148,8 @@ bool TfrmeVideoViewer::IsPlaying() const
 void TfrmeVideoViewer::playNext()
 {
     const int next = frameShown_ + 1;
-    if (next >= FrameCount() || !show(next, true) || next == FrameCount() - 1)
+    if (next < FrameCount())
+        show(next);
+    if (next >= FrameCount() - 1)
         Pause();
 }

@@ -1,13 +1,19 @@
 #pragma once
-// A video viewer pane: one frame of the video in a scroll box. Frames are
-// decoded when asked for: a step or a jump decodes that frame; playing
-// decodes each next frame as its time comes, at the video's rate, and stops
-// at the last frame.
+// A video viewer pane: one frame of the video in a scroll box. Whichever way
+// frame n is reached (a step, a jump forwards or backwards, playing), it
+// shows what playing from the first frame to n shows. Frames are decoded
+// when asked for: a step decodes one frame, a jump back restores the
+// nearest snapshot before the frame and decodes on from it; playing decodes
+// each next frame as its time comes, at the video's rate, and stops at the
+// last frame. A frame that fails to decode is reported once, with its
+// number; the pane keeps the picture before it and goes on past it.
 #include "frameBaseViewer.h"
 
 #include <QImage>
 
 #include <memory>
+#include <set>
+#include <string>
 
 class QLabel;
 class QScrollArea;
@@ -32,9 +38,14 @@ public:
     // Stops playing and closes the video.
     void Unload() override;
 
-    // Decodes and draws frame n. Decoder failures are reported: false, and
-    // the pane keeps what it showed.
+    // Draws frame n. A failure of that frame is reported: false, and the
+    // pane keeps the picture it showed (the frame counts as shown).
     bool DrawFrame(int n);
+    // Steps and jumps; playing stops first.
+    bool First();
+    bool Previous();
+    bool Next();
+    bool Last();
 
     // Plays from the frame after the one shown (from the first when the last
     // is shown); pausing keeps the frame shown.
@@ -57,7 +68,8 @@ signals:
 
 private:
     void playNext();
-    bool show(int n, bool playing);
+    bool show(int n);
+    void reportFrame(int32_t n, const std::string &message);
 
     QScrollArea *sbImage = nullptr;
     QLabel *imgImage = nullptr;
@@ -65,4 +77,5 @@ private:
     std::unique_ptr<TVideoFrames> frames_;
     QImage bitmap_;
     int frameShown_ = -1;
+    std::set<int32_t> reportedFrames_;
 };

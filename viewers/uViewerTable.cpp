@@ -2,15 +2,18 @@
 
 #include "formBoxViewer.h"
 #include "formCostumeViewer.h"
+#include "formFontViewer.h"
 #include "formImageViewer.h"
 #include "formPaletteViewer.h"
 #include "formRoomViewer.h"
+#include "formSoundViewer.h"
 #include "formTextViewer.h"
 #include "formVideoViewer.h"
 #include "uBinarySaver.h"
 #include "uDecoderRecords.h"
 #include "uHandlerTable.h"
 #include "uHexViewerWindow.h"
+#include "uSoundSaver.h"
 #include "uVideoSaver.h"
 
 #include <optional>
@@ -38,6 +41,10 @@ std::optional<TViewerClass> windowClassFor(const THandlerInfo &row)
         return ViewerClassOf<TfrmCostumeViewer>();
     if (name == TfrmVideoViewer::ViewerName())
         return ViewerClassOf<TfrmVideoViewer>();
+    if (name == TfrmFontViewer::ViewerName())
+        return ViewerClassOf<TfrmFontViewer>();
+    if (name == TfrmSoundViewer::ViewerName())
+        return ViewerClassOf<TfrmSoundViewer>();
     return std::nullopt;
 }
 
@@ -48,6 +55,8 @@ std::unique_ptr<TBaseSaver> saverFor(const THandlerInfo &row, const TViewerEnvir
         return std::make_unique<TBinarySaver>(environment);
     if (row.Kind == dkVideo)
         return std::make_unique<TVideoSaver>(environment);
+    if (row.Kind == dkSound)
+        return std::make_unique<TSoundSaver>(environment);
     return nullptr;
 }
 

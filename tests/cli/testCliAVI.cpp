@@ -4,6 +4,7 @@
 #include "fixtureBuilders.h"
 #include "scratchFolder.h"
 #include "smushEncoder.h"
+#include "smushReference.h"
 
 #include <chrono>
 #include <csignal>
@@ -99,6 +100,40 @@ TEST_F(CliAVI, BadChoicesAndUnwritableTargetsLeaveNoFile)
             EXPECT_EQ(r.Err.find("delvorin-cli export: "), lastLine) << r.Err;
         }
         EXPECT_EQ(std::vector<std::string>{"intro.san"}, files()) << c.Message;
+    }
+}
+
+// Codecs 1 and 3 draw only what changed since the frame before, through a
+// window that shows the older picture.
+TEST_F(CliAVI, FramesOfCodecs1And3AreThoseOfThePNGExport)
+{
+    for (smush::VideoCodec codec : {smush::VideoCodec::Codec1, smush::VideoCodec::Codec3}) {
+        smush::VideoOptions options;
+        options.FrameCount = 8;
+        options.Codec = codec;
+        options.Palettes = true;  // a new palette, fades, a stored and a fetched frame
+        const std::string name = codec == smush::VideoCodec::Codec1 ? "codec1" : "codec3";
+        const std::string source = scratch.File(name + ".san");
+        WriteFile(source, smush::Video(options));
+        const std::string avi = scratch.File(name + ".avi"), folder = scratch.File(name);
+        CliResult r = RunCliProgram({"export", source, "ANIM", "-o", avi});
+        ASSERT_EQ(0, r.Status) << r.Err;
+        r = RunCliProgram({"export", source, "ANIM", "--all", "-o", folder});
+        ASSERT_EQ(0, r.Status) << r.Err;
+
+        const dectest::TReadBackAVI frames = dectest::ReadBackAVI(avi);
+        ASSERT_EQ(8u, frames.Frames.size()) << name;
+        for (size_t n = 0; n < frames.Frames.size(); ++n) {
+            char png[16];
+            std::snprintf(png, sizeof png, "/%04d.png", int(n));
+            const smushref::TResult picture = smushref::DecodeFile(folder + png);
+            ASSERT_EQ(1u, picture.Frames.size()) << name << png << ": " << picture.Error;
+            std::vector<uint8_t> rgb;
+            for (uint8_t index : picture.Frames[0].Pixels)
+                rgb.insert(rgb.end(), &picture.Frames[0].Palette[3 * index], &picture.Frames[0].Palette[3 * index + 3]);
+            EXPECT_TRUE(rgb == frames.Frames[n]) << name << " frame " << n << " differs from" << png;
+        }
+        EXPECT_NE(frames.Frames[1], frames.Frames[2]) << name;
     }
 }
 

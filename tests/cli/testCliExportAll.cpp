@@ -100,14 +100,15 @@ TEST_F(CliExportAll, LaysTheRoadGameOutByItsNumbersAndListsEveryFile)
 {
     const CliResult r = exportAll({road, "-o", scratch.File("out")});
     ASSERT_EQ(0, r.Status) << r.Err;
-    EXPECT_NE(std::string::npos, r.Out.find("done: 119 files written")) << r.Out;
+    EXPECT_NE(std::string::npos, r.Out.find("done: 122 files written")) << r.Out;
     TFolder files = readFolder(scratch.File("out/scummc6.001"));
     for (const char *path :
          {"rooms/002/room.png", "rooms/002/background.png", "rooms/002/zplanes/1.png", "rooms/002/zplanes/2.png",
           "rooms/002/boxes.png", "rooms/002/palette.png", "rooms/002/objects/020-the-door-0.png",
           "rooms/002/objects/019-the-axe-0.png", "rooms/002/scripts/local-200.txt", "rooms/002/scripts/entry.txt",
           "rooms/002/scripts/exit.txt", "rooms/002/scripts/object-023-verbs.txt", "rooms/001/objects/018-cursor-0.png",
-          "scripts/001.txt", "scripts/024.txt", "costumes/001/cel-063.png", "costumes/002/cel-000.png"})
+          "scripts/001.txt", "scripts/024.txt", "costumes/001/cel-063.png", "costumes/002/cel-000.png",
+          "charsets/1.png", "charsets/3.png"})
         EXPECT_EQ(1u, files.count(path)) << path;
     // The manifest names every file written, with its size, and nothing else.
     const std::map<std::string, TItem> items = manifestItems(text(files.at("manifest.json")));
@@ -135,6 +136,7 @@ TEST_F(CliExportAll, WritesWhatExportWritesOfTheSameBlock)
         {{"script:1", "--structured"}, "scripts/001.structured.txt"},
         {{"local-script:2/200"}, "rooms/002/scripts/local-200.decompiled.txt"},
         {{"costume:1", "--image", "5"}, "costumes/001/cel-005.png"},
+        {{"charset:2", "--decoder", "Glyph Sheet"}, "charsets/2.png"},
     };
     for (const TCase &c : cases) {
         std::vector<std::string> arguments = {"export", road};
@@ -151,7 +153,8 @@ TEST_F(CliExportAll, WritesEveryKindOfOutput)
     options.FrameCount = 4;
     options.Sound = true;
     WriteFile(scratch.File("intro.san"), smush::Video(options));
-    const CliResult r = exportAll({data + "/scumm7-road/scummc7.001", data + "/grim/scripts.lab",
+    const CliResult r = exportAll({data + "/scumm7-road/scummc7.001", data + "/scumm6-road/monster.sou",
+                                   data + "/grim/scripts.lab",
                                    data + "/grim/mouse.lab", data + "/grim/emi-patch.m4b", data + "/lua/logic.lua",
                                    scratch.File("intro.san"), "-o", scratch.File("out")});
     EXPECT_EQ(0, r.Status) << r.Err;
@@ -159,8 +162,14 @@ TEST_F(CliExportAll, WritesEveryKindOfOutput)
     for (const char *path : {"scummc7.001/costumes/001/cel-000.png", "scummc7.001/rooms/002/zplanes/2.png",
                              "scummc7.001/rooms/002/objects/035-the-door-0.png", "scripts.lab/lua/actors_debug.lua",
                              "scripts.lab/entries/readme.txt", "mouse.lab/lua/mouse.lua", "mouse.lab/entries/set.bin",
-                             "logic.lua/lua/logic.lua", "intro.san/videos/intro.avi"})
+                             "logic.lua/lua/logic.lua", "intro.san/videos/intro.avi", "scummc7.001/charsets/1.png",
+                             "monster.sou/sounds/monster/0002.wav"})
         EXPECT_EQ(1u, files.count(path)) << path;
+    // A voice as export writes it.
+    ASSERT_EQ(0, RunCliProgram({"export", data + "/scumm6-road/monster.sou", "SOU ", "--sound", "1", "-o",
+                                scratch.File("voice.wav")})
+                     .Status);
+    EXPECT_EQ(ReadFile(scratch.File("voice.wav")), files.at("monster.sou/sounds/monster/0001.wav"));
     // Decompiled Lua, against the source it was compiled from.
     EXPECT_NE(std::string::npos, text(files.at("scripts.lab/lua/actors.lua")).find("function"));
     // An entry no decoder reads, as stored; a Lua entry that is source already, as it is.

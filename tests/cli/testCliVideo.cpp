@@ -123,9 +123,12 @@ TEST_F(CliVideoTest, DamagedVideosFailWithTheDecodersMessage)
     r = RunCliProgram({"export", video, "ANIM", "--image", "1", "-o", out});
     EXPECT_EQ(2, r.Status);
     EXPECT_NE(std::string::npos, r.Err.find("Unknown SMUSH Codec 5")) << r.Err;
+    // Frame 1 is met on the way to frame 2: warned of, and playing goes on
+    // to frame 2, which fails for its own reason.
     r = RunCliProgram({"export", video, "ANIM", "--image", "2", "-o", out});
     EXPECT_EQ(2, r.Status);
-    EXPECT_NE(std::string::npos, r.Err.find("Unknown SMUSH Codec 5")) << r.Err;  // met on the way
+    EXPECT_NE(std::string::npos, r.Err.find("Frame 1: Unknown SMUSH Codec 5")) << r.Err;
+    EXPECT_NE(std::string::npos, r.Err.find("Unknown SMUSH Codec 47 Layer: 6")) << r.Err;
 
     // A header that promises more frames than the file holds; the frame size
     // is asked first.

@@ -6,9 +6,46 @@
 #include "smushEncoder.h"
 
 #include <array>
+#include <map>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace dectest {
+
+// The SMUSH decoder, counting how often each frame is decoded.
+class TCountingSMUSHDecoder : public TSMUSH_CMIDecoder {
+public:
+    using TSMUSH_CMIDecoder::TSMUSH_CMIDecoder;
+    void DecodeFrame(TDecoderHandle handle, int32_t n, bool &changed, TPaletteBuffer &palette,
+                     TPixelBuffer pixels) override
+    {
+        ++Decoded[n];
+        TSMUSH_CMIDecoder::DecodeFrame(handle, n, changed, palette, pixels);
+    }
+    int Total() const
+    {
+        int total = 0;
+        for (const auto &frame : Decoded)
+            total += frame.second;
+        return total;
+    }
+    std::map<int32_t, int> Decoded;
+};
+
+// A codec by name, for tests over a table of codecs.
+struct TCodecCase {
+    const char *Name;
+    fixtures::smush::VideoCodec Codec;
+};
+inline void PrintTo(const TCodecCase &c, std::ostream *out)
+{
+    *out << c.Name;
+}
+inline std::string CodecCaseName(const testing::TestParamInfo<TCodecCase> &info)
+{
+    return info.param.Name;
+}
 
 struct TSmushFrame {
     std::vector<uint8_t> Pixels;

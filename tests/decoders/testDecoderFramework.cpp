@@ -197,7 +197,9 @@ TEST(DecoderTable, RegisteredClassesKeepTheProgramOrder)
         "TV1RoomDecoder", "TNewBoxDecoder", "TV1BoxDecoder", "TSMUSH_CMIDecoder", "TAKOSCostumeDecoder",
         "TSimplePaletteDecoder", "TGZipDecoder",
         // Classes beyond the program's numbered rows come after them.
-        "TClassicCostumeDecoder"};
+        "TClassicCostumeDecoder", "TFontGlyphDecoder", "TGlyphSheetDecoder", "TSCUMMFontDecoder",
+        "TSoundListDecoder", "TCreativeVoiceDecoder", "TMIDIDecoder", "TWaveDecoder", "TiMUSEDecoder",
+        "TSMUSHSoundDecoder"};
     size_t next = 0;
     for (const TDecoderRegistration &line : DecoderRegistrations()) {
         if (!line.Registered)

@@ -5,7 +5,9 @@
 #include "uAVIWriter.h"
 #include "uVideoExport.h"
 
+#include <csignal>
 #include <filesystem>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 extern "C" {
@@ -220,6 +222,87 @@ TEST_F(VideoExport, DamagedLaterFramesKeepThePreviousPicture)
     const uint8_t secondRow = TFakeVideoDecoder::PixelOf(4, 25);
     EXPECT_EQ(other[21 * 3], palette[3 * secondRow]);
     EXPECT_EQ(std::vector<uint8_t>(other.end() - 21 * 3 * 2, other.end()), std::vector<uint8_t>(21 * 3 * 2, 0));
+}
+
+TEST_F(VideoExport, ADamagedFirstFrameOfASegmentKeepsTheLastPictureOfTheOneBefore)
+{
+    fake.FrameCount = 5;
+    fake.FailingFrames = {2};
+    TVideoExportOptions options;
+    options.SegmentBytes = 448 * 2;  // two frames a segment
+    Export("intro.avi", options);
+    EXPECT_EQ(reports, std::vector<std::string>{"Frame 2 is damaged"});
+    const TReadBackAVI second = ReadBackAVI(folder + "/intro.01.avi");
+    ASSERT_EQ(second.Frames.size(), 2u);
+    EXPECT_EQ(second.Frames[0], ExpectedRGB(fake, 1));
+    EXPECT_EQ(second.Frames[1], ExpectedRGB(fake, 3));
+}
+
+// Files may grow to 200 KB while the object lives (the signal of a write
+// past it ignored).
+class TFileSizeLimit {
+public:
+    TFileSizeLimit() : signal_(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = 200 * 1024;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~TFileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, signal_);
+    }
+
+private:
+    void (*signal_)(int);
+    rlimit old_{};
+};
+
+// Writes frames of 9 KB until the writing fails: the error that ends it.
+std::string WriteUntilItFails(const std::string &path, const std::string &shownName)
+{
+    TAVIStreamSettings settings;
+    settings.Width = 64;
+    settings.Height = 48;
+    try {
+        TAVIWriter writer(path, shownName, settings);
+        for (int32_t frame = 0; frame < 100; ++frame) {
+            const std::span<uint8_t> bits = writer.FrameBuffer();
+            std::fill(bits.begin(), bits.end(), uint8_t(frame));
+            writer.WriteFrame(frame);
+        }
+        writer.Finish();
+    } catch (const EViewerError &e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST(AVIWriter, AFileThatTakesNoMoreFailsTheWriting)
+{
+    if (fs::exists("/dev/full")) {
+        // Where the disk is found full depends on how far the writing got.
+        const std::string message = WriteUntilItFails("/dev/full", "full.avi");
+        const bool named = message == "Could not create AVI file \"full.avi\": No space left on device" ||
+                           message.rfind("Error writing frame ", 0) == 0 ||
+                           message == "Could not complete AVI file \"full.avi\": No space left on device";
+        EXPECT_TRUE(named) << message;
+    }
+    // A file that stops after about 20 frames: the frame named is the one it
+    // stopped at, however far the muxing had gone by then.
+    std::string message;
+    {
+        const TFileSizeLimit limit;
+        message = WriteUntilItFails(ScratchFolder() + "/limited.avi", "limited.avi");
+    }
+    int frame = -1;
+    unsigned code = 0;
+    ASSERT_EQ(2, std::sscanf(message.c_str(), "Error writing frame %d: 0x%X", &frame, &code)) << message;
+    EXPECT_EQ(uint32_t(AVERROR(EFBIG)), code);
+    EXPECT_GE(frame, 15);
+    EXPECT_LE(frame, 25);
 }
 
 TEST_F(VideoExport, NothingToExportOrNowhereToWriteLeavesNoFile)

@@ -17,24 +17,18 @@ struct TDecodedVideo {
     std::vector<int16_t> Samples;
 };
 
-// Every frame as the export asks for it (a fresh buffer each), through the
-// palette kept across frames; and every sound packet, 16-bit high byte first.
-TDecodedVideo DecodeDirectly(TSmushVideo &video)
+// Every frame played in order into one screen, through the palette kept
+// across frames; and every sound packet, 16-bit high byte first.
+TDecodedVideo PlayedFrames(TSmushVideo &video)
 {
     TDecodedVideo out;
-    TSMUSH_CMIDecoder &decoder = video.Decoder();
-    TPaletteBuffer palette{};
     for (int32_t n = 0; n < video.Info().FrameCount; ++n) {
-        TFrameInfo size;
-        decoder.GetFrameInfo(video.Handle(), n, size);
-        std::vector<uint8_t> pixels(size_t(size.Width) * size_t(size.Height), 0);
-        bool changed = false;
-        decoder.DecodeFrame(video.Handle(), n, changed, palette, pixels);
+        const TSmushFrame frame = video.Next(n);
         std::vector<uint8_t> rgb;
-        for (uint8_t index : pixels)
-            rgb.insert(rgb.end(), palette.begin() + 3 * index, palette.begin() + 3 * index + 3);
+        for (uint8_t index : frame.Pixels)
+            rgb.insert(rgb.end(), frame.Palette.begin() + 3 * index, frame.Palette.begin() + 3 * index + 3);
         out.Frames.push_back(std::move(rgb));
-        decoder.GetFrameAudio(video.Handle(), n, [&](const uint8_t *data, int32_t bytes) {
+        video.Decoder().GetFrameAudio(video.Handle(), n, [&](const uint8_t *data, int32_t bytes) {
             for (int32_t i = 0; i + 1 < bytes; i += 2)
                 out.Samples.push_back(int16_t(data[i] << 8 | data[i + 1]));
         });
@@ -42,17 +36,23 @@ TDecodedVideo DecodeDirectly(TSmushVideo &video)
     return out;
 }
 
-TEST(VideoExportSMUSH, UncompressedFramesAndSoundMatchTheDecoder)
+class VideoExportSMUSHCodecs : public testing::TestWithParam<TCodecCase> {};
+
+} // namespace
+
+// Codecs 1 and 3 draw only what changed since the frame before: their AVI
+// frames are right only when drawn over the frames before them.
+TEST_P(VideoExportSMUSHCodecs, UncompressedFramesAndSoundAreThoseOfPlaying)
 {
     smush::VideoOptions options;
     options.Width = 322;  // rows of 966 bytes, padded to 968
     options.Height = 200;
     options.FrameCount = 8;
-    options.Codec = smush::VideoCodec::Codec47;
+    options.Codec = GetParam().Codec;
     options.Sound = true;
     options.Palettes = true;
     TSmushVideo expected("movie.san", smush::Video(options));
-    const TDecodedVideo truth = DecodeDirectly(expected);
+    const TDecodedVideo truth = PlayedFrames(expected);
     ASSERT_FALSE(truth.Samples.empty());
     ASSERT_TRUE(expected.File().Warnings().empty()) << expected.File().Warnings().front();
     // Moving pictures: frames differ from each other and are not one colour.
@@ -75,12 +75,20 @@ TEST(VideoExportSMUSH, UncompressedFramesAndSoundMatchTheDecoder)
     EXPECT_EQ(avi.FramesPerSecond, 12);
     ASSERT_EQ(avi.Frames.size(), truth.Frames.size());
     for (size_t n = 0; n < truth.Frames.size(); ++n)
-        EXPECT_EQ(avi.Frames[n], truth.Frames[n]) << "frame " << n;
+        EXPECT_TRUE(avi.Frames[n] == truth.Frames[n]) << "frame " << n << " differs";
     EXPECT_EQ(avi.AudioCodec, "pcm_s16le");
     EXPECT_EQ(avi.AudioSampleRate, 22050);
     EXPECT_EQ(avi.AudioChannels, 2);
     EXPECT_EQ(avi.Samples, truth.Samples);
 }
+
+INSTANTIATE_TEST_SUITE_P(Codecs, VideoExportSMUSHCodecs,
+                         testing::Values(TCodecCase{"Codec1", smush::VideoCodec::Codec1},
+                                         TCodecCase{"Codec3", smush::VideoCodec::Codec3},
+                                         TCodecCase{"Codec47", smush::VideoCodec::Codec47}),
+                         CodecCaseName);
+
+namespace {
 
 TEST(VideoExportSMUSH, LossyExportKeepsFrameCountAndSize)
 {

@@ -5,9 +5,12 @@
 #include "uDecodedCel.h"
 #include "uDecodedImage.h"
 #include "uDecoderTable.h"
+#include "uFontText.h"
 #include "uRoomImages.h"
 #include "uResourceIndex.h"
 #include "uRoomPicture.h"
+#include "uMidiFile.h"
+#include "uSoundExport.h"
 #include "uStreams.h"
 #include "uTreeWalk.h"
 #include "uVideoFrames.h"
@@ -151,15 +154,24 @@ void decodeRoom(TRoomDecoder &decoder, TSession &session, TBlock &block)
 void decodeVideo(TVideoDecoder &decoder, TSession &session, TBlock &block)
 {
     TVideoFrames frames(decoder, session.FileName, block);
+    frames.SetReport([](int32_t, const std::string &) {});
     const int32_t count = std::min(frames.Count(), kFramesPerVideo);
-    for (int32_t n = 0; n < count; ++n) {
+    for (int32_t n = 0; n < count; ++n)
         Expecting([&] { frames.PlayTo(n); });
-        Expecting([&] { frames.Decode(n); });
-    }
-    if (count > 1)
-        Expecting([&] { frames.Decode(count / 2); });
-    // The sound, as the AVI export walks it.
+    // Back to snapshots and on from them.
+    for (int32_t n : {count / 2, 0, count - 1, 1})
+        if (n >= 0 && n < count)
+            Expecting([&] { frames.PlayTo(n); });
+    // The decoder itself asked for frames out of order, against whatever
+    // its codecs hold; and the sound, as the AVI export walks it.
     const TDecoderHandle handle = decoder.Open(session.FileName, block);
+    std::vector<uint8_t> screen(size_t(1) << 20);
+    TPaletteBuffer palette{};
+    for (int32_t n : {count - 1, 0, count / 2}) {
+        bool changed = false;
+        if (n >= 0)
+            Expecting([&] { decoder.DecodeFrame(handle, n, changed, palette, screen); });
+    }
     for (int32_t n = 0; n < count; ++n)
         Expecting([&] { decoder.GetFrameAudio(handle, n, [](const uint8_t *, int32_t) {}); });
     decoder.Close(handle);
@@ -199,6 +211,18 @@ void decodeWith(TDecoder &decoder, TSession &session, TBlock &block)
         DrawBoxBlock(*boxes, file, block);
     } else if (auto *video = dynamic_cast<TVideoDecoder *>(&decoder)) {
         decodeVideo(*video, session, block);
+    } else if (auto *font = dynamic_cast<TFontDecoder *>(&decoder)) {
+        // What the font viewer shows first.
+        DrawFontText(font->ReadFont(file, block), kFontSampleText);
+    } else if (auto *sound = dynamic_cast<TSoundDecoder *>(&decoder)) {
+        // What export writes of each sound, and the viewer's event listing.
+        const int32_t count = std::min(sound->GetSoundCount(file, block), kImagesPerBlock);
+        for (int32_t n = 0; n < count; ++n)
+            Expecting([&] {
+                const TSoundFile written = SoundFileOf(*sound, file, block, n);
+                if (written.Extension == ".mid")
+                    MidiListing(written.Bytes);
+            });
     } else if (auto *binary = dynamic_cast<TBinaryDecoder *>(&decoder)) {
         // Export writes the bytes straight to a file; here they are dropped.
         TDiscardingStream bytes;

@@ -76,8 +76,8 @@ void Expecting(const std::function<void()> &work);
 
 // Decodes the block with each registered decoder whose class is named (all
 // of them for an empty list) that offers itself for it: images, palettes,
-// texts and byte streams, each as export writes them, at most a few images
-// a block. An empty list decodes with none.
+// texts, byte streams and sounds, each as export writes them, at most a
+// few images or sounds a block. An empty list decodes with none.
 void DecodeBlock(TSession &session, TBlock &block, const std::vector<std::string> &decoderClasses);
 
 } // namespace fuzz

@@ -3,11 +3,13 @@
 // (heads of files, whole rooms, strip pictures), never more than a few
 // dozen kilobytes each. Usage: delvorin-fuzz-seeds OUT [SHARED-DATA]
 #include "fixtureBuilders.h"
+#include "fontFixtures.h"
 #include "gameFixtures.h"
 #include "fuzzHarness.h"
 #include "gzipMember.h"
 #include "scummV5Fixtures.h"
 #include "smushEncoder.h"
+#include "soundFixtures.h"
 #include "uGameVersionGuess.h"
 
 #include <algorithm>
@@ -89,6 +91,13 @@ void writeRooms(const fs::path &out, const fs::path &file)
             write(out, "room-" + name, session.Files.GetFile(session.FileName)->ReadBytes(room.Offset, room.Size));
             writeStripSeed(out, name, session, room);
         });
+        int charsets = 0;
+        session.Analyzer.FindEveryBlock("CHAR", session.FileName, nullptr, [&](const TBlock &charset) {
+            if (charsets >= kRoomsPerFile || charset.Size > int32_t(kMaxSeed))
+                return;
+            write(out, "font-" + file.stem().string() + "-" + std::to_string(charsets++) + ".001",
+                  session.Files.GetFile(session.FileName)->ReadBytes(charset.Offset, charset.Size));
+        });
         for (const char *tag : {"COST", "AKOS"}) {
             int costumes = 0;
             session.Analyzer.FindEveryBlock(tag, session.FileName, nullptr, [&](const TBlock &costume) {
@@ -101,6 +110,28 @@ void writeRooms(const fs::path &out, const fs::path &file)
         }
         writeScriptSeeds(out, file, session);
     });
+}
+
+// Sounds of every layout, each behind the byte that picks its place.
+void writeSoundSeeds(const fs::path &out)
+{
+    using namespace soundfix;
+    const std::vector<int16_t> sine = Sine(200, 20);
+    const Bytes voice = VoiceFile({VoiceBlock(8, Concat({U16LE(59731), Bytes{0, 1}})), SoundBlock(0xA6, Unsigned8(sine)),
+                                   VoiceBlock(3, Concat({U16LE(40), Bytes{0xA6}})), VoiceBlock(4, U16LE(1)),
+                                   VoiceBlock(6, U16LE(2)), VoiceBlock(2, Unsigned8(sine)), VoiceBlock(7, {}),
+                                   VoiceBlock(9, Concat({U32LE(22050), Bytes{16, 1}, U16LE(4), U32LE(0), Signed16(sine, false)}))});
+    const Bytes crea = Concat({Text("Crea"), Bytes(voice.begin() + 4, voice.end())});
+    write(out, "sound-voices", Concat({Bytes{0}, Text("SOU "), U32BE(0), fixtures::Chunk("VCTL", U16BE(10)), crea}));
+    const Bytes midi = fixtures::ChunkContents("ADL ", Concat({fixtures::ChunkContents("MDhd", Bytes(8, 0)),
+                                                                MidiFile(2, 480, {RichTrack()})}));
+    write(out, "sound-resource", Concat({Bytes{1}, fixtures::Chunk("LECF", fixtures::Chunk("SOUN", midi))}));
+    const Bytes imus = ImuseFile(12, 22050, 2, Packed12(sine), {{0, 100}});
+    write(out, "sound-mcmp", Concat({Bytes{2}, McmpSound({{0, uint32_t(imus.size()), imus}, {1, 0x2000, Bytes(300, 0x35)}})}));
+    write(out, "sound-wave", Concat({Bytes{2}, WaveFile(11025, 1, sine)}));
+    write(out, "sound-comp", Concat({Bytes{3}, CompSound({{0, imus}, {13, Bytes(200, 0x11)}, {15, Bytes(200, 0)}, {1, Bytes(100, 0xF0)}})}));
+    Bytes adlib = Concat({Bytes{0, 0, 0x80, 100, 0, 0, 0, 0, 0, 0, 1, 1}, Bytes(7 + 128, 0), Bytes{0x90, 60, 90, 0x40, 0x80, 60, 0, 0, 0xFF, 0x2F, 0}});
+    write(out, "sound-adlib", Concat({Bytes{4}, fixtures::OldChunk("SO", fixtures::OldChunk("AD", adlib))}));
 }
 
 // Small videos of every codec with sound and palette changes, the
@@ -129,6 +160,17 @@ void writeEncodedSeeds(const fs::path &out)
     map = fixtures::Concat({map, fixtures::U16BE(10), fixtures::Text("NULL"), Bytes{0}, fixtures::Text("VIMA"), Bytes{0}});
     write(out, "mcmp-map", fixtures::Concat({Bytes{0}, map}));
 
+    using namespace fontfix;
+    TCharsetSpec charset;
+    charset.Bits = 2;
+    charset.Codes = 96;
+    charset.SpareByte = true;
+    charset.Glyphs = {CountingGlyph(65, 5, 7, 2, 0, 1), CountingGlyph(66, 8, 8, 2, -1, 2), CountingGlyph(32, 0, 8, 2)};
+    write(out, "font-charset.001", CharsetFile(charset));
+    write(out, "font-glyphs.nut",
+          NutFont({{CountingGlyph(0, 7, 9, 8, 1, -2), 21}, {CountingGlyph(1, 5, 4, 8), 44}, {CountingGlyph(2, 6, 3, 8), 1}}));
+
+    writeSoundSeeds(out);
     write(out, "script-v5-every-opcode", fixtures::Concat({Bytes{4}, scripttest::V5EveryOpcodeScript()}));
     write(out, "script-v2-every-opcode", fixtures::Concat({Bytes{1}, scripttest::V2EveryOpcodeScript().Code}));
 }

@@ -69,12 +69,12 @@ TEST_F(AppExportEverything, ExportsTheOpenFileWithTheProgressBarAndTellsTheSumma
     EXPECT_FALSE(env.Commands().actnToolsExportEverything->isEnabled());
     ASSERT_TRUE(finished.wait(20000));
 
-    EXPECT_TRUE(exporter().LastSummary().contains(QStringLiteral("119 files written")))
+    EXPECT_TRUE(exporter().LastSummary().contains(QStringLiteral("122 files written")))
         << exporter().LastSummary().toStdString();
     EXPECT_GT(furthest, 0);
     EXPECT_FALSE(exporter().CancelButton()->isVisible());
     const QStringList files = filesBelow(out + QStringLiteral("/scummc6.001"));
-    EXPECT_EQ(120, files.size());
+    EXPECT_EQ(123, files.size());
     EXPECT_TRUE(files.contains(QStringLiteral("rooms/002/room.png")));
 }
 
@@ -120,7 +120,7 @@ TEST_F(AppExportEverything, ReplacesFilesAlreadyThereOnlyWhenTheUserAgrees)
         });
         const QString summary = exportEverything();
         EXPECT_TRUE(asked.contains(QStringLiteral("already holds files"))) << asked.toStdString();
-        EXPECT_EQ(agree, summary.contains(QStringLiteral("119 files written"))) << summary.toStdString();
+        EXPECT_EQ(agree, summary.contains(QStringLiteral("122 files written"))) << summary.toStdString();
         EXPECT_EQ(agree, fixtures::ReadFile(old.toStdString()) != fixtures::Text("old"));
     }
 }

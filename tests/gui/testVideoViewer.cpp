@@ -1,6 +1,8 @@
 // The video viewer on SMUSH videos written by the test encoder: the first
-// frame on opening, the track bar, playing at the video's rate to the last
-// frame without decoding any frame twice, and decoder errors.
+// frame on opening, every way of reaching a frame (track bar, keys, the step
+// buttons, forwards and backwards) against the frames played in order,
+// playing at the video's rate to the last frame without decoding any frame
+// twice, and decoder errors.
 #include "viewerTestSupport.h"
 
 #include "decoderSMUSH.h"
@@ -8,7 +10,9 @@
 #include "frameVideoViewer.h"
 #include "scratchFolder.h"
 #include "smushEncoder.h"
+#include "smushTestSupport.h"
 #include "uViewerMan.h"
+#include "uVideoSnapshots.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -23,19 +27,6 @@ using namespace viewertest;
 namespace smush = fixtures::smush;
 
 namespace {
-
-// The SMUSH decoder, counting how often each frame is decoded.
-class TCountingDecoder : public TSMUSH_CMIDecoder {
-public:
-    using TSMUSH_CMIDecoder::TSMUSH_CMIDecoder;
-    void DecodeFrame(TDecoderHandle handle, int32_t n, bool &changed, TPaletteBuffer &palette,
-                     TPixelBuffer pixels) override
-    {
-        ++Decoded[n];
-        TSMUSH_CMIDecoder::DecodeFrame(handle, n, changed, palette, pixels);
-    }
-    std::map<int32_t, int> Decoded;
-};
 
 class VideoViewer : public TGuiTest {
 protected:
@@ -66,7 +57,7 @@ protected:
     TKeptLog log;
     TSCUMMFileHandler files;
     TAnalyzer analyzer{files, log.Log};
-    TCountingDecoder decoder{TDecoderContext{files, analyzer, log.Log}};
+    dectest::TCountingSMUSHDecoder decoder{TDecoderContext{files, analyzer, log.Log}};
     TViewerMan man{Environment(log.Log)};
     TBlock *anim = nullptr;
     int handler = -1;
@@ -105,8 +96,76 @@ TEST_F(VideoViewer, OpensOnTheFirstFrameAndStepsWithTheTrackBar)
     window->TrackPosition()->setValue(3);
     EXPECT_EQ(3, frame->FrameShown());
     EXPECT_EQ("3", window->EditPosition()->text());
-    EXPECT_EQ(1, decoder.Decoded[3]);
-    EXPECT_EQ(0, decoder.Decoded[1]) << "a jump decodes only the frame asked for";
+    for (int n = 0; n <= 3; ++n)
+        EXPECT_EQ(1, decoder.Decoded[n]) << "a jump forwards plays each frame on the way once: " << n;
+}
+
+// The pixels of the shown picture through its colour table, against a frame
+// played in order by the decoder itself.
+static void expectPlayedFrame(const QImage &bitmap, const dectest::TSmushFrame &played, int n)
+{
+    ASSERT_EQ(QImage::Format_Indexed8, bitmap.format());
+    bool same = true;
+    for (int y = 0; y < bitmap.height() && same; ++y)
+        for (int x = 0; x < bitmap.width() && same; ++x) {
+            const uint8_t index = played.Pixels[size_t(y * bitmap.width() + x)];
+            const QRgb colour = qRgb(played.Palette[3 * index], played.Palette[3 * index + 1], played.Palette[3 * index + 2]);
+            same = bitmap.pixelIndex(x, y) == index && bitmap.pixel(x, y) == colour;
+        }
+    EXPECT_TRUE(same) << "frame " << n << " differs from the frame played in order";
+}
+
+TEST_F(VideoViewer, EveryWayOfReachingAFrameShowsItAsPlayedFromTheFirst)
+{
+    // Codec 1 draws only what changed since the frame before.
+    smush::VideoOptions o = options(20);
+    o.Codec = smush::VideoCodec::Codec1;
+    const fixtures::Bytes bytes = smush::Video(o);
+    dectest::TSmushVideo reference("played.san", bytes);
+    const std::vector<dectest::TSmushFrame> played = reference.All();
+    TfrmVideoViewer *window = show(bytes);
+    TfrmeVideoViewer *frame = window->ActiveFrame();
+    ASSERT_NE(nullptr, frame);
+    QSlider *track = window->TrackPosition();
+    auto expectShown = [&](int n, const char *how) {
+        SCOPED_TRACE(how);
+        ASSERT_EQ(n, frame->FrameShown());
+        EXPECT_EQ(n, track->value());
+        EXPECT_EQ(QString::number(n), window->EditPosition()->text());
+        expectPlayedFrame(frame->Bitmap(), played[size_t(n)], n);
+    };
+
+    QTest::keyClick(track, Qt::Key_End);
+    expectShown(19, "End");
+    EXPECT_FALSE(window->NextButton()->isEnabled());
+    EXPECT_FALSE(window->LastButton()->isEnabled());
+    for (int n = 18; n >= 15; --n) {
+        QTest::keyClick(track, Qt::Key_Left);
+        expectShown(n, "left arrow");
+    }
+    for (int n = 14; n >= 10; --n) {
+        QTest::mouseClick(window->PreviousButton(), Qt::LeftButton);
+        expectShown(n, "previous frame");
+    }
+    QTest::mouseClick(window->LastButton(), Qt::LeftButton);
+    expectShown(19, "last frame");
+    decoder.Decoded.clear();
+    track->setValue(13);
+    expectShown(13, "track bar backwards");
+    EXPECT_LT(decoder.Total(), TVideoSnapshots::kFirstSpacing) << "a jump back plays on from a snapshot, not from the first frame";
+    QTest::keyClick(track, Qt::Key_Right);
+    expectShown(14, "right arrow");
+    QTest::mouseClick(window->NextButton(), Qt::LeftButton);
+    expectShown(15, "next frame");
+    QTest::keyClick(track, Qt::Key_Home);
+    expectShown(0, "Home");
+    EXPECT_FALSE(window->FirstButton()->isEnabled());
+    EXPECT_FALSE(window->PreviousButton()->isEnabled());
+    QTest::keyClick(track, Qt::Key_Home);
+    expectShown(0, "Home again");
+    track->setValue(7);
+    QTest::mouseClick(window->FirstButton(), Qt::LeftButton);
+    expectShown(0, "first frame");
 }
 
 TEST_F(VideoViewer, PlaysAtTheVideosRateToTheLastFrameDecodingEachOnce)
@@ -150,15 +209,19 @@ TEST_F(VideoViewer, DecoderErrorsAreLoggedAndTheVideoStaysOpen)
     TfrmVideoViewer *window = show(bytes);
     TfrmeVideoViewer *frame = window->ActiveFrame();
     ASSERT_NE(nullptr, frame);
+    const QImage first = frame->Bitmap();
     QTest::mouseClick(window->PlayButton(), Qt::LeftButton);
     waitForStop(frame);
-    ASSERT_EQ(1u, log.Errors().size());
-    EXPECT_EQ("[Video Viewer] Unknown SMUSH Codec 9", log.Errors()[0]);
-    EXPECT_EQ(0, frame->FrameShown());
+    // Playing goes on past the frame that fails; the picture before it stays.
+    EXPECT_EQ(3, frame->FrameShown());
+    EXPECT_EQ(first, frame->Bitmap());
     EXPECT_EQ(1, man.GetViewerWindow(handler)->PaneCount());
-
+    // Reached again, on the way or by itself, it is not reported again.
     window->TrackPosition()->setValue(2);
     EXPECT_EQ(2, frame->FrameShown());
+    QTest::mouseClick(window->PreviousButton(), Qt::LeftButton);
+    EXPECT_EQ(1, frame->FrameShown());
+    EXPECT_EQ(std::vector<std::string>{"[Video Viewer] Frame 1: Unknown SMUSH Codec 9"}, log.Errors());
 }
 
 TEST_F(VideoViewer, AVideoWithoutFramesOpensAnEmptyPane)
@@ -168,4 +231,10 @@ TEST_F(VideoViewer, AVideoWithoutFramesOpensAnEmptyPane)
     EXPECT_EQ(-1, window->TrackPosition()->maximum());
     EXPECT_EQ(-1, window->ActiveFrame()->FrameShown());
     EXPECT_FALSE(window->PlayButton()->isEnabled());
+    for (QWidget *control : std::initializer_list<QWidget *>{window->TrackPosition(), window->FirstButton(),
+                                                             window->PreviousButton(), window->NextButton(),
+                                                             window->LastButton()})
+        EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+    QTest::keyClick(window->TrackPosition(), Qt::Key_Home);
+    EXPECT_EQ("", window->EditPosition()->text()) << "no frame -1";
 }

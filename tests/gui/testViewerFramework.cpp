@@ -51,8 +51,10 @@ TEST_F(ViewerFramework, TheProgramsRegistryNumbersItsHandlersAsTheHandlerTable)
     EXPECT_EQ(man.FindViewer<TfrmTextViewer>(), 1);
     EXPECT_EQ(man.FindViewer<TfrmPaletteViewer>(), 7);
     EXPECT_EQ(man.FindViewer<TfrmBaseViewer>(), -1);
-    EXPECT_EQ(man.ViewerHandlers(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(man.ViewerHandlers(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 10, 11}))
+        << "the font and sound viewers after the savers";
     EXPECT_EQ(man.HandlersOfKind(dkVideo), (std::vector<int>{3, 9})) << "the viewer, then the saver";
+    EXPECT_EQ(man.HandlersOfKind(dkSound), (std::vector<int>{11, 12})) << "the sound viewer and saver come last";
     EXPECT_TRUE(man.GetHandlerCaption(99, *block).isEmpty());
     EXPECT_TRUE(man.GetViewerName(99).isEmpty());
     EXPECT_TRUE(man.GetViewerName(8).isEmpty()) << "savers have no viewer name";

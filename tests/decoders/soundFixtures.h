@@ -1,0 +1,192 @@
+#pragma once
+// Sound data built in code: Creative Voice blocks and files, iMUSE files of
+// every sample size, the two compression maps, standard MIDI files, wave
+// files, and the sample encodings a test compares against.
+#include "fixtureBuilders.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace soundfix {
+
+using fixtures::Bytes;
+using fixtures::Concat;
+using fixtures::Text;
+using fixtures::U16BE;
+using fixtures::U16LE;
+using fixtures::U32BE;
+using fixtures::U32LE;
+
+inline Bytes U24LE(uint32_t v)
+{
+    return Bytes{uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16)};
+}
+
+// One voice block: its type, the 24-bit length and the body.
+inline Bytes VoiceBlock(uint8_t type, const Bytes &body)
+{
+    return Concat({Bytes{type}, U24LE(uint32_t(body.size())), body});
+}
+
+// A voice file: the 26-byte header (terminated as given), the blocks, the
+// end block.
+inline Bytes VoiceFile(const std::vector<Bytes> &blocks, uint8_t headerEnd = 0x1A)
+{
+    Bytes out = Concat({Text("Creative Voice File"), Bytes{headerEnd}, U16LE(26), U16LE(0x010A), U16LE(0x1129)});
+    for (const Bytes &b : blocks)
+        out = Concat({out, b});
+    return Concat({out, Bytes{0}});
+}
+
+// Sound data with a rate byte, 8-bit unsigned.
+inline Bytes SoundBlock(uint8_t timeConstant, const Bytes &samples)
+{
+    return VoiceBlock(1, Concat({Bytes{timeConstant, 0}, samples}));
+}
+
+// A test signal: a sine of the given period, as 16-bit samples.
+inline std::vector<int16_t> Sine(size_t count, double period, double amplitude = 20000)
+{
+    std::vector<int16_t> out(count);
+    for (size_t i = 0; i < count; ++i)
+        out[i] = int16_t(std::lround(amplitude * std::sin(2 * M_PI * double(i) / period)));
+    return out;
+}
+
+inline Bytes Unsigned8(const std::vector<int16_t> &samples)
+{
+    Bytes out;
+    for (int16_t s : samples)
+        out.push_back(uint8_t((s >> 8) + 128));
+    return out;
+}
+
+inline Bytes Signed16(const std::vector<int16_t> &samples, bool bigEndian)
+{
+    Bytes out;
+    for (int16_t s : samples) {
+        const auto u = uint16_t(s);
+        if (bigEndian)
+            out.insert(out.end(), {uint8_t(u >> 8), uint8_t(u)});
+        else
+            out.insert(out.end(), {uint8_t(u), uint8_t(u >> 8)});
+    }
+    return out;
+}
+
+// Pairs of 12-bit samples (the top 12 bits of each) in three bytes.
+inline Bytes Packed12(const std::vector<int16_t> &samples)
+{
+    Bytes out;
+    for (size_t i = 0; i + 1 < samples.size(); i += 2) {
+        const int a = (samples[i] + 0x8000) >> 4, b = (samples[i + 1] + 0x8000) >> 4;
+        out.insert(out.end(), {uint8_t(a), uint8_t((a >> 8) | (b >> 8) << 4), uint8_t(b)});
+    }
+    return out;
+}
+
+// What a sample is after being stored with that many bits.
+inline int16_t Quantized(int16_t s, int bits)
+{
+    return int16_t(s & ~((1 << (16 - bits)) - 1));
+}
+
+struct Region {
+    uint32_t Offset, Length;
+};
+
+// An iMUSE file of the given format and samples; region and jump offsets as
+// stored.
+inline Bytes ImuseFile(int bits, int rate, int channels, const Bytes &data, const std::vector<Region> &regions = {},
+                       const std::vector<std::string> &texts = {}, uint32_t claimedDataSize = 0)
+{
+    Bytes records = fixtures::ChunkContents("FRMT", Concat({U32BE(0), U32BE(0), U32BE(uint32_t(bits)),
+                                                            U32BE(uint32_t(rate)), U32BE(uint32_t(channels))}));
+    for (const Region &r : regions)
+        records = Concat({records, fixtures::ChunkContents("REGN", Concat({U32BE(r.Offset), U32BE(r.Length)}))});
+    for (const std::string &t : texts)
+        records = Concat({records, fixtures::ChunkContents("TEXT", Concat({U32BE(0), Text(t), Bytes{0}}))});
+    records = Concat({records, fixtures::ChunkContents("JUMP", Concat({U32BE(4), U32BE(0), U32BE(1), U32BE(0)})),
+                      fixtures::ChunkContents("SYNC", Bytes(6, 1)), fixtures::ChunkContents("STOP", U32BE(8))});
+    const Bytes samples = Concat({Text("DATA"), U32BE(claimedDataSize ? claimedDataSize : uint32_t(data.size())), data});
+    const Bytes body = Concat({fixtures::ChunkContents("MAP ", records), samples});
+    return Concat({Text("iMUS"), U32BE(uint32_t(body.size())), body});
+}
+
+struct McmpPiece {
+    uint8_t Codec;
+    uint32_t Decompressed;
+    Bytes Data;
+};
+
+// An "MCMP" map with the codecs "NULL" and "VIMA", then the pieces.
+inline Bytes McmpSound(const std::vector<McmpPiece> &pieces)
+{
+    Bytes out = Concat({Text("MCMP"), U16BE(uint32_t(pieces.size()))});
+    for (const McmpPiece &p : pieces)
+        out = Concat({out, Bytes{p.Codec}, U32BE(p.Decompressed), U32BE(uint32_t(p.Data.size()))});
+    out = Concat({out, U16BE(10), Text("NULL"), Bytes{0}, Text("VIMA"), Bytes{0}});
+    for (const McmpPiece &p : pieces)
+        out = Concat({out, p.Data});
+    return out;
+}
+
+struct CompPiece {
+    uint32_t Codec;
+    Bytes Data;
+};
+
+// A "COMP" map with its pieces after the table.
+inline Bytes CompSound(const std::vector<CompPiece> &pieces)
+{
+    Bytes table = Concat({Text("COMP"), U32BE(uint32_t(pieces.size())), U32BE(0), U32BE(0)});
+    uint32_t at = uint32_t(16 + 16 * pieces.size());
+    Bytes data;
+    for (const CompPiece &p : pieces) {
+        table = Concat({table, U32BE(at), U32BE(uint32_t(p.Data.size())), U32BE(p.Codec), U32BE(0)});
+        at += uint32_t(p.Data.size());
+        data = Concat({data, p.Data});
+    }
+    return Concat({table, data});
+}
+
+// A variable-length quantity of MIDI files.
+inline Bytes Vlq(uint32_t v)
+{
+    Bytes out{uint8_t(v & 0x7F)};
+    while (v >>= 7)
+        out.insert(out.begin(), uint8_t(0x80 | (v & 0x7F)));
+    return out;
+}
+
+inline Bytes MidiFile(uint16_t format, uint16_t division, const std::vector<Bytes> &tracks)
+{
+    Bytes out = Concat({Text("MThd"), U32BE(6), U16BE(format), U16BE(uint32_t(tracks.size())), U16BE(division)});
+    for (const Bytes &t : tracks)
+        out = Concat({out, Text("MTrk"), U32BE(uint32_t(t.size())), t});
+    return out;
+}
+
+// A track of every kind of event: tempo, program, notes with running
+// status, a controller, pitch bend, the engine's sysex, the end.
+inline Bytes RichTrack()
+{
+    return Concat({Bytes{0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20},  // 500000 us a beat
+                   Bytes{0x00, 0xC0, 0x05}, Bytes{0x00, 0x90, 60, 100}, Vlq(240), Bytes{62, 90},  // running status
+                   Vlq(240), Bytes{60, 0},                                                     // note off as velocity 0
+                   Bytes{0x10, 0xB0, 7, 100}, Bytes{0x00, 0xE0, 0x00, 0x40},
+                   Bytes{0x00, 0xF0}, Vlq(5), Bytes{0x7D, 0x10, 0x01, 0x02, 0xF7},
+                   Vlq(480), Bytes{0x80, 62, 0}, Bytes{0x00, 0xFF, 0x2F, 0x00}});
+}
+
+// A 16-bit PCM RIFF wave file.
+inline Bytes WaveFile(int rate, int channels, const std::vector<int16_t> &samples)
+{
+    const Bytes data = Signed16(samples, false);
+    return Concat({Text("RIFF"), U32LE(uint32_t(36 + data.size())), Text("WAVE"), Text("fmt "), U32LE(16), U16LE(1),
+                   U16LE(uint32_t(channels)), U32LE(uint32_t(rate)), U32LE(uint32_t(rate * channels * 2)),
+                   U16LE(uint32_t(channels * 2)), U16LE(16), Text("data"), U32LE(uint32_t(data.size())), data});
+}
+
+} // namespace soundfix
