@@ -107,13 +107,18 @@ TExportSummary exportAll(benchmark::State &state, const std::string &file, int32
     return all.Run(never, quiet);
 }
 
-void BM_ExportLargeGame(benchmark::State &state)
+// The large game, or empty after telling the benchmark why it is skipped.
+std::string largeGameOrSkip(benchmark::State &state)
 {
     const std::string game = largeRoadGame();
-    if (game.empty()) {
+    if (game.empty())
         state.SkipWithError("the road game of the shared data is missing");
-        return;
-    }
+    return game;
+}
+
+void BM_ExportLargeGame(benchmark::State &state)
+{
+    const std::string game = largeGameOrSkip(state);
     int64_t files = 0;
     for (auto _ : state)
         files = exportAll(state, game, int32_t(state.range(0))).Written;
@@ -126,11 +131,7 @@ BENCHMARK(BM_ExportLargeGame)->ArgName("jobs")->Arg(1)->Arg(2)->Unit(benchmark::
 // included: the whole of what a batch of scripts costs.
 void BM_ExportScripts(benchmark::State &state)
 {
-    const std::string game = largeRoadGame();
-    if (game.empty()) {
-        state.SkipWithError("the road game of the shared data is missing");
-        return;
-    }
+    const std::string game = largeGameOrSkip(state);
     int64_t scripts = 0;
     for (auto _ : state)
         scripts = exportAll(state, game, 1, "scripts").Written;
