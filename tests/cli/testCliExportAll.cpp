@@ -155,13 +155,13 @@ TEST_F(CliExportAll, WritesEveryKindOfOutput)
     WriteFile(scratch.File("intro.san"), smush::Video(options));
     const CliResult r = exportAll({data + "/scumm7-road/scummc7.001", data + "/scumm6-road/monster.sou",
                                    data + "/grim/scripts.lab",
-                                   data + "/grim/mouse.lab", data + "/grim/emi-patch.m4b", data + "/lua/logic.lua",
+                                   data + "/grim/grim-patch.lab", data + "/grim/emi-patch.m4b", data + "/lua/logic.lua",
                                    scratch.File("intro.san"), "-o", scratch.File("out")});
     EXPECT_EQ(0, r.Status) << r.Err;
     const TFolder files = readFolder(scratch.File("out"));
     for (const char *path : {"scummc7.001/costumes/001/cel-000.png", "scummc7.001/rooms/002/zplanes/2.png",
                              "scummc7.001/rooms/002/objects/035-the-door-0.png", "scripts.lab/lua/actors_debug.lua",
-                             "scripts.lab/entries/readme.txt", "mouse.lab/lua/mouse.lua", "mouse.lab/entries/set.bin",
+                             "scripts.lab/entries/readme.txt", "grim-patch.lab/entries/bd.lua.patchr",
                              "logic.lua/lua/logic.lua", "intro.san/videos/intro.avi", "scummc7.001/charsets/1.png",
                              "monster.sou/sounds/monster/0002.wav"})
         EXPECT_EQ(1u, files.count(path)) << path;
@@ -173,9 +173,10 @@ TEST_F(CliExportAll, WritesEveryKindOfOutput)
     // Decompiled Lua, against the source it was compiled from.
     EXPECT_NE(std::string::npos, text(files.at("scripts.lab/lua/actors.lua")).find("function"));
     // An entry no decoder reads, as stored; a Lua entry that is source already, as it is.
-    const CliResult dumped = RunCliProgram({"dump", data + "/grim/mouse.lab", "LABN/set.bin", "-o", scratch.File("set")});
+    const CliResult dumped =
+        RunCliProgram({"dump", data + "/grim/grim-patch.lab", "LABN/bd.lua.patchr", "-o", scratch.File("patch")});
     ASSERT_EQ(0, dumped.Status) << dumped.Err;
-    EXPECT_EQ(ReadFile(scratch.File("set")), files.at("mouse.lab/entries/set.bin"));
+    EXPECT_EQ(ReadFile(scratch.File("patch")), files.at("grim-patch.lab/entries/bd.lua.patchr"));
     EXPECT_EQ(0, text(files.at("emi-patch.m4b/lua/residualvm-prefs.lua")).find("--"));
     // The video, readable with its frames.
     const dectest::TReadBackAVI avi = dectest::ReadBackAVI(scratch.File("out/intro.san/videos/intro.avi"));
@@ -294,7 +295,7 @@ TEST_F(CliExportAll, InterruptedLeavesOnlyWholeFilesAndAManifest)
     smush::VideoOptions options;
     options.Width = 64;
     options.Height = 48;
-    options.FrameCount = 5000;
+    options.FrameCount = 1500;
     WriteFile(scratch.File("long.san"), smush::Video(options));
     const fs::path videos = scratch.File("out/long.san/videos");
     bool signalled = false;

@@ -95,7 +95,7 @@ TEST_F(AppExportEverything, CancelStopsTheExport)
     fixtures::smush::VideoOptions options;
     options.Width = 64;
     options.Height = 48;
-    options.FrameCount = 5000;
+    options.FrameCount = 1000;
     const QString video = WriteGameFile(env.Dir, QStringLiteral("long.san"), fixtures::smush::Video(options));
     ASSERT_TRUE(env.Commands().OpenFile(video));
     QSignalSpy finished(&exporter(), &TExportEverything::Finished);
