@@ -11,6 +11,8 @@
 #include "formSplash.h"
 #include "formSpecScriptEditor.h"
 #include "uBookmarker.h"
+#include "uDisplayText.h"
+#include "uHandlerTable.h"
 #include "uDVSys.h"
 #include "uInformer.h"
 #include "uInstanceMan.h"
@@ -243,6 +245,7 @@ void TfrmMain::StartSystem(std::unique_ptr<TQMRegistry> registry)
     wiring.RecentFiles = &commands_->RecentFiles();
     wiring.MainWindow = this;
     wiring.Registry = std::move(registry);
+    wiring.AnnotationFolder = annotationFolder_;
     wiring.BookmarksMenu = menuBookmarks_;
     wiring.OnBookmarkJump = [this](const QString &file) { commands_->JumpToBookmark(file); };
     wiring.OnBookmarkAdd = [this](const QString &file) { commands_->WriteBookmark(file); };
@@ -255,6 +258,7 @@ void TfrmMain::StartSystem(std::unique_ptr<TQMRegistry> registry)
     TInformer &informer = system_->Informer();
     informer_ = new TfrmInformer(informer, this);
     informer_->SetDecoders(&system_->Decoders().Manager());
+    informer_->SetAnnotations(&system_->Annotations());
     informer_->SetShowBlock([this](int handler, int decoder, TBlock &block, const QString &fileName) {
         system_->Viewers().ShowBlock(handler, decoder, block, fileName);
     });
@@ -264,6 +268,7 @@ void TfrmMain::StartSystem(std::unique_ptr<TQMRegistry> registry)
 
     explorer_ = new TformExplorer(system_->Analyzer(), system_->Files(), *this, system_->Log(), this);
     explorer_->Explorer()->SetFullPathInCaption(system_->Prefs().ExplorerFullPath);
+    explorer_->Explorer()->SetAnnotations(&system_->Annotations());
     connect(explorer_->Explorer(), &TframeExplorer::BlockFocused, commands_, &TdmDelvorin::ScheduleUpdate);
     connect(explorer_->Explorer(), &TframeExplorer::WindowUpdated, commands_, &TdmDelvorin::ScheduleUpdate);
     informer_->FollowExplorer(explorer_->Explorer());
@@ -271,6 +276,7 @@ void TfrmMain::StartSystem(std::unique_ptr<TQMRegistry> registry)
     informer_->show();
     createViewerCommands();
     connectHexViewer();
+    connectBlockCommands();
     commands_->UpdateActions();
 }
 
@@ -396,6 +402,29 @@ void TfrmMain::connectHexViewer()
         if (block)
             system_->Viewers().ShowBlockWith(handler, nullptr, *block, fileName);
     });
+}
+
+void TfrmMain::connectBlockCommands()
+{
+    TframeExplorer *explorer = explorer_->Explorer();
+    // The context menu offers what the informer's buttons do.
+    explorer->SetBlockCommands([this](const QString &fileName, TBlock &block) {
+        std::vector<TframeExplorer::TBlockCommand> commands;
+        for (const TInformerButton &button :
+             InformerButtons(system_->Decoders().Manager(), fileName.toStdString(), block)) {
+            const bool saver = HandlerTable()[size_t(button.HandlerNumber)].IsSaver;
+            commands.push_back({DisplayText(button.Caption), saver, [this, button, fileName, &block] {
+                                    system_->Viewers().ShowBlock(button.HandlerNumber, button.DecoderNumber, block,
+                                                                 fileName);
+                                }});
+        }
+        return commands;
+    });
+    explorer->SetAddBookmarkHook([this] {
+        if (TBookMarker *bookmarker = system_->Bookmarker())
+            bookmarker->Add();
+    });
+    explorer->SetEditNoteHook([this] { informer_->EditNote(); });
 }
 
 void TfrmMain::PreferencesChanged()

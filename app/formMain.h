@@ -33,6 +33,9 @@ public:
     // and lays the windows out. The settings come from the registry given,
     // or the user's own.
     void StartSystem(std::unique_ptr<TQMRegistry> registry = nullptr);
+    // Where the user's notes are kept (the data folder's "Annot" unless
+    // given before StartSystem).
+    void SetAnnotationFolder(const QString &folder) { annotationFolder_ = folder; }
     TDVSys *System() const { return system_.get(); }
 
     // What happens once the program is up: the hand-over of further copies
@@ -93,6 +96,7 @@ private:
     void createViewerCommands();
     void updateViewerCommands();
     void connectHexViewer();
+    void connectBlockCommands();
     void rebuildRecentFiles();
 
     std::unique_ptr<TDVSys> system_;
@@ -104,6 +108,7 @@ private:
     TformChild *activeChild_ = nullptr;
     TInstanceMan *instances_ = nullptr;
     QStringList ownParameters_;
+    QString annotationFolder_;
     bool firstActivationDone_ = false;
     bool startupTipAllowed_ = true;
     bool busy_ = false;

@@ -2,6 +2,7 @@
 
 #include "formSplash.h"
 #include "uAnalyzer.h"
+#include "uAnnotations.h"
 #include "uBookmarker.h"
 #include "uDecoderTable.h"
 #include "uErrors.h"
@@ -56,6 +57,8 @@ TDVSys::~TDVSys()
     informer_.reset();
     analyzer_.reset();
     bookmarker_.reset();
+    // Notes that could not be written yet get a last try.
+    annotations_.reset();
     // The windows that listen for closing files may be gone already.
     if (files_)
         files_->OnCloseFile = nullptr;
@@ -123,6 +126,8 @@ void TDVSys::Start(TDVSysWiring wiring)
     ShowSplashProgress(QString::fromLatin1(StartSteps::FileServices));
     files_ = std::make_unique<TSCUMMFileHandler>();
     files_->OnCloseFile = wiring.OnCloseFile;
+    const QString notesFolder = wiring.AnnotationFolder.isEmpty() ? AnnotationFolder() : wiring.AnnotationFolder;
+    annotations_ = std::make_unique<TAnnotationStore>(notesFolder.toStdString(), *logger_);
     ready(StartSteps::FileServices);
 
     ShowSplashProgress(QString::fromLatin1(StartSteps::Informer));

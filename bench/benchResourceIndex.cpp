@@ -3,7 +3,7 @@
 // costumes and sounds, 40 objects a room): building the identification from
 // the tables, identifying what the first two expansions of the tree show,
 // and listing those same levels.
-#include "gameFixtures.h"
+#include "benchLargeGame.h"
 #include "uAnalyzer.h"
 #include "uFileHandler.h"
 #include "uResourceIndex.h"
@@ -15,24 +15,9 @@ using namespace fixtures;
 
 namespace {
 
-struct LargeGame {
-    std::string Path;
-
-    LargeGame()
-    {
-        const std::filesystem::path folder = std::filesystem::temp_directory_path() / "delvorin-bench-ident";
-        std::filesystem::create_directories(folder);
-        const Game game = LargeChunkedGame(250, 40, 10);
-        Path = (folder / "large.001").string();
-        WriteFile(Path, game.Resource);
-        WriteFile((folder / "large.000").string(), game.Index);
-    }
-    ~LargeGame() { std::filesystem::remove_all(std::filesystem::path(Path).parent_path()); }
-};
-
-const LargeGame &largeGame()
+const TLargeGameFiles &largeGame()
 {
-    static const LargeGame game;
+    static const TLargeGameFiles game("delvorin-bench-ident");
     return game;
 }
 

@@ -12,8 +12,13 @@ const std::vector<TCliCommand> &CliCommands()
         {"find", "FILE TAG-OR-NAME-OR-RESOURCE [--all]",
          "print the offset of the first (or every) matching block, or of the resource (script:42)", RunFindCommand},
         {"dump", "FILE BLOCK -o OUT", "write the block's decoded bytes to OUT", RunDumpCommand},
-        {"info", "FILE BLOCK [--json] [--specs SCRIPT] [--game-version N]",
-         "describe the block: type, place, the described fields and the informer's buttons", RunInfoCommand},
+        {"info", "FILE BLOCK [--json] [--specs SCRIPT] [--game-version N] [--notes DIR]",
+         "describe the block: type, place, your note, the described fields and the informer's buttons",
+         RunInfoCommand},
+        {"note", "FILE BLOCK [TEXT] [--notes DIR]",
+         "print your note on the block, or set it to TEXT (\"\" removes it); notes are kept as the\n"
+         "      window keeps them, in the Annot folder beside the programs (or in the user's data folder)",
+         RunNoteCommand},
         {"export",
          "FILE BLOCK [--decoder NAME] [--image N | --sound N | --all | --animation N] [--game-version N]\n"
          "      [--structured] [--text TEXT] -o OUT\n"

@@ -35,3 +35,4 @@ int RunExportCommand(const std::vector<std::string> &words, TCliIO &io);
 int RunExportAllCommand(const std::vector<std::string> &words, TCliIO &io);
 int RunCodecsCommand(const std::vector<std::string> &words, TCliIO &io);
 int RunInspectCommand(const std::vector<std::string> &words, TCliIO &io);
+int RunNoteCommand(const std::vector<std::string> &words, TCliIO &io);

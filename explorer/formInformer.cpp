@@ -7,15 +7,19 @@
 #include "uBlockIcons.h"
 #include "uUpdatesPaused.h"
 #include "uDecoderMan.h"
+#include "uDisplayText.h"
 #include "uFormat.h"
 #include "uHandlerTable.h"
+#include "uAnnotations.h"
 #include "uInformer.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStringDecoder>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -28,16 +32,9 @@ constexpr int ValueLeft = 80;
 constexpr int FirstRowTop = 24;
 constexpr int RowStep = 16;
 constexpr int IconSize = 32;
+// How long after the last key a note is saved by itself.
+constexpr int NoteSaveDelay = 1000;
 const QString NotAvailable = QStringLiteral("n/a");
-
-// Texts out of a script or a game file: UTF-8 when they are, else the
-// single-byte text the games wrote.
-QString DisplayText(const std::string &text)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString decoded = utf8(QByteArrayView(text.data(), qsizetype(text.size())));
-    return utf8.hasError() ? QString::fromLatin1(text.data(), qsizetype(text.size())) : decoded;
-}
 
 QString PlaceText(int32_t value) { return QString::fromStdString(Format("%d (0x%.8x)", {value, value})); }
 
@@ -70,9 +67,7 @@ TfrmInformer::TfrmInformer(TInformer &informer, QWidget *parent) : TformChild(pa
     cpAnnotator_ = new TCollPanel(QStringLiteral("Annotator"), this);
     cpAnnotator_->setObjectName(QStringLiteral("cpAnnotator"));
     cpAnnotator_->ContentLayout()->setContentsMargins(0, 0, 0, 0);
-    auto *annotatorPage = new QWidget(cpAnnotator_);
-    annotatorPage->setFixedHeight(AnnotatorHeight - TitleHeight);
-    cpAnnotator_->ContentLayout()->addWidget(annotatorPage);
+    cpAnnotator_->ContentLayout()->addWidget(createAnnotatorPage());
     cpAnnotator_->SetCollapsed(true);
 
     cpBlockSpecific_ = new TCollPanel(QStringLiteral("Block Specific"), this);
@@ -95,6 +90,7 @@ TfrmInformer::TfrmInformer(TInformer &informer, QWidget *parent) : TformChild(pa
 
 TfrmInformer::~TfrmInformer()
 {
+    CommitNote();
     informer_.OnBlockChanged = nullptr;
 }
 
@@ -135,6 +131,30 @@ QWidget *TfrmInformer::createGeneralPage()
     return page;
 }
 
+QWidget *TfrmInformer::createAnnotatorPage()
+{
+    auto *page = new QWidget(cpAnnotator_);
+    page->setFixedHeight(AnnotatorHeight - TitleHeight);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(2, 2, 2, 2);
+    edNote_ = new QPlainTextEdit(page);
+    edNote_->setObjectName(QStringLiteral("edNote"));
+    edNote_->setTabChangesFocus(true);
+    edNote_->installEventFilter(this);
+    layout->addWidget(edNote_);
+    noteTimer_ = new QTimer(this);
+    noteTimer_->setSingleShot(true);
+    noteTimer_->setInterval(NoteSaveDelay);
+    connect(noteTimer_, &QTimer::timeout, this, &TfrmInformer::CommitNote);
+    connect(edNote_, &QPlainTextEdit::textChanged, this, [this] {
+        if (showingNote_)
+            return;
+        noteTyped_ = true;
+        noteTimer_->start();
+    });
+    return page;
+}
+
 QWidget *TfrmInformer::createBlockSpecificPage()
 {
     sbBlockSpecific_ = new QScrollArea(cpBlockSpecific_);
@@ -167,6 +187,7 @@ void TfrmInformer::FollowExplorer(TframeExplorer *explorer)
     connect(explorer, &TframeExplorer::BlockFocused, this, [this](const QString &fileName, TBlock *block) {
         informer_.SetBlock(fileName.toStdString(), block);
     });
+    connect(this, &TfrmInformer::NoteChanged, explorer, &TframeExplorer::NotesChanged);
 }
 
 void TfrmInformer::SetDecoders(const TDecoderMan *decoders)
@@ -231,6 +252,9 @@ void TfrmInformer::addButtons(const std::string &fileName, TBlock &block)
 
 void TfrmInformer::DisplayBlock(const std::string &fileName, TBlock *block)
 {
+    // What was typed belongs to the block shown until now.
+    CommitNote();
+    showNote(fileName, block);
     TUpdatesPaused buttonsPaused(bpViewerButtons_);
     TInspectorUpdate inspectorUpdate(inspector_);
     inspector_->Clear();
@@ -273,4 +297,94 @@ QStringList TfrmInformer::ButtonCaptions() const
     for (const QPushButton *button : buttons_)
         captions << button->text();
     return captions;
+}
+
+// ---- the Annotator ------------------------------------------------------------
+
+void TfrmInformer::SetAnnotations(TAnnotationStore *store)
+{
+    CommitNote();
+    notesStore_ = store;
+    showNote(fileName_, block_);
+}
+
+void TfrmInformer::showNote(const std::string &fileName, const TBlock *block)
+{
+    noteTimer_->stop();
+    noteTyped_ = false;
+    noteTarget_ = {};
+    if (notesStore_ && block && block->Spec && !fileName.empty())
+        noteTarget_ = {notesStore_->ForFile(fileName), block->Offset, block->Spec->Tag};
+    showingNote_ = true;
+    edNote_->setPlainText(noteTarget_.Notes
+                              ? QString::fromStdString(noteTarget_.Notes->Note(noteTarget_.Offset, noteTarget_.Tag))
+                              : QString());
+    showingNote_ = false;
+    edNote_->setReadOnly(!noteTarget_.Notes);
+    edNote_->setPlaceholderText(noteTarget_.Notes ? QStringLiteral("Your note on this block") : QString());
+}
+
+void TfrmInformer::CommitNote()
+{
+    noteTimer_->stop();
+    if (!noteTyped_ || !noteTarget_.Notes)
+        return;
+    noteTyped_ = false;
+    try {
+        noteTarget_.Notes->SetNote(noteTarget_.Offset, noteTarget_.Tag, edNote_->toPlainText().toStdString());
+    } catch (const std::runtime_error &e) {
+        // The note stays with the others in memory and goes to disk with the
+        // next change.
+        informer_.Log().Error(Format("Cannot save the note: %s", {e.what()}));
+    }
+    emit NoteChanged();
+}
+
+void TfrmInformer::EditNote()
+{
+    show();
+    raise();
+    activateWindow();
+    cpAnnotator_->SetCollapsed(false);
+    edNote_->setFocus(Qt::OtherFocusReason);
+}
+
+bool TfrmInformer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == edNote_ && event->type() == QEvent::FocusOut)
+        CommitNote();
+    return TformChild::eventFilter(watched, event);
+}
+
+bool TfrmInformer::IsActionEnabled(int actionId) const
+{
+    if (edNote_->isReadOnly() || focusWidget() != edNote_)
+        return false;
+    const bool selection = edNote_->textCursor().hasSelection();
+    switch (actionId) {
+    case ActionID::EditUndo: return edNote_->document()->isUndoAvailable();
+    case ActionID::EditRedo: return edNote_->document()->isRedoAvailable();
+    case ActionID::EditCut:
+    case ActionID::EditCopy:
+    case ActionID::EditDelete: return selection;
+    case ActionID::EditPaste: return edNote_->canPaste();
+    case ActionID::EditSelectAll: return !edNote_->document()->isEmpty();
+    default: return false;
+    }
+}
+
+void TfrmInformer::ExecuteAction(int actionId)
+{
+    if (!IsActionEnabled(actionId))
+        return;
+    switch (actionId) {
+    case ActionID::EditUndo: edNote_->undo(); break;
+    case ActionID::EditRedo: edNote_->redo(); break;
+    case ActionID::EditCut: edNote_->cut(); break;
+    case ActionID::EditCopy: edNote_->copy(); break;
+    case ActionID::EditPaste: edNote_->paste(); break;
+    case ActionID::EditDelete: edNote_->textCursor().removeSelectedText(); break;
+    case ActionID::EditSelectAll: edNote_->selectAll(); break;
+    default: break;
+    }
 }

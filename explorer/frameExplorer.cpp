@@ -1,5 +1,6 @@
 #include "frameExplorer.h"
 
+#include "compExplorerFindBar.h"
 #include "frameExplorerPage.h"
 #include "uAnalyzer.h"
 #include "uErrors.h"
@@ -8,8 +9,12 @@
 #include "uFormat.h"
 #include "uStatus.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -31,14 +36,32 @@ QString dialogFilter(const std::string &pairs)
 
 TframeExplorer::TframeExplorer(TAnalyzer &analyzer, TSCUMMFileHandler &files, TStatus &status, const TLogger &log,
                                QWidget *parent)
-    : QWidget(parent), analyzer_(analyzer), files_(files), status_(status), log_(log), pages_(new QTabWidget(this))
+    : QWidget(parent), analyzer_(analyzer), files_(files), status_(status), log_(log), pages_(new QTabWidget(this)),
+      findBar_(new TExplorerFindBar(this)), searchBudget_(TBlockSearch::kDefaultBudget)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     layout->addWidget(pages_);
+    layout->addWidget(findBar_);
     pages_->setObjectName(QStringLiteral("PageControl"));
     pages_->setDocumentMode(true);
     connect(pages_, &QTabWidget::currentChanged, this, [this](int) { updateWindow(); });
+
+    findBar_->hide();
+    connect(findBar_, &TExplorerFindBar::FindRequested, this,
+            [this](const QString &text, bool backward) { Find(text, backward); });
+    connect(findBar_, &TExplorerFindBar::Closed, this, [this] {
+        if (QTreeView *tree = CurrentTree())
+            tree->setFocus();
+    });
+    // Search Again (F3) is the main menu's; its way back belongs here.
+    auto *findPrevious = new QAction(QStringLiteral("Find Previous"), this);
+    findPrevious->setObjectName(QStringLiteral("actnFindPrevious"));
+    findPrevious->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    findPrevious->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(findPrevious, &QAction::triggered, this, [this] { FindAgain(true); });
+    addAction(findPrevious);
 }
 
 TframeExplorer::~TframeExplorer()
@@ -77,6 +100,7 @@ void TframeExplorer::AddFile(const QString &fileName)
     BeginUpdate();
     auto *page = new TframeExplorerPage(analyzer_, files_, status_, log_);
     page->setObjectName(QString::fromStdString(Format("Explorer%d", {nextId_++})));
+    page->SetAnnotationStore(notes_);
     try {
         page->LoadFile(fileName.toStdString());
     } catch (...) {
@@ -85,6 +109,15 @@ void TframeExplorer::AddFile(const QString &fileName)
         throw;
     }
     connect(page, &TframeExplorerPage::BlockSelected, this, &TframeExplorer::pageSelected);
+    connect(page, &TframeExplorerPage::BlockMenuRequested, this, [this](TframeExplorerPage *from, const QPoint &where) {
+        if (from == CurrentPage())
+            if (QMenu *menu = BlockMenu())
+                menu->popup(where);
+    });
+    connect(page, &TframeExplorerPage::BlockOpenRequested, this, [this](TframeExplorerPage *from) {
+        if (from == CurrentPage())
+            OpenFocusedBlock();
+    });
     panes_[fileName.toStdString()] = page;
     const int tab = pages_->addTab(page, fileNamePart(fileName));
     pages_->setTabToolTip(tab, fileName);
@@ -99,6 +132,8 @@ void TframeExplorer::RemoveFile(const QString &fileName)
         return;
     BeginUpdate();
     panes_.erase(fileName.toStdString());
+    if (pending_.Page == page)
+        pending_ = {};
     removePage(page);
     EndUpdate();
 }
@@ -200,6 +235,10 @@ void TframeExplorer::pageSelected(TframeExplorerPage *page, TBlock *block)
 bool TframeExplorer::IsActionEnabled(int actionId) const
 {
     switch (actionId) {
+    case ActionID::SearchFind:
+        return CurrentPage() != nullptr;
+    case ActionID::SearchAgain:
+        return CurrentPage() && !findBar_->Text().trimmed().isEmpty();
     case ActionID::ToolsHexViewer:
         return hexViewer_ && FocusedBlock();
     case ActionID::ToolsFileDump:
@@ -213,10 +252,13 @@ void TframeExplorer::ExecuteAction(int actionId)
 {
     if (!IsActionEnabled(actionId))
         return;
-    if (actionId == ActionID::ToolsHexViewer)
-        hexViewer_(CurrentFileName(), FocusedBlock());
-    else if (actionId == ActionID::ToolsFileDump)
-        dumpFile();
+    switch (actionId) {
+    case ActionID::SearchFind: ShowFindBar(); break;
+    case ActionID::SearchAgain: FindAgain(false); break;
+    case ActionID::ToolsHexViewer: hexViewer_(CurrentFileName(), FocusedBlock()); break;
+    case ActionID::ToolsFileDump: dumpFile(); break;
+    default: break;
+    }
 }
 
 bool TframeExplorer::BringToFrontAfterAction(int actionId) const
@@ -256,4 +298,119 @@ bool TframeExplorer::DumpFocusedBlock(const QString &destination)
         return false;
     files_.SaveBlock(destination.toStdString(), CurrentFileName().toStdString(), *block);
     return true;
+}
+
+void TframeExplorer::NotesChanged()
+{
+    for (auto &[name, page] : panes_)
+        page->Tree()->viewport()->update();
+}
+
+void TframeExplorer::ShowFindBar() { findBar_->Open(); }
+
+bool TframeExplorer::FindAgain(bool backward) { return Find(findBar_->Text(), backward); }
+
+bool TframeExplorer::Find(const QString &text, bool backward)
+{
+    TframeExplorerPage *page = CurrentPage();
+    const TBlockQuery query(text);
+    if (!page || query.IsEmpty())
+        return false;
+    if (findBar_->Text() != text)
+        findBar_->SetText(text);
+    // An exhausted walk goes on where it stopped while nothing moved.
+    TSearchCursor resume;
+    const QPersistentModelIndex from(page->Tree()->currentIndex());
+    if (pending_.Cursor.IsSet() && pending_.Text == query.Text() && pending_.Backward == backward &&
+        pending_.Page == page && pending_.From == from)
+        resume = pending_.Cursor;
+    pending_ = {};
+    const TBlockSearchResult result = page->Find(query, backward, searchBudget_, resume);
+    QString outcome;
+    if (!result.Problem.isEmpty()) {
+        outcome = result.Problem;
+    } else if (result.Found.isValid()) {
+        if (result.Wrapped)
+            outcome = backward ? QStringLiteral("Passed the top, went on from the bottom")
+                               : QStringLiteral("Passed the end, went on from the top");
+    } else if (result.Exhausted) {
+        pending_ = {query.Text(), backward, page, QPersistentModelIndex(page->Tree()->currentIndex()), result.Resume};
+        outcome = QString::fromStdString(
+            Format("Not found in the next %d blocks; Search Again goes on", {result.Visited}));
+    } else {
+        outcome = QString::fromStdString(Format("\"%s\" not found", {query.Text().toStdString()}));
+    }
+    findBar_->SetResult(outcome);
+    return result.Found.isValid();
+}
+
+QMenu *TframeExplorer::BlockMenu()
+{
+    TframeExplorerPage *page = CurrentPage();
+    TBlock *block = FocusedBlock();
+    if (!page || !block)
+        return nullptr;
+    if (blockMenu_)
+        blockMenu_->deleteLater();
+    blockMenu_ = new QMenu(this);
+    blockMenu_->setObjectName(QStringLiteral("pmBlock"));
+    const QString fileName = CurrentFileName();
+    const std::vector<TBlockCommand> commands =
+        blockCommands_ ? blockCommands_(fileName, *block) : std::vector<TBlockCommand>();
+    for (size_t i = 0; i < commands.size(); ++i) {
+        QAction *action = blockMenu_->addAction(commands[i].Caption, this, [this, i] { runBlockCommand(i); });
+        if (!commands[i].IsSaver && !blockMenu_->defaultAction())
+            blockMenu_->setDefaultAction(action);  // what Enter and a double-click do
+    }
+    blockMenu_->addSeparator();
+    if (hexViewer_)
+        blockMenu_->addAction(QStringLiteral("&Hex Viewer..."), this,
+                              [this] { ExecuteAction(ActionID::ToolsHexViewer); });
+    blockMenu_->addAction(QStringLiteral("File &Dump..."), this, [this] { ExecuteAction(ActionID::ToolsFileDump); });
+    blockMenu_->addSeparator();
+    if (addBookmark_)
+        blockMenu_->addAction(QStringLiteral("Add &Bookmark..."), this, [this] { addBookmark_(); });
+    if (editNote_)
+        blockMenu_->addAction(QStringLiteral("Edit &Note..."), this, [this] { editNote_(); });
+    blockMenu_->addSeparator();
+    blockMenu_->addAction(QStringLiteral("Copy &Offset"), this, [this] {
+        if (TBlock *focused = FocusedBlock())
+            copyToClipboard(QString::number(focused->Offset));
+    });
+    blockMenu_->addAction(QStringLiteral("Copy &Path"), this, [this] {
+        if (TframeExplorerPage *current = CurrentPage())
+            copyToClipboard(current->BlockPath(current->Tree()->currentIndex()));
+    });
+    return blockMenu_;
+}
+
+void TframeExplorer::runBlockCommand(size_t index)
+{
+    // Made again for the block focused now: the menu's block may have gone
+    // meanwhile.
+    TBlock *block = FocusedBlock();
+    if (!block || !blockCommands_)
+        return;
+    const std::vector<TBlockCommand> commands = blockCommands_(CurrentFileName(), *block);
+    if (index < commands.size() && commands[index].Run)
+        commands[index].Run();
+}
+
+bool TframeExplorer::OpenFocusedBlock()
+{
+    TBlock *block = FocusedBlock();
+    if (!block || !blockCommands_)
+        return false;
+    for (const TBlockCommand &command : blockCommands_(CurrentFileName(), *block))
+        if (!command.IsSaver && command.Run) {
+            command.Run();
+            return true;
+        }
+    return false;
+}
+
+void TframeExplorer::copyToClipboard(const QString &text)
+{
+    if (QClipboard *clipboard = QGuiApplication::clipboard())
+        clipboard->setText(text);
 }
