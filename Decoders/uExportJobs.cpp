@@ -150,7 +150,7 @@ private:
     // game's tables).
     std::string objectName(const TObjectInfo &object) const
     {
-        if (!object.Name.empty())
+        if (!object.Name.empty() || object.ObjectID < 0)
             return object.Name;
         const TResourceIndex &index = ResourceIndexOf(session_.Analyzer(), fileName_);
         const auto place = index.Locate({TResourceKind::Object, object.ObjectID, -1});
@@ -162,7 +162,12 @@ private:
         TUniqueNames names;
         for (int32_t k = 0; k < int32_t(contents.Objects.size()); ++k) {
             const TObjectInfo &object = contents.Objects[size_t(k)];
-            const std::string stem = NumberedName(object.ObjectID, objectName(object));
+            // An object whose header gives no number goes by its name, else
+            // by its place among the room's objects.
+            const std::string name = objectName(object);
+            const std::string stem = object.ObjectID >= 0 ? NumberedName(object.ObjectID, name)
+                                     : name.empty()       ? "object-" + std::to_string(k)
+                                                          : SafeFileName(name);
             for (int32_t j = 0; j < object.ImageCount; ++j)
                 output(inFolder("objects/" + names.Claim({}, stem + "-" + std::to_string(j), ".png")), &decoder,
                        [&](const std::string &path) {

@@ -5,6 +5,7 @@
 #include "aviReadBack.h"
 #include "cliRunner.h"
 #include "fixtureBuilders.h"
+#include "gameFixtures.h"
 #include "scratchFolder.h"
 #include "smushEncoder.h"
 
@@ -117,6 +118,37 @@ TEST_F(CliExportAll, LaysTheRoadGameOutByItsNumbersAndListsEveryFile)
     for (const auto &[path, bytes] : files) {
         ASSERT_EQ(1u, items.count(path)) << path;
         EXPECT_EQ(std::to_string(bytes.size()), items.at(path).Bytes) << path;
+    }
+}
+
+// The small games of every generation whose tables number their blocks:
+// their blocks are no real pictures or costumes, but the names are the
+// games' numbers.
+TEST(CliExportAllGenerations, NamesTheOutputsByTheGamesNumbers)
+{
+    struct TCase {
+        const char *Resource, *Index;
+        Game Made;
+        std::vector<std::string> Paths;
+    };
+    const std::vector<std::string> chunked = {
+        "rooms/003-lab/scripts/local-200.txt", "rooms/003-lab/scripts/entry.txt", "rooms/003-lab/scripts/exit.txt",
+        "rooms/003-lab/scripts/object-086-verbs.txt", "rooms/007-hall/scripts/local-201.txt",
+        "rooms/007-hall/scripts/object-090-verbs.txt", "scripts/005.txt", "scripts/042.txt", "scripts/043.txt"};
+    const TCase cases[] = {
+        {"game.001", "game.000", ChunkedGame(5), chunked},
+        {"game.la1", "game.la0", ChunkedGame(8), chunked},
+        {"03.lfl", "00.lfl", EarlyGame(), {"rooms/003/scripts/entry.txt", "rooms/003/scripts/exit.txt", "scripts/042.txt"}},
+    };
+    for (const TCase &c : cases) {
+        ScratchFolder scratch;
+        WriteFile(scratch.File(c.Resource), c.Made.Resource);
+        WriteFile(scratch.File(c.Index), c.Made.Index);
+        const CliResult r = RunCliProgram({"export-all", scratch.File(c.Resource), "-o", scratch.File("out")});
+        EXPECT_EQ(2, r.Status) << c.Resource << ": " << r.Err;  // pictures and costumes that are none
+        const TFolder files = readFolder(scratch.File("out/") + c.Resource);
+        for (const std::string &path : c.Paths)
+            EXPECT_EQ(1u, files.count(path)) << c.Resource << ": " << path;
     }
 }
 
