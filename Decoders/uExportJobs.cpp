@@ -108,7 +108,6 @@ private:
         result_.Outputs.push_back(std::move(out));
     }
 
-
     bool wanted(TExportKind kind) const { return options_.Kinds.test(size_t(kind)); }
 
     void room()
