@@ -7,6 +7,7 @@
 #include "decoderBoxes.h"
 #include "decoderClassicCostume.h"
 #include "decoderFontGlyphs.h"
+#include "decoderGameTexts.h"
 #include "decoderGlyphSheet.h"
 #include "decoderGZip.h"
 #include "decoderLua.h"
@@ -40,6 +41,11 @@ std::unique_ptr<TDecoder> make(const TDecoderContext &context)
 
 #define DV_DECODER(Class) #Class, make<Class>
 
+// The blocks of script code: global, local, entry and exit scripts and the
+// objects' verbs of every generation.
+const std::vector<uint8_t> kScriptTypes = {btSCRP,  btENCD,  btEXCD,  btLSCR,   btVERB,   btOldSC,  btOldLS, btOldEN,
+                                           btOldEX, btOldOC, btV1SCRP, btV1ENCD, btV1EXCD, btV1OBCD};
+
 } // namespace
 
 // A decoder class joins by one line at its place here. The order decides what
@@ -52,8 +58,8 @@ const std::vector<TDecoderRegistration> &DecoderRegistrations()
          {btDotCOS, btDotANIM, btDotCSV, btDotS, btDotSET, btDotSLB, btDotSUR, btDotTXT, btDot3DO}},
         {DV_DECODER(TLuaDecompiler), {btDotLUA}},
         {DV_DECODER(TLuaDecoder), {btDotLUA}},
-        {DV_DECODER(TSCUMMDecompiler), {btSCRP, btENCD, btEXCD, btLSCR, btVERB, btV1SCRP, btV1ENCD, btV1EXCD}},
-        {DV_DECODER(TSCUMMDecoder), {btSCRP, btENCD, btEXCD, btLSCR, btVERB, btV1SCRP, btV1ENCD, btV1EXCD}},
+        {DV_DECODER(TSCUMMDecompiler), kScriptTypes},
+        {DV_DECODER(TSCUMMDecoder), kScriptTypes},
         {DV_DECODER(TAKSQDisassembler), {btAKSQ}},
         {DV_DECODER(TMCMPDecoder), {btMCMP}},
         {DV_DECODER(TBMDecoder), {btDotBM, btBM}},
@@ -83,6 +89,8 @@ const std::vector<TDecoderRegistration> &DecoderRegistrations()
         {DV_DECODER(TWaveDecoder), {btRIFF, btDotWAV, btDotAIF}},
         {DV_DECODER(TiMUSEDecoder), {btiMUS, btRIFF, btMCMP, btCOMP, btDotIMU, btDotIMC, btDotIMX, btDotWAV}},
         {DV_DECODER(TSMUSHSoundDecoder), {btANIM, btSANM}},
+        {DV_DECODER(TGameTextsDecoder),
+         {btLECF, btLFLF, btOldLE, btOldLF, btOldRO, btV1ROOM, btLABN, btLB83, btDotLUA}},
     };
     return table;
 }

@@ -4,8 +4,7 @@
 // the tables, identifying what the first two expansions of the tree show,
 // and listing those same levels.
 #include "benchLargeGame.h"
-#include "uAnalyzer.h"
-#include "uFileHandler.h"
+#include "benchOpenedFile.h"
 #include "uResourceIndex.h"
 
 #include <benchmark/benchmark.h>
@@ -22,16 +21,8 @@ const TLargeGameFiles &largeGame()
 }
 
 // The large game opened afresh: nothing worked out about it yet.
-struct TFreshFile {
-    TLogger Log;
-    TSCUMMFileHandler Files;
-    TAnalyzer Analyzer{Files, Log};
-
-    TFreshFile()
-    {
-        Files.OpenFile(largeGame().Path);
-        Analyzer.SetFile(largeGame().Path);
-    }
+struct TFreshFile : TBenchOpenedFile {
+    TFreshFile() : TBenchOpenedFile(largeGame().Path) {}
     const TResourceIndex &Resources() { return ResourceIndexOf(Analyzer, largeGame().Path); }
 };
 

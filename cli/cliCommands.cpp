@@ -47,6 +47,11 @@ const std::vector<TCliCommand> &CliCommands()
          RunExportAllCommand},
         {"inspect", "FILE BLOCK [--decoder NAME] [--json] [--game-version N]",
          "what the decoder reads of the block, as label: value lines or as JSON", RunInspectCommand},
+        {"strings", "FILE... [--format tsv|po] [-o OUT] [--game-version N]",
+         "write every text of the game files with its place: the scripts' messages, object names, room\n"
+         "      names, the string constants of compiled Lua; TSV (file, room, resource, block, offset, kind,\n"
+         "      text) or a PO file for translators' tools; control codes as \\255\\003 and the like",
+         RunStringsCommand},
         {"codecs", "[--json] [--rate HZ] [--channels N]",
          "list the video compressors and audio formats an AVI export can use", RunCodecsCommand},
     };

@@ -36,3 +36,4 @@ int RunExportAllCommand(const std::vector<std::string> &words, TCliIO &io);
 int RunCodecsCommand(const std::vector<std::string> &words, TCliIO &io);
 int RunInspectCommand(const std::vector<std::string> &words, TCliIO &io);
 int RunNoteCommand(const std::vector<std::string> &words, TCliIO &io);
+int RunStringsCommand(const std::vector<std::string> &words, TCliIO &io);

@@ -59,6 +59,35 @@ TEST_F(CliTest, TreeAsJson)
               r.Out);
 }
 
+TEST_F(CliTest, TreeEscapesNamesThatWouldBreakALineOrAColumn)
+{
+    struct TCase {
+        std::string Name, Text, Json;
+    };
+    const TCase cases[] = {
+        {"plain.txt", "plain.txt", "plain.txt"},
+        {"tab\there", "tab\\there", "tab\\there"},
+        {"new\nline\r", "new\\nline\\r", "new\\nline\\r"},
+        {"back\\slash", "back\\\\slash", "back\\\\slash"},
+        {"quote\"d", "quote\"d", "quote\\\"d"},
+        {"esc\x1b del\x7f", "esc\\x1b del\\x7f", "esc\\u001b del\\u007f"},
+        {"caf\xe9", "caf\xe9", "caf\\u00e9"},
+    };
+    std::vector<BundleEntry> entries;
+    for (const TCase &c : cases)
+        entries.push_back({c.Name, Text("hi")});
+    const std::string bundle = scratch.File("names.lab");
+    WriteFile(bundle, LongNameBundle(entries, false));
+    const CliResult text = RunCliProgram({"tree", bundle});
+    ASSERT_EQ(0, text.Status) << text.Err;
+    const CliResult json = RunCliProgram({"tree", bundle, "--json"});
+    ASSERT_EQ(0, json.Status) << json.Err;
+    for (const TCase &c : cases) {
+        EXPECT_NE(std::string::npos, text.Out.find("\n  " + c.Text + "\t")) << text.Out;
+        EXPECT_NE(std::string::npos, json.Out.find("\"name\": \"" + c.Json + "\", \"offset\"")) << json.Out;
+    }
+}
+
 TEST_F(CliTest, FindPrintsOffsets)
 {
     CliResult first = RunCliProgram({"find", resource, "SMAP"});

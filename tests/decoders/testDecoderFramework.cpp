@@ -199,7 +199,7 @@ TEST(DecoderTable, RegisteredClassesKeepTheProgramOrder)
         // Classes beyond the program's numbered rows come after them.
         "TClassicCostumeDecoder", "TFontGlyphDecoder", "TGlyphSheetDecoder", "TSCUMMFontDecoder",
         "TSoundListDecoder", "TCreativeVoiceDecoder", "TMIDIDecoder", "TWaveDecoder", "TiMUSEDecoder",
-        "TSMUSHSoundDecoder"};
+        "TSMUSHSoundDecoder", "TGameTextsDecoder"};
     size_t next = 0;
     for (const TDecoderRegistration &line : DecoderRegistrations()) {
         if (!line.Registered)
@@ -261,7 +261,7 @@ TEST(DecoderTable, ChunksOfferByTypeAndContents)
         std::initializer_list<int> Path;
         const char *Tag;
         std::vector<std::string> Names;
-    } cases[] = {{{0}, "LECF", {}},
+    } cases[] = {{{0}, "LECF", {"Texts"}},
                  {{1, 0}, "AHDR", {"Initial Video Palette"}},
                  {{2, 0}, "AHDR", {}},
                  {{3}, "CLUT", {"Palette"}}};

@@ -299,7 +299,7 @@ TEST_F(InformerRealDataTest, RoadRoomHeaderShowsItsSize)
     EXPECT_TRUE(env.Env.Errors.empty());
 }
 
-TEST_F(InformerRealDataTest, FileBlockWithoutDecoderOrScriptShowsOnlyWhatItIsToTheGame)
+TEST_F(InformerRealDataTest, RoomContainerOffersItsTextsAndShowsWhatItIsToTheGame)
 {
     REQUIRE_SHARED_FILE(path, "scumm6-road/scummc6.001");
     TInformerEnv env;
@@ -308,7 +308,7 @@ TEST_F(InformerRealDataTest, FileBlockWithoutDecoderOrScriptShowsOnlyWhatItIsToT
     ASSERT_TRUE(env.Env.Explorer.GotoBlock(QString::fromStdString(path), 27, QStringLiteral("LFLF")));
     EXPECT_EQ(env.Window->TypeText(), "LFLF");
     EXPECT_EQ(env.Window->SizeText(), "82997 (0x00014435)");
-    EXPECT_TRUE(env.Window->ButtonCaptions().isEmpty());
+    EXPECT_EQ(env.Window->ButtonCaptions(), QStringList({"View Texts"}));
     EXPECT_EQ(InspectorRows(*env.Window), QStringList({"Resource=room", "Number=2"}));
 }
 
