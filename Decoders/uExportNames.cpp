@@ -2,6 +2,7 @@
 
 #include "uErrors.h"
 
+#include <algorithm>
 #include <filesystem>
 
 std::string SafeFileName(std::string_view text)
@@ -37,8 +38,12 @@ std::string TUniqueNames::Claim(const std::string &folder, const std::string &st
 {
     std::set<std::string> &names = claimed_[folder];
     std::string name = stem + extension;
-    for (int n = 2; !names.insert(name).second; ++n)
-        name = stem + "~" + std::to_string(n) + extension;
+    // Where the numbering of this name goes on: thousands of entries of one
+    // name cost one try each, not one per name before them.
+    int &next = next_[folder][name];
+    next = std::max(next, 2);
+    while (!names.insert(name).second)
+        name = stem + "~" + std::to_string(next++) + extension;
     return name;
 }
 

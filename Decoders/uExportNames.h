@@ -32,6 +32,7 @@ public:
 
 private:
     std::map<std::string, std::set<std::string>> claimed_;
+    std::map<std::string, std::map<std::string, int>> next_;  // per folder and name: the next number to try
 };
 
 // Joins a relative path of safe components ("rooms/012-lab/room.png") to a
