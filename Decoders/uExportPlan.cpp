@@ -218,18 +218,22 @@ private:
         std::string folder = place.RoomFolder.empty() ? "scripts" : place.RoomFolder + "/scripts", name;
         switch (block.Spec->Index) {
         case btSCRP:
+        case btOldSC:
         case btV1SCRP:
             folder = "scripts";
             name = id.Kind == TResourceKind::Script ? NumberedName(id.Number) : offsetName(block);
             break;
         case btLSCR:
+        case btOldLS:
             name = "local-" + (id.Kind == TResourceKind::LocalScript ? std::to_string(id.Number) : offsetName(block));
             break;
         case btENCD:
+        case btOldEN:
         case btV1ENCD:
             name = "entry";
             break;
         case btEXCD:
+        case btOldEX:
         case btV1EXCD:
             name = "exit";
             break;
@@ -245,6 +249,12 @@ private:
             name = "object-" + offsetName(block) + "-verbs";
             break;
         }
+        case btOldOC:
+        case btV1OBCD:
+            // The early games' object code holds its verbs itself.
+            name = "object-" + (id.Kind == TResourceKind::Object ? NumberedName(id.Number) : offsetName(block)) +
+                   "-verbs";
+            break;
         default:
             name = id.IsKnown() ? SafeFileName(ResourceNumberText(id)) : offsetName(block);
         }

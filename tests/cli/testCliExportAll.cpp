@@ -139,6 +139,11 @@ TEST(CliExportAllGenerations, NamesTheOutputsByTheGamesNumbers)
         {"game.001", "game.000", ChunkedGame(5), chunked},
         {"game.la1", "game.la0", ChunkedGame(8), chunked},
         {"03.lfl", "00.lfl", EarlyGame(), {"rooms/003/scripts/entry.txt", "rooms/003/scripts/exit.txt", "scripts/042.txt"}},
+        // The two-letter blocks of version 4: global scripts beside the rooms, local ones in their room.
+        {"DISK01.LEC", "000.LFL", LecGame(),
+         {"rooms/003-lab/scripts/local-200.txt", "rooms/003-lab/scripts/entry.txt",
+          "rooms/003-lab/scripts/exit.txt", "rooms/003-lab/scripts/object-086-verbs.txt",
+          "rooms/007-hall/scripts/object-090-verbs.txt", "scripts/042.txt"}},
     };
     for (const TCase &c : cases) {
         ScratchFolder scratch;
