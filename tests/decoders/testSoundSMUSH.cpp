@@ -20,6 +20,8 @@ using namespace soundfix;
 
 namespace {
 
+using fixtures::smush::TrackChunk;
+
 // A picture of 320 x 200 in one colour, run-length coded.
 Bytes plainPicture()
 {
@@ -29,24 +31,14 @@ Bytes plainPicture()
     return fixtures::ChunkContents("FOBJ", Concat({U16LE(1), U16LE(0), U16LE(0), U16LE(320), U16LE(200), U32LE(0), data}));
 }
 
-Bytes trackChunk(uint16_t track, uint16_t index, const Bytes &samples)
-{
-    const Bytes header = Concat({U16LE(track), U16LE(index), U16LE(3), U16LE(0), Bytes{127, 0}});
-    if (index > 0)
-        return fixtures::ChunkContents("PSAD", Concat({header, samples}));
-    const Bytes saud = Concat({fixtures::ChunkContents("STRK", Bytes(14, 0)), Text("SDAT"),
-                               U32BE(uint32_t(samples.size())), samples});
-    return fixtures::ChunkContents("PSAD", Concat({header, fixtures::ChunkContents("SAUD", saud)}));
-}
-
 // Three frames: track 1 of 3000 samples of +16 over two frames, track 2 of
 // 1000 samples of -16 in the first.
 Bytes trackVideo()
 {
     const Bytes header = fixtures::ChunkContents("AHDR", Concat({U16LE(2), U16LE(3), U16LE(0), Bytes(768, 0), Bytes(20, 0)}));
     const Bytes frame0 = fixtures::ChunkContents(
-        "FRME", Concat({plainPicture(), trackChunk(1, 0, Bytes(2000, 0x90)), trackChunk(2, 0, Bytes(1000, 0x70))}));
-    const Bytes frame1 = fixtures::ChunkContents("FRME", Concat({plainPicture(), trackChunk(1, 1, Bytes(1000, 0x90))}));
+        "FRME", Concat({plainPicture(), TrackChunk(1, 0, Bytes(2000, 0x90)), TrackChunk(2, 0, Bytes(1000, 0x70))}));
+    const Bytes frame1 = fixtures::ChunkContents("FRME", Concat({plainPicture(), TrackChunk(1, 1, Bytes(1000, 0x90))}));
     const Bytes frame2 = fixtures::ChunkContents("FRME", plainPicture());
     return fixtures::ChunkContents("ANIM", Concat({header, frame0, frame1, frame2}));
 }
