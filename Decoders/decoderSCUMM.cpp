@@ -212,6 +212,9 @@ void TSCUMMDecoder::WriteVerbTable(bool listing)
     }
     if (listing && FVerbs.Ended)
         write(FVerbs.EndRow, FVerbs.EndSize, "end of the verb table");
+    // An object without verbs would otherwise decompile to no text at all.
+    if (!listing && FVerbs.Ended && FVerbs.Entries.empty())
+        write(FVerbs.EndRow, FVerbs.EndSize, "; no verbs");
     if (!odd.empty() && warnedVerbTables_.Add(FFileName, FBlock ? FBlock->Offset : 0))
         for (const std::string &entry : odd)
             warn("entry point of " + entry);

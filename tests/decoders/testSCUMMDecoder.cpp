@@ -192,3 +192,15 @@ TEST(SCUMMDecoder, DecompiledVerbsNameTheVerbOfEachEntryPoint)
                                    "{\"verb\":3,\"offset\":200},{\"verb\":4,\"offset\":24},"
                                    "{\"verb\":5,\"offset\":26}]");
 }
+
+TEST(SCUMMDecoder, AnObjectWithoutVerbsSaysSoInBothTexts)
+{
+    TOpenFile tentacle("tentacle.001", Chunk("LECF", Chunk("LFLF", Chunk("ROOM", Chunk("OBCD", Chunk("VERB", {0x00}))))));
+    EXPECT_EQ(decode(tentacle, "VERB"),
+              (std::vector<std::string>{"000008  00                          end of the verb table"}));
+    TSCUMMDecompiler decompiler(tentacle.Context());
+    std::vector<std::string> lines;
+    decompiler.Decode(tentacle.Path(), *tentacle.Find("VERB"), lines);
+    EXPECT_EQ(lines, (std::vector<std::string>{"00000008 ; no verbs"}));
+    EXPECT_TRUE(tentacle.Warnings().empty());
+}
