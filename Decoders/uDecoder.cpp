@@ -165,6 +165,11 @@ std::string TBinaryDecoder::GetDisplayName(TBlock &)
 
 void TBinaryDecoder::Decode(const std::string &, TBlock &, TStream &) {}
 
+std::string TBinaryDecoder::GetFileExtension(const std::string &, TBlock &)
+{
+    return std::string();
+}
+
 std::string TVideoDecoder::GetDisplayName(TBlock &)
 {
     return "Video";

@@ -123,6 +123,9 @@ public:
 
     // Default: writes nothing.
     virtual void Decode(const std::string &fileName, TBlock &block, TStream &target);
+    // The extension, with its period, of a file of what Decode writes
+    // (".png"); empty (the default) when the block's own name says it.
+    virtual std::string GetFileExtension(const std::string &fileName, TBlock &block);
 };
 
 // What the next frame of an open video is decoded against (the codecs'

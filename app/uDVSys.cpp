@@ -4,6 +4,8 @@
 #include "uAnalyzer.h"
 #include "uAnnotations.h"
 #include "uBookmarker.h"
+#include "decoderCommonImage.h"
+#include "uBlockNames.h"
 #include "uDecoderTable.h"
 #include "uErrors.h"
 #include "uExceptionShower.h"
@@ -157,11 +159,16 @@ void TDVSys::Start(TDVSysWiring wiring)
     viewerEnvironment.MultipleBlocks = [this] { return preferences_->MultiBlocks; };
     viewerEnvironment.DialogParent = wiring.MainWindow;
     viewerEnvironment.Files = files_.get();
+    viewerEnvironment.ReportDone = wiring.ShowMessage;
+    viewerEnvironment.Identify = [this](const QString &fileName, const TBlock &block) {
+        return IdentifyBlock(*files_, fileName.toStdString(), block, *logger_);
+    };
     viewers_ = std::make_unique<TViewerSet>(viewerEnvironment);
     ready(StartSteps::ViewerManager);
 
     ShowSplashProgress(QString::fromLatin1(StartSteps::DecoderManager));
-    decoders_ = std::make_unique<TDecoderSet>(TDecoderContext{*files_, *analyzer_, *logger_, &status_});
+    decoders_ =
+        std::make_unique<TDecoderSet>(TDecoderContext{*files_, *analyzer_, *logger_, &status_}, CommonImageDecoders());
     viewers_->Manager().SetDecoders(&decoders_->Manager());
     ready(StartSteps::DecoderManager);
 

@@ -44,6 +44,8 @@ struct TDVSysWiring {
     std::function<void(const QString &bookmarkFile)> OnBookmarkJump;
     std::function<void(const QString &bookmarkFile)> OnBookmarkAdd;
     std::function<void()> OnBookmarksMenuOpening;
+    // Puts a message into the status line (a finished save says so).
+    std::function<void(const QString &message)> ShowMessage;
     // The folder of the user's notes; the data folder's "Annot" when empty.
     QString AnnotationFolder;
     // Called after each subsystem is created, for windows that join it.

@@ -108,6 +108,14 @@ struct TResourcePlace {
     uint8_t Type = 0;     // the block's type number (TBlockSpec::Index)
 };
 
+// Where the index file names a room.
+struct TRoomNamePlace {
+    std::string Name;
+    std::string IndexFile;  // its path
+    int64_t Block = 0;      // the block of the room names in it
+    int64_t Position = 0;   // the name's first byte in it
+};
+
 class TResourceIndex {
 public:
     // Works the identification out for an open file: prefer ResourceIndexOf,
@@ -134,6 +142,9 @@ public:
     // (its container and its room block), an object as its code and, where
     // it has one, its image.
     const std::vector<TResourcePlace> &Resources() const;
+
+    // The name the index gives a room, and where; none when it gives none.
+    std::optional<TRoomNamePlace> RoomName(int32_t room) const;
 
     // The game version the identification worked with (0: not known).
     uint8_t GameVersion() const;

@@ -8,13 +8,14 @@
 #include <algorithm>
 #include <iterator>
 
-TResourceTables::TRoom TResourceTables::TRoom::WholeFile(const TBlock &roomBlock, int64_t fileSize, std::string name)
+TResourceTables::TRoom TResourceTables::TRoom::WholeFile(const TBlock &roomBlock, int64_t fileSize, TRoomName name)
 {
     TRoom room;
     room.Offset = roomBlock.Offset;
     room.Type = roomBlock.Spec->Index;
     room.End = fileSize;
-    room.Name = std::move(name);
+    room.Name = std::move(name.Name);
+    room.NamePosition = name.Position;
     return room;
 }
 
@@ -122,10 +123,10 @@ std::vector<TRoomOffset> ReadRoomOffsets(TResourceTables &tables, const TAnalyze
     return entries;
 }
 
-std::map<int32_t, std::string> ReadRoomNames(const TSCUMMFile &file, int64_t data, int64_t dataSize)
+std::map<int32_t, TRoomName> ReadRoomNames(const TSCUMMFile &file, int64_t data, int64_t dataSize)
 {
     constexpr int kNameLength = 9;
-    std::map<int32_t, std::string> names;
+    std::map<int32_t, TRoomName> names;
     for (int64_t position = data; position + 1 + kNameLength <= data + dataSize; position += 1 + kNameLength) {
         const int32_t room = file.ByteAt(position);
         if (room == 0)
@@ -134,7 +135,7 @@ std::map<int32_t, std::string> ReadRoomNames(const TSCUMMFile &file, int64_t dat
         for (char &c : name)
             c = char(c ^ 0xFF);
         name.resize(std::min(name.find('\0'), name.size()));
-        names[room] = name;
+        names[room] = {name, position + 1};
     }
     return names;
 }

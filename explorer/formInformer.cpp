@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int TitleHeight = 17;
@@ -32,6 +34,9 @@ constexpr int ValueLeft = 80;
 constexpr int FirstRowTop = 24;
 constexpr int RowStep = 16;
 constexpr int IconSize = 32;
+constexpr int IconMargin = 8;
+// Between the longest caption and the values.
+constexpr int CaptionGap = 6;
 // How long after the last key a note is saved by itself.
 constexpr int NoteSaveDelay = 1000;
 const QString NotAvailable = QStringLiteral("n/a");
@@ -97,11 +102,13 @@ TfrmInformer::~TfrmInformer()
 QWidget *TfrmInformer::createGeneralPage()
 {
     auto *page = new QWidget(cpGeneral_);
+    page->setObjectName(QStringLiteral("pnlGeneral"));
     page->setFixedHeight(GeneralHeight - TitleHeight);
     // The places of the rows count from the top of the panel, title included.
     // Caption and value of a row share its top, its height and its alignment,
     // so that their texts stand on one line.
-    auto addRow = [page](int row, const QString &caption, const char *name, int height, Qt::Alignment alignment) {
+    auto addRow = [this, page](int row, const QString &caption, const char *name, int height,
+                               Qt::Alignment alignment) {
         const int top = FirstRowTop - TitleHeight + row * RowStep;
         auto *captionLabel = new QLabel(caption, page);
         captionLabel->setGeometry(CaptionLeft, top, ValueLeft - CaptionLeft, height);
@@ -110,6 +117,7 @@ QWidget *TfrmInformer::createGeneralPage()
         value->setObjectName(QString::fromLatin1(name));
         value->setGeometry(ValueLeft, top, 150, height);
         value->setAlignment(alignment);
+        generalRows_.push_back({captionLabel, value});
         return value;
     };
     const Qt::Alignment oneLine = Qt::AlignLeft | Qt::AlignVCenter;
@@ -125,10 +133,30 @@ QWidget *TfrmInformer::createGeneralPage()
     icon_->setFixedSize(IconSize, IconSize);
     // The icon sits in the top right corner whatever the width.
     auto *corner = new QHBoxLayout(page);
-    corner->setContentsMargins(0, 4, 8, 0);
+    corner->setContentsMargins(0, 4, IconMargin, 0);
     corner->addStretch(1);
     corner->addWidget(icon_, 0, Qt::AlignTop);
+    page->installEventFilter(this);
     return page;
+}
+
+void TfrmInformer::layoutGeneral()
+{
+    if (generalRows_.empty())
+        return;
+    // The captions take the width of the longest one, and the values start
+    // a gap after it, so that neither is cut nor do they touch.
+    int widest = 0;
+    for (const TGeneralRow &row : generalRows_)
+        widest = std::max(widest, row.Caption->fontMetrics().horizontalAdvance(row.Caption->text()));
+    const int valueLeft = std::max(ValueLeft, CaptionLeft + widest + CaptionGap);
+    const QWidget *page = generalRows_.front().Caption->parentWidget();
+    const int valueWidth = std::max(0, page->width() - valueLeft - IconSize - 2 * IconMargin);
+    for (const TGeneralRow &row : generalRows_) {
+        const QRect caption = row.Caption->geometry();
+        row.Caption->setGeometry(CaptionLeft, caption.top(), valueLeft - CaptionLeft, caption.height());
+        row.Value->setGeometry(valueLeft, caption.top(), valueWidth, caption.height());
+    }
 }
 
 QWidget *TfrmInformer::createAnnotatorPage()
@@ -286,6 +314,14 @@ void TfrmInformer::ViewerButtonClick(int index)
     showBlock_(target.Handler, target.Decoder, *block_, QString::fromStdString(fileName_));
 }
 
+std::vector<std::pair<QLabel *, QLabel *>> TfrmInformer::GeneralRows() const
+{
+    std::vector<std::pair<QLabel *, QLabel *>> rows;
+    for (const TGeneralRow &row : generalRows_)
+        rows.emplace_back(row.Caption, row.Value);
+    return rows;
+}
+
 QString TfrmInformer::TypeText() const { return lbType_->text(); }
 QString TfrmInformer::OffsetText() const { return lbOffset_->text(); }
 QString TfrmInformer::SizeText() const { return lbSize_->text(); }
@@ -353,6 +389,9 @@ bool TfrmInformer::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == edNote_ && event->type() == QEvent::FocusOut)
         CommitNote();
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::FontChange) && !generalRows_.empty() &&
+        watched == generalRows_.front().Caption->parentWidget())
+        layoutGeneral();
     return TformChild::eventFilter(watched, event);
 }
 

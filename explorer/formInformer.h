@@ -73,6 +73,8 @@ public:
     const std::vector<QPushButton *> &ViewerButtons() const { return buttons_; }
     TDVInspector *Inspector() const { return inspector_; }
     QLabel *Icon() const { return icon_; }
+    // The General panel's rows: caption label and value label.
+    std::vector<std::pair<QLabel *, QLabel *>> GeneralRows() const;
     TCollPanel *GeneralPanel() const { return cpGeneral_; }
     TCollPanel *AnnotatorPanel() const { return cpAnnotator_; }
     TCollPanel *BlockSpecificPanel() const { return cpBlockSpecific_; }
@@ -94,6 +96,8 @@ private:
     };
 
     QWidget *createGeneralPage();
+    // Places the General panel's columns after the widest caption.
+    void layoutGeneral();
     QWidget *createAnnotatorPage();
     QWidget *createBlockSpecificPage();
     void showNote(const std::string &fileName, const TBlock *block);
@@ -110,6 +114,11 @@ private:
 
     TCollPanel *cpGeneral_, *cpAnnotator_, *cpBlockSpecific_;
     QLabel *lbType_, *lbOffset_, *lbSize_, *lbDescription_;
+    struct TGeneralRow {
+        QLabel *Caption;
+        QLabel *Value;
+    };
+    std::vector<TGeneralRow> generalRows_;
     QLabel *icon_;
     QScrollArea *sbBlockSpecific_;
     QWidget *bpViewerButtons_;
@@ -126,8 +135,8 @@ private:
         std::string Tag;
     };
     TAnnotationStore *notesStore_ = nullptr;
-    QPlainTextEdit *edNote_;
-    QTimer *noteTimer_;
+    QPlainTextEdit *edNote_ = nullptr;
+    QTimer *noteTimer_ = nullptr;
     TNoteTarget noteTarget_;
     bool noteTyped_ = false;
     bool showingNote_ = false;

@@ -7,6 +7,7 @@
 #include "uFileHandler.h"
 #include "uFileNameRules.h"
 #include "uFormat.h"
+#include "uPathTails.h"
 #include "uStatus.h"
 
 #include <QAction>
@@ -19,8 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString fileNamePart(const QString &path) { return QFileInfo(path).fileName(); }
 
 // "Name (*.a)|*.a|Other (*.*)|*.*" as the dialogs want it: "Name (*.a);;Other (*.*)".
 QString dialogFilter(const std::string &pairs)
@@ -119,8 +118,9 @@ void TframeExplorer::AddFile(const QString &fileName)
             OpenFocusedBlock();
     });
     panes_[fileName.toStdString()] = page;
-    const int tab = pages_->addTab(page, fileNamePart(fileName));
+    const int tab = pages_->addTab(page, QString());
     pages_->setTabToolTip(tab, fileName);
+    captionTabs();
     pages_->setCurrentIndex(tab);
     EndUpdate();
 }
@@ -135,7 +135,18 @@ void TframeExplorer::RemoveFile(const QString &fileName)
     if (pending_.Page == page)
         pending_ = {};
     removePage(page);
+    captionTabs();
     EndUpdate();
+}
+
+void TframeExplorer::captionTabs()
+{
+    QStringList paths;
+    for (int tab = 0; tab < pages_->count(); ++tab)
+        paths.append(pages_->tabToolTip(tab));
+    const QStringList captions = DistinctPathTails(paths);
+    for (int tab = 0; tab < pages_->count(); ++tab)
+        pages_->setTabText(tab, QString(captions[tab]).replace(u'&', QStringLiteral("&&")));
 }
 
 void TframeExplorer::removePage(TframeExplorerPage *page)
@@ -201,7 +212,7 @@ QString TframeExplorer::Caption() const
     const QString file = CurrentFileName();
     if (file.isEmpty())
         return QStringLiteral("Explorer");
-    const QString shown = fullPath_ ? file : fileNamePart(file);
+    const QString shown = fullPath_ ? file : QFileInfo(file).fileName();
     return QString::fromStdString(Format("Explorer - %s", {shown.toStdString()}));
 }
 
@@ -278,7 +289,8 @@ void TframeExplorer::dumpFile()
     TBlock *block = FocusedBlock();
     if (!block)
         return;
-    const QString offered = QString::fromStdString(DumpFileName(*block));
+    const QString offered = QString::fromStdString(
+        DumpFileName(IdentifyBlock(files_, CurrentFileName().toStdString(), *block, log_)));
     QString destination;
     if (askDumpName_) {
         destination = askDumpName_(offered);

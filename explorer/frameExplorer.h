@@ -133,6 +133,9 @@ signals:
 private:
     TframeExplorerPage *pageOf(const QString &fileName) const;
     void removePage(TframeExplorerPage *page);
+    // Each tab names its file, with as many folders as tell files of one
+    // name apart; its tooltip holds the full path.
+    void captionTabs();
     void updateWindow();
     void pageSelected(TframeExplorerPage *page, TBlock *block);
     void dumpFile();

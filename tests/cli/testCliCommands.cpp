@@ -466,3 +466,27 @@ TEST_F(CliTest, ExportsADecompiledRealScript)
     EXPECT_EQ(0u, source.find("00000008 var50 = 319\n"));
     EXPECT_EQ(std::string::npos, source.find("ERROR"));
 }
+
+TEST_F(CliTest, BundledPicturesExportAsThemselvesOrAsPng)
+{
+    const Bytes tga = TrueColourTga(3, 2);
+    const std::string bundle = scratch.File("pictures.lab");
+    WriteFile(bundle, LongNameBundle({{"arrow.tga", tga}, {"readme", Text("words\n")}}, false));
+    // Without a decoder named, the entry is written as it is.
+    const std::string same = scratch.File("arrow.tga");
+    CliResult r = RunCliProgram({"export", bundle, "LABN/arrow.tga", "-o", same});
+    ASSERT_EQ(0, r.Status) << r.Err;
+    EXPECT_EQ(readFile(same), tga);
+    // As a picture: a PNG with its opacity.
+    const std::string png = scratch.File("arrow.png");
+    r = RunCliProgram({"export", bundle, "LABN/arrow.tga", "--decoder", "TGA Image", "-o", png});
+    ASSERT_EQ(0, r.Status) << r.Err;
+    const Bytes written = readFile(png);
+    ASSERT_GT(written.size(), 26u);
+    EXPECT_EQ(written[25], 6) << "colour type RGBA";
+    r = RunCliProgram({"inspect", bundle, "LABN/arrow.tga", "--decoder", "TGA Image", "--json"});
+    EXPECT_NE(r.Out.find("\"width\":3,\"height\":2"), std::string::npos) << r.Out;
+    r = RunCliProgram({"info", bundle, "LABN/readme"});
+    EXPECT_NE(r.Out.find("View Text"), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find("Save Text File"), std::string::npos) << r.Out;
+}
