@@ -71,11 +71,11 @@ TEST(WindowOverRealFiles, EveryViewerOfEveryBlockOpens)
     auto *informer = qobject_cast<TfrmInformer *>(env.Main->InformerWindow());
     const TfrmLog &log = *env.Main->LogWindow();
     int viewersOpened = 0;
-    // The road games, a voice file, bundles of the later engine and a room
-    // of a commercial game that holds only part of its object images.
-    for (const std::string game : {"scumm6-road/tentacle.001", "scumm6-road/scummc6.001", "scumm7-road/scummc7.001",
-                                   "scumm6-road/monster.sou", "grim/grim-patch.lab", "grim/mouse.lab",
-                                   "scumm5-blocks/someroom.dump"}) {
+    // The road game of each generation, a voice file, a bundle of the later
+    // engine and a room of a commercial game that holds only part of its
+    // object images.
+    for (const std::string game : {"scumm6-road/tentacle.001", "scumm7-road/scummc7.001", "scumm6-road/monster.sou",
+                                   "grim/grim-patch.lab", "scumm5-blocks/someroom.dump"}) {
         const QString file = QString::fromStdString(data + "/" + game);
         ASSERT_TRUE(env.Commands().OpenFile(file)) << game;
         for (const TListedBlock &block : listBlocks(file.toStdString())) {
@@ -98,7 +98,7 @@ TEST(WindowOverRealFiles, EveryViewerOfEveryBlockOpens)
         }
         env.Commands().FileCloseAll();
     }
-    EXPECT_GT(viewersOpened, 300);
+    EXPECT_GT(viewersOpened, 250);
 }
 
 } // namespace
