@@ -137,6 +137,101 @@ struct CompPiece {
     Bytes Data;
 };
 
+// Bytes packed by the window packer of bundle codec 1 as literals only: a
+// flag bit 1 before each byte, sixteen to a little-endian word that comes
+// before the bytes it flags; then the end (flags 0 1, a copy of length
+// nibble 0 whose extra byte is 0).
+inline Bytes WindowPacked(const Bytes &bytes)
+{
+    Bytes out;
+    size_t word = 0;
+    int used = 16;
+    auto bit = [&](int value) {
+        if (used == 16) {
+            word = out.size();
+            out.insert(out.end(), {0, 0});
+            used = 0;
+        }
+        if (value)
+            out[word + size_t(used / 8)] |= uint8_t(1 << (used % 8));
+        ++used;
+    };
+    for (uint8_t b : bytes) {
+        bit(1);
+        // The reader takes the next flag word as soon as a word is used up.
+        if (used == 16)
+            bit(0), --used, out[word] = out[word];
+        out.push_back(b);
+    }
+    bit(0);
+    bit(1);
+    out.insert(out.end(), {0, 0, 0});
+    return out;
+}
+
+// What bundle codec 2 (one running sum) and codecs 3 to 12 (a running sum
+// from the third byte, then one from the second) turn back into bytes.
+inline Bytes Differences(const Bytes &bytes, int sums)
+{
+    Bytes out(bytes);
+    for (int pass = 0; pass < sums; ++pass) {
+        const size_t from = pass == 0 ? 1 : 2;  // the last sum taken comes off first
+        const Bytes before(out);
+        for (size_t i = before.size(); i-- > from;)
+            out[i] = uint8_t(before[i] - before[i - 1]);
+    }
+    return out;
+}
+
+// The planes that bundle codecs 4, 5 and 6 (interleaved: 10, 11 and 12)
+// store for the bytes of a 12-bit sound that a piece covers, starting
+// phase bytes into a triple (0 for codecs 4 and 10, 1 for 5 and 11, 2 for 6
+// and 12): the top eight bits of each sample the piece holds, then their
+// low nibbles, the bytes shared with the neighbouring pieces at the ends.
+// Written from the layout, for pieces of 3n + 2 bytes.
+inline Bytes TwelveBitPlanes(const Bytes &piece, int phase, bool interleaved)
+{
+    const size_t size = piece.size(), tops = size * 8 / 12;
+    auto byte = [&](ptrdiff_t at) { return at >= 0 && size_t(at) < size ? piece[size_t(at)] : uint8_t(0); };
+    // A sample along the triples, which start phase bytes before the piece.
+    auto sample = [&](size_t s) {
+        const ptrdiff_t triple = ptrdiff_t(s / 2 * 3) - phase;
+        return s % 2 == 0 ? uint32_t(byte(triple + 1) & 0x0F) << 8 | byte(triple)
+                          : uint32_t(byte(triple + 1) >> 4) << 8 | byte(triple + 2);
+    };
+    Bytes planes(size, 0);
+    auto nibble = [&](size_t n, bool lowFirst, uint8_t value) {
+        const bool low = (n % 2 == 0) == lowFirst;
+        planes[tops + n / 2] |= low ? value : uint8_t(value << 4);
+    };
+    if (phase == 2) {
+        planes[size - 1] = piece[0];
+        planes[tops - 1] = piece[size - 1];
+        for (size_t k = 0; k + 1 < tops; ++k) {
+            planes[k] = uint8_t(sample(k + 2) >> 4);
+            nibble(k, true, uint8_t(sample(k + 2) & 0x0F));
+        }
+    } else {
+        const size_t first = size_t(phase);  // sample 0 of phase 1 starts in the piece before
+        for (size_t k = 0; k < tops; ++k) {
+            planes[k] = uint8_t(sample(k + first) >> 4);
+            nibble(k + 1, false, uint8_t(sample(k + first) & 0x0F));
+        }
+        // Nibble 0: the top of the sample shared with the piece before
+        // (phase 1) or after (phase 0).
+        nibble(0, false, uint8_t(phase == 1 ? piece[0] & 0x0F : sample(tops) >> 8));
+    }
+    if (!interleaved)
+        return planes;
+    Bytes stored(planes);
+    const size_t third = size / 3;
+    for (size_t i = 0; i < third; ++i) {
+        stored[i] = planes[2 * i];
+        stored[third + i] = planes[2 * i + 1];
+    }
+    return stored;
+}
+
 // A "COMP" map with its pieces after the table.
 inline Bytes CompSound(const std::vector<CompPiece> &pieces)
 {
