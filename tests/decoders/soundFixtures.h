@@ -246,6 +246,47 @@ inline Bytes CompSound(const std::vector<CompPiece> &pieces)
     return Concat({table, data});
 }
 
+// ---- the sound of SMUSH videos -------------------------------------------------
+
+// An instruction of a sound track's program: the code, the count of the
+// bytes after it, those bytes.
+inline Bytes SaudOp(uint8_t code, const Bytes &operands)
+{
+    return Concat({Bytes{code, uint8_t(operands.size())}, operands});
+}
+
+// Plays length sample bytes from offset (at the rate given, or the track's).
+inline Bytes SaudPlay(uint32_t offset, uint32_t length, uint32_t rate = 0)
+{
+    return rate ? SaudOp(6, Concat({U32BE(offset), U32BE(length), U32BE(rate)})) : SaudOp(1, Concat({U32BE(offset), U32BE(length)}));
+}
+
+// "SAUD": the program ("STRK"), then "SDAT" announcing announced sample
+// bytes (the samples' size when 0) and the first of them.
+inline Bytes Saud(const Bytes &program, const Bytes &samples, uint32_t announced = 0)
+{
+    const Bytes body = Concat({fixtures::ChunkContents("STRK", program), Text("SDAT"),
+                               U32BE(announced ? announced : uint32_t(samples.size())), samples});
+    return Concat({Text("SAUD"), U32BE(uint32_t(body.size())), body});
+}
+
+// A "PSAD" chunk of a track: track, index, frames, flags (16-bit
+// little-endian), volume and pan, then the track's bytes.
+inline Bytes TrackChunk(uint16_t track, uint16_t index, uint8_t volume, int8_t pan, const Bytes &bytes)
+{
+    return fixtures::ChunkContents("PSAD", Concat({U16LE(track), U16LE(index), U16LE(3), U16LE(0),
+                                                   Bytes{volume, uint8_t(pan)}, bytes}));
+}
+
+// An "IACT" chunk of the sound's code and flags with bytes of a stream of
+// the user (speech 1, music 2, effects 3, or 100 + volume / 2 ...), track
+// and index.
+inline Bytes StreamChunk(uint16_t user, uint16_t track, uint16_t index, const Bytes &bytes)
+{
+    return fixtures::ChunkContents("IACT", Concat({U16LE(8), U16LE(46), U16LE(0), U16LE(user), U16LE(track),
+                                                   U16LE(index), U16LE(3), U32LE(0), bytes}));
+}
+
 // A variable-length quantity of MIDI files.
 inline Bytes Vlq(uint32_t v)
 {
