@@ -86,8 +86,8 @@ constexpr size_t kBigTrackFields = 12;
 constexpr size_t kStreamFields = 18;
 constexpr uint16_t kSoundCode = 8;
 constexpr uint16_t kSoundFlags = 46;
-// Frames mixed at a time when the video has ended.
-constexpr size_t kFlushBlock = 4096;
+// Frames mixed at a time.
+constexpr size_t kMixBlock = 4096;
 
 int64_t trackKey(uint16_t track)
 {
@@ -188,8 +188,16 @@ void TSMUSHTrackMixer::Emit(int64_t frames, bool flush, const TAudioSink &sink, 
 {
     std::vector<uint8_t> out;
     if (!flush) {
-        if (frames > 0 && !tracks_.empty() && mix(size_t(frames), false, nullptr, out, warn) > 0 && sink)
-            sink(out.data(), int32_t(out.size()));
+        // In blocks: the frames due grow while every track waits.
+        while (frames > 0 && !tracks_.empty()) {
+            const size_t block = size_t(std::min<int64_t>(frames, int64_t(kMixBlock)));
+            const size_t count = mix(block, false, nullptr, out, warn);
+            if (count > 0 && sink)
+                sink(out.data(), int32_t(out.size()));
+            if (count < block)
+                break;
+            frames -= int64_t(count);
+        }
         return;
     }
     // What each track may still play: its samples once more.
@@ -197,7 +205,7 @@ void TSMUSHTrackMixer::Emit(int64_t frames, bool flush, const TAudioSink &sink, 
     for (const auto &[key, track] : tracks_)
         left[key] = track.FramesHeldAtMost();
     while (!tracks_.empty()) {
-        const size_t count = mix(kFlushBlock, true, &left, out, warn);
+        const size_t count = mix(kMixBlock, true, &left, out, warn);
         if (count == 0)
             break;
         for (auto &[key, frames] : left)

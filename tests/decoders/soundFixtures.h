@@ -287,6 +287,32 @@ inline Bytes StreamChunk(uint16_t user, uint16_t track, uint16_t index, const By
                                                    U16LE(index), U16LE(3), U32LE(0), bytes}));
 }
 
+// A picture of 320 x 200 in one colour, run-length coded.
+inline Bytes PlainPicture()
+{
+    Bytes data;
+    for (int line = 0; line < 200; ++line)
+        data = Concat({data, U16LE(6), Bytes{255, 7, 255, 7, 127, 7}});
+    return fixtures::ChunkContents("FOBJ", Concat({U16LE(1), U16LE(0), U16LE(0),
+                                                             U16LE(320), U16LE(200),
+                                                             U32LE(0), data}));
+}
+
+// An "ANIM" of one frame for each list of chunks, each frame the picture
+// and the chunks.
+inline Bytes VideoOfFrames(const std::vector<std::vector<Bytes>> &frames)
+{
+    Bytes body = fixtures::ChunkContents("AHDR", Concat({U16LE(2), U16LE(uint32_t(frames.size())),
+                                                                   U16LE(0), Bytes(768, 0), Bytes(20, 0)}));
+    for (const std::vector<Bytes> &chunks : frames) {
+        Bytes frame = PlainPicture();
+        for (const Bytes &chunk : chunks)
+            frame = Concat({frame, chunk});
+        body = Concat({body, fixtures::ChunkContents("FRME", frame)});
+    }
+    return fixtures::ChunkContents("ANIM", body);
+}
+
 // A variable-length quantity of MIDI files.
 inline Bytes Vlq(uint32_t v)
 {
