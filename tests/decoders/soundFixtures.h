@@ -313,6 +313,40 @@ inline Bytes VideoOfFrames(const std::vector<std::vector<Bytes>> &frames)
     return fixtures::ChunkContents("ANIM", body);
 }
 
+// ---- extended MIDI files -------------------------------------------------------
+
+// An IFF chunk: tag, big-endian size, contents, a pad byte after odd ones.
+inline Bytes IffChunk(const std::string &tag, const Bytes &contents)
+{
+    Bytes out = fixtures::ChunkContents(tag, contents);
+    if (contents.size() % 2)
+        out.push_back(0);
+    return out;
+}
+
+// A sequence: "FORM" of "XMID" with its timbres and branch points (when
+// given) and its events.
+inline Bytes XMidiSequence(const Bytes &events, const Bytes &timbres = {}, const Bytes &branches = {})
+{
+    Bytes body = Text("XMID");
+    if (!timbres.empty())
+        body = Concat({body, IffChunk("TIMB", timbres)});
+    if (!branches.empty())
+        body = Concat({body, IffChunk("RBRN", branches)});
+    return IffChunk("FORM", Concat({body, IffChunk("EVNT", events)}));
+}
+
+// A directory ("FORM" of "XDIR" with the count) and the catalogue ("CAT "
+// of "XMID") of the sequences.
+inline Bytes XMidiFile(const std::vector<Bytes> &sequences)
+{
+    Bytes catalogue = Text("XMID");
+    for (const Bytes &sequence : sequences)
+        catalogue = Concat({catalogue, sequence});
+    return Concat({IffChunk("FORM", Concat({Text("XDIR"), IffChunk("INFO", U16LE(uint32_t(sequences.size())))})),
+                   IffChunk("CAT ", catalogue)});
+}
+
 // A variable-length quantity of MIDI files.
 inline Bytes Vlq(uint32_t v)
 {
