@@ -153,6 +153,17 @@ void writeSoundSeeds(const fs::path &out)
                                             fixtures::ChunkContents("IACT", Concat({U16LE(6), U16LE(38), Bytes(20, 1)}))}})}));
     Bytes adlib = Concat({Bytes{0, 0, 0x80, 100, 0, 0, 0, 0, 0, 0, 1, 1}, Bytes(7 + 128, 0), Bytes{0x90, 60, 90, 0x40, 0x80, 60, 0, 0, 0xFF, 0x2F, 0}});
     write(out, "sound-adlib", Concat({Bytes{4}, fixtures::OldChunk("SO", fixtures::OldChunk("AD", adlib))}));
+    const Bytes effect = Concat({Bytes{5, 2, 1}, Bytes(14, 0x21), Bytes{2}, Bytes(10, 0x42), Bytes{0x80, 0x10, 2},
+                                 Bytes(10, 0x43), Bytes{0xFF}});
+    write(out, "sound-adlib-effect", Concat({Bytes{4}, fixtures::OldChunk("SO", fixtures::OldChunk("AD", effect))}));
+    // Extended MIDI: a directory of two sequences, timbres, branch points.
+    const Bytes events = Concat({Bytes{0xC0, 5, 0x90, 60, 100}, Vlq(120), Bytes{60, 0xB0, 0x74, 3, 0x91, 64, 80, 0},
+                                 Bytes{10, 0xFF, 0x51, 3, 1, 2, 3, 0xF0, 2, 0x7D, 1, 0xF2, 1, 2}, Bytes{5, 0xFF, 0x2F, 0}});
+    const Bytes xmidi = XMidiFile({XMidiSequence(events, Concat({U16LE(1), Bytes{5, 0}}), Concat({U16LE(1), U16LE(0), U32LE(6)})),
+                                   XMidiSequence(Bytes{0x92, 50, 60, 0x81, 0x00})});
+    write(out, "sound-xmidi",
+          Concat({Bytes{1}, fixtures::Chunk("LECF", fixtures::Chunk("SOUN", fixtures::ChunkContents(
+                                                                               "GMD ", Concat({fixtures::ChunkContents("MDhd", {}), xmidi}))))}));
 }
 
 // Small videos of every codec with sound and palette changes, the
