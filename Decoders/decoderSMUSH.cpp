@@ -287,7 +287,10 @@ void TSMUSH_CMIDecoder::GetFrameAudio(TDecoderHandle handle, int32_t frameNumber
     const TSoundWarn warn = [this](const std::string &message) { Ctx.Log.Warning(message); };
     for (const TSMUSHChunk &chunk : SMUSHChunks(bytes, frame.Offset))
         v.Audio.Feed(chunk.Tag, chunk.Data, sink, warn);
-    v.Audio.EndFrame(frameNumber, v.FrameCount, kFramesPerSecond, sink, warn);
+    // The last frame there is hands on what the tracks hold, however many
+    // frames the header announces.
+    const int32_t frames = std::min(v.FrameCount, int32_t(v.Frames.size()));
+    v.Audio.EndFrame(frameNumber, frames, kFramesPerSecond, sink, warn);
 }
 
 bool TSMUSH_CMIDecoder::IsPictureSize(int32_t width, int32_t height)

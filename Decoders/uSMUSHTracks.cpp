@@ -171,9 +171,10 @@ void TSMUSHTrack::takeSamples(std::span<const uint8_t> bytes)
     std::vector<int16_t> decoded;
     const size_t room16 = kMaxTrackBytes / 2 - std::min(kMaxTrackBytes / 2, streamFrames_.size());
     const size_t used = DecodeiMUSESamples(partial_, bits_, false, room16, decoded);
-    // Stereo frames stay whole: a lone sample waits for its partner.
     streamFrames_.insert(streamFrames_.end(), decoded.begin(), decoded.end());
     partial_.erase(partial_.begin(), partial_.begin() + std::ptrdiff_t(used));
+    for (; framesToPass_ > 0 && streamFrames_.size() >= size_t(channels_); --framesToPass_)
+        streamFrames_.erase(streamFrames_.begin(), streamFrames_.begin() + channels_);
     if (used == 0 && partial_.size() > 8)
         partial_.clear();  // no room left for samples
 }
@@ -183,6 +184,7 @@ TSMUSHTrack::TPeek TSMUSHTrack::current(int32_t &left, int32_t &right, const TSo
     if (!inSamples_)
         return damaged_ ? TPeek::None : TPeek::NotYet;
     if (kind_ == TKind::Stream) {
+        // A stereo frame cut between chunks plays once its second sample is there.
         if (streamFrames_.size() >= size_t(channels_)) {
             left = streamFrames_[0];
             right = streamFrames_[size_t(channels_ - 1)];
@@ -252,8 +254,12 @@ void TSMUSHTrack::advance()
         ++spanPlayed_;
         return;
     }
-    for (int32_t c = 0; c < channels_ && !streamFrames_.empty(); ++c)
-        streamFrames_.pop_front();
+    // A frame passed over before it arrives is passed over when it does.
+    if (streamFrames_.size() < size_t(channels_)) {
+        ++framesToPass_;
+        return;
+    }
+    streamFrames_.erase(streamFrames_.begin(), streamFrames_.begin() + channels_);
 }
 
 size_t TSMUSHTrack::MixInto(std::vector<int32_t> &mix, size_t frames, bool ended, const TSoundWarn &warn)

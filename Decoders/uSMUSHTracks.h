@@ -93,6 +93,7 @@ private:
     // "iMUS": frames decoded and not played, bytes of a sample not whole yet.
     std::deque<int16_t> streamFrames_;
     std::vector<uint8_t> partial_;
+    uint64_t framesToPass_ = 0;  // played past before they arrived
 
     // Resampling: how far between the frame playing and the next the mix
     // stands, in parts of the mix rate.

@@ -94,6 +94,15 @@ TEST(SMUSHTracks, TracksAreMixedAtTheVideosPaceWithTheLevelsTheyHaveThenAndGoInt
     EXPECT_EQ(sound.Samples, AVISound(file));
 }
 
+TEST(SMUSHTracks, TheLastFrameThereIsHandsOnTheRestWhenTheHeaderAnnouncesMore)
+{
+    Bytes video = VideoOfFrames({{TrackChunk(1, 0, 127, 0, Saud(SaudPlay(0, 5000), Bytes(5000, 0x90)))}, {}});
+    video[18] = 5;  // the header's frame count: five, of the two there are
+    TOpenFile file("short.san", video);
+    // Two frames' share is 3675 sample frames; the rest comes with the last.
+    EXPECT_EQ(SoundOf(file).FrameCount(), 5000);
+}
+
 namespace {
 
 struct TProgramCase {
