@@ -218,6 +218,18 @@ void TMMucusObjectDecoder::GetImageInfo(const std::string &fileName, TBlock &blo
     BoundBySize(fileName, block, info);
 }
 
+int32_t TMMucusObjectDecoder::GetTransparentColour(const std::string &fileName, TBlock &block, int32_t)
+{
+    // The colour number is the word after the "TRNS" header.
+    constexpr int64_t valueAt = 8;
+    TBlock trns;
+    TBlock *room = parentOf(block);
+    if (!room || !Ctx.Analyzer.FindBlock("TRNS", fileName, room, 0, trns, false) || trns.Size < valueAt + 2)
+        return -1;
+    const std::vector<uint8_t> value = ReadBytes(fileName, int64_t(trns.Offset) + valueAt, 2);
+    return value.size() == 2 ? int32_t(value[0] | value[1] << 8) : -1;
+}
+
 // ---- TMMucusOldDecoder ------------------------------------------------------------
 
 bool TMMucusOldDecoder::CanDecode(const std::string &, TBlock &)

@@ -56,6 +56,9 @@ public:
     int32_t GetImageCount(const std::string &fileName, TBlock &block) override;
     // Place and size from the object header.
     void GetImageInfo(const std::string &fileName, TBlock &block, TImageInfo &info, int32_t imageNumber) override;
+    // The room's transparent colour ("TRNS"), where the room shows through;
+    // -1 when the room has none.
+    int32_t GetTransparentColour(const std::string &fileName, TBlock &block, int32_t imageNumber) override;
 
 protected:
     int32_t ImageBlockNumber(int32_t imageNumber) const override { return imageNumber + 1; }

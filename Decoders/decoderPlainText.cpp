@@ -1,9 +1,18 @@
 #include "decoderPlainText.h"
 
 #include "uBlockTypeIndex.h"
+#include "uCommonFiles.h"
+
+#include <algorithm>
 
 bool TPlainTextDecoder::CanDecode(const std::string &fileName, TBlock &block)
 {
+    // Entries of no known type are text when they read as text.
+    if (block.Spec && (block.Spec->Index == btUnknown || block.Spec->Index == btDotUnknown)) {
+        const int64_t headSize = std::min<int64_t>(block.Size, kCommonFormatHead);
+        return CommonFileFormat(block, ReadBytes(fileName, block.Offset, headSize), block.Size) ==
+               TCommonFormat::Text;
+    }
     if (!block.Spec || block.Spec->Index != btDot3DO)
         return true;
     const std::vector<uint8_t> head = ReadBytes(fileName, block.Offset, 4);

@@ -6,7 +6,8 @@
 class TPlainTextDecoder : public TTextDecoder {
 public:
     using TTextDecoder::TTextDecoder;
-    // Every block, except a ".3DO" entry that is a binary model ("LDOM").
+    // Every block, except a ".3DO" entry that is a binary model ("LDOM") and
+    // an entry of no known type that does not read as text.
     bool CanDecode(const std::string &fileName, TBlock &block) override;
     std::string GetDisplayName(TBlock &block) override;
     void Decode(const std::string &fileName, TBlock &block, std::vector<std::string> &lines) override;

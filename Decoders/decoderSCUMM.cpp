@@ -18,7 +18,7 @@ namespace {
 
 bool isFirstGamesScript(uint8_t type)
 {
-    return type == btV1SCRP || type == btV1ENCD || type == btV1EXCD;
+    return type == btV1SCRP || type == btV1ENCD || type == btV1EXCD || type == btV1OBCD;
 }
 
 std::string fileNameOnly(const std::string &path)
@@ -48,6 +48,13 @@ uint32_t TSCUMMDecoder::ScriptHeaderSize(uint8_t blockType, uint8_t version)
     case btLSCR:
         // the chunk header and the local script's number
         return version == 8 ? 12 : version == 7 ? 10 : 9;
+    case btOldLS:
+        return 7;  // the two-character chunk header and the number
+    case btOldSC:
+    case btOldEN:
+    case btOldEX:
+    case btOldOC:
+        return 6;
     case btV1ENCD:
     case btV1EXCD:
         return 0;
@@ -58,9 +65,18 @@ uint32_t TSCUMMDecoder::ScriptHeaderSize(uint8_t blockType, uint8_t version)
     }
 }
 
-uint32_t TSCUMMDecoder::VerbTableEnd(const uint8_t *block, uint32_t size, uint8_t version)
+uint32_t TSCUMMDecoder::CodeStart(const uint8_t *block, uint32_t size, uint8_t version, uint8_t blockType)
 {
-    return ReadSCUMMVerbTable(block, size, version).End;
+    const uint32_t end = ReadSCUMMVerbTable(block, size, version, blockType).End;
+    // The object code of the early games keeps the object's name between
+    // its verb table and its code; a byte of the header says where it is.
+    const uint32_t nameByte = blockType == btOldOC ? 18 : blockType == btV1OBCD ? 14 : 0;
+    if (!nameByte || nameByte >= size || block[nameByte] != end || end >= size)
+        return end;
+    uint32_t at = end;
+    while (at < size && block[at] != 0)
+        ++at;
+    return at < size ? at + 1 : end;
 }
 
 uint8_t TSCUMMDecoder::GetScriptVersion(const std::string &fileName, TBlock &block)
@@ -93,6 +109,15 @@ uint8_t TSCUMMDecoder::GetScriptVersion(const std::string &fileName, TBlock &blo
 void TSCUMMDecoder::Decode(const std::string &fileName, TBlock &block, std::vector<std::string> &lines)
 {
     lines.clear();
+    ReadScript(fileName, block, [&](const TSCUMMScriptReading &) {
+        FOutput = &lines;
+        Undump();
+    });
+}
+
+void TSCUMMDecoder::ReadScript(const std::string &fileName, TBlock &block,
+                               const std::function<void(const TSCUMMScriptReading &)> &use)
+{
     // Whatever happens, nothing of this decode stays in the decoder.
     struct TCleanUp {
         TSCUMMDecoder &Self;
@@ -108,18 +133,18 @@ void TSCUMMDecoder::Decode(const std::string &fileName, TBlock &block, std::vect
 
     FBlock = &block;
     FFileName = fileName;
-    FOutput = &lines;
     FVersion = GetScriptVersion(fileName, block);
     FData = ReadBlock(fileName, block);
     const uint8_t type = block.Spec ? block.Spec->Index : 0;
-    FIsVerbBlock = type == btVERB;
+    FIsVerbBlock = HoldsSCUMMVerbTable(type);
+    const uint32_t size = uint32_t(FData.size());
     if (FIsVerbBlock)
-        FVerbs = ReadSCUMMVerbTable(FData.data(), uint32_t(FData.size()), FVersion);
-    FHeaderSize = FIsVerbBlock ? FVerbs.End : ScriptHeaderSize(type, FVersion);
+        FVerbs = ReadSCUMMVerbTable(FData.data(), size, FVersion, type);
+    FHeaderSize = FIsVerbBlock ? CodeStart(FData.data(), size, FVersion, type) : ScriptHeaderSize(type, FVersion);
     if (FData.size() < size_t(block.Size))
         warn(Format("the file ends after %d of the block's %d bytes", {unsigned(FData.size()), block.Size}));
     Disassemble();
-    Undump();
+    use(TSCUMMScriptReading{FVersion, FCommands, FData, FHeaderSize, FIsVerbBlock ? &FVerbs : nullptr});
 }
 
 void TSCUMMDecoder::Describe(const std::string &fileName, TBlock &block, TJson &out)
@@ -181,7 +206,7 @@ TScriptWriterInput TSCUMMDecoder::WriterInput(const TSCUMMLabels *labels) const
 
 bool TSCUMMDecoder::entryInCode(const TSCUMMVerbEntry &entry) const
 {
-    return entry.Offset >= FVerbs.End && entry.Offset < FData.size();
+    return entry.Offset >= FHeaderSize && entry.Offset < FData.size();
 }
 
 bool TSCUMMDecoder::entryAtInstruction(const TSCUMMVerbEntry &entry) const

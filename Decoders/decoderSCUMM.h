@@ -2,8 +2,9 @@
 // "Undumped Script": the listing of a SCUMM script block, one line per
 // instruction or sub-operation. Decoding runs two passes over one
 // intermediate form: the version's disassembler fills the command map, then
-// Undump writes it (the decompiler overrides Undump to write source). A
-// "VERB" block's text starts with its table of entry points.
+// Undump writes it (the decompiler overrides Undump to write source). The
+// text of a block with a verb table ("VERB", the object code of versions 1
+// to 4) starts with its table of entry points.
 #include "decompilerBase.h"
 #include "uDecoder.h"
 #include "uSCUMMCommands.h"
@@ -11,12 +12,23 @@
 #include "uWarnedPlaces.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 class TSCUMMDisassembler;
+
+// A script block as its disassembler read it: what the listing is written
+// from. Valid while the function it is handed to runs.
+struct TSCUMMScriptReading {
+    uint8_t Version = 0;
+    const TSCUMMCommands &Commands;
+    const std::vector<uint8_t> &Data;  // the whole block, header included
+    uint32_t HeaderSize = 0;
+    const TSCUMMVerbTable *Verbs = nullptr;  // blocks with a verb table only
+};
 
 class TSCUMMDecoder : public TTextDecoder {
 public:
@@ -36,13 +48,18 @@ public:
     // Raises EDecoderError when none of them tells.
     uint8_t GetScriptVersion(const std::string &fileName, TBlock &block);
     // Bytes before the first opcode of a block of that type and version
-    // (for "VERB" blocks: the chunk header only; see VerbTableEnd).
+    // (for blocks with a verb table: the chunk header only; see CodeStart).
     static uint32_t ScriptHeaderSize(uint8_t blockType, uint8_t version);
-    // The end of a "VERB" block's table of entry points, where its scripts
-    // begin: after 3-byte entries (verb, 16-bit offset) and a 0 byte, or in
-    // version 8 after 8-byte entries and a 32-bit 0. Past size when the
+    // Where the code of a block with a verb table begins: after the table
+    // (see uSCUMMVerbTable.h) and, in the object code of versions 1 to 4,
+    // after the object's name when it follows the table. Past size when the
     // table does not end inside the block.
-    static uint32_t VerbTableEnd(const uint8_t *block, uint32_t size, uint8_t version);
+    static uint32_t CodeStart(const uint8_t *block, uint32_t size, uint8_t version, uint8_t blockType);
+
+    // Disassembles the block as Decode does and hands what was read to use,
+    // writing no text. Raises what Decode raises.
+    void ReadScript(const std::string &fileName, TBlock &block,
+                    const std::function<void(const TSCUMMScriptReading &)> &use);
 
 protected:
     // The second pass: writes FCommands to FOutput.
@@ -51,11 +68,11 @@ protected:
     void Disassemble();
     // What the writers of the second pass read.
     TScriptWriterInput WriterInput(const TSCUMMLabels *labels = nullptr) const;
-    // For a "VERB" block: one line for each row of its table and, in the
-    // listing form, one for its end; nothing for other blocks.
+    // For a block with a verb table: one line for each row of its table
+    // and, in the listing form, one for its end; nothing for other blocks.
     void WriteVerbTable(bool listing);
-    // For a "VERB" block: the line naming the verbs of each entry point that
-    // lies in the code, by its offset.
+    // For a block with a verb table: the line naming the verbs of each entry
+    // point that lies in the code, by its offset.
     TSCUMMLabels VerbLabels() const;
 
     uint8_t FVersion = 0;
@@ -67,7 +84,7 @@ protected:
     TSCUMMCommands FCommands;
     uint32_t FInstructionCount = 0;  // opcodes read by the last decode
     bool FIsVerbBlock = false;
-    TSCUMMVerbTable FVerbs;          // of the last "VERB" block decoded
+    TSCUMMVerbTable FVerbs;          // of the last block with a verb table decoded
 
 private:
     void warn(const std::string &message) const;

@@ -75,11 +75,6 @@ TDecoderHandle TSMUSH_CMIDecoder::Open(const std::string &fileName, TBlock &bloc
         videos_.pop_back();
         throw;
     }
-    // Every open starts from fresh glyphs, whatever earlier videos did.
-    if (!codec47Tables_)
-        codec47Tables_ = std::make_unique<TSMUSHCodec47Tables>();
-    else
-        codec47Tables_->BuildGlyphs();
     return handle;
 }
 
@@ -146,25 +141,26 @@ const TBlock &TSMUSH_CMIDecoder::frameBlock(TSMUSHData &v, int32_t frameNumber, 
     return *v.Frames[size_t(frameNumber)];
 }
 
-const std::vector<uint8_t> &TSMUSH_CMIDecoder::frameBytes(TSMUSHData &v, const TBlock &frame)
+std::span<const uint8_t> TSMUSH_CMIDecoder::frameBytes(TSMUSHData &v, const TBlock &frame)
 {
     // A frame's size, its picture and its sound are asked for one after the
-    // other: the bytes are read once for the three.
+    // other: the bytes are found once for the three.
     if (v.ReadFrame == &frame)
-        return v.ReadBytes;
+        return v.ReadView;
     v.ReadFrame = nullptr;
-    const std::vector<uint8_t> size = ReadBytes(v.FileName, int64_t(frame.Offset) + 4, 4);
-    v.ReadBytes = size.size() < 4 ? std::vector<uint8_t>{}
-                                  : ReadBytes(v.FileName, int64_t(frame.Offset) + 8, int64_t(bigEndian32(size.data())));
+    const std::span<const uint8_t> size = ReadView(v.FileName, int64_t(frame.Offset) + 4, 4, v.ReadBytes);
+    v.ReadView = size.size() < 4 ? std::span<const uint8_t>{}
+                                 : ReadView(v.FileName, int64_t(frame.Offset) + 8, int64_t(bigEndian32(size.data())),
+                                            v.ReadBytes);
     v.ReadFrame = &frame;
-    return v.ReadBytes;
+    return v.ReadView;
 }
 
 void TSMUSH_CMIDecoder::GetFrameInfo(TDecoderHandle handle, int32_t frameNumber, TFrameInfo &info)
 {
     TSMUSHData &v = video(handle);
     const TBlock &frame = frameBlock(v, frameNumber, TIndexMessage::Index);
-    const std::vector<uint8_t> &bytes = frameBytes(v, frame);
+    const std::span<const uint8_t> bytes = frameBytes(v, frame);
     info.Width = v.Width;
     info.Height = v.Height;
     for (const TSMUSHChunk &chunk : SMUSHChunks(bytes, frame.Offset))
@@ -239,6 +235,8 @@ void TSMUSH_CMIDecoder::decodeFrameObject(TSMUSHData &v, const TSMUSHChunk &chun
     case 47:
         if (!v.Codec47.Allocated())
             v.Codec47.Allocate(w, height);
+        if (!codec47Tables_)
+            codec47Tables_ = std::make_unique<TSMUSHCodec47Tables>();
         complete = v.Codec47.Decode(data, w, height, *codec47Tables_, pixels);
         break;
     default: throw EDecoderError(Format("Unknown SMUSH Codec %d", {codec}));
@@ -261,7 +259,7 @@ void TSMUSH_CMIDecoder::DecodeFrame(TDecoderHandle handle, int32_t frameNumber, 
     paletteChanged = false;
     if (frameNumber == 0)
         paletteChanged = readHeaderPalette(v, palette);
-    const std::vector<uint8_t> &bytes = frameBytes(v, frame);
+    const std::span<const uint8_t> bytes = frameBytes(v, frame);
     for (const TSMUSHChunk &chunk : SMUSHChunks(bytes, frame.Offset)) {
         if (chunk.Tag == "NPAL") {
             std::copy_n(chunk.Data.begin(), std::min(chunk.Data.size(), palette.size()), palette.begin());
@@ -283,7 +281,7 @@ void TSMUSH_CMIDecoder::GetFrameAudio(TDecoderHandle handle, int32_t frameNumber
 {
     TSMUSHData &v = video(handle);
     const TBlock &frame = frameBlock(v, frameNumber, TIndexMessage::Frame);
-    const std::vector<uint8_t> &bytes = frameBytes(v, frame);
+    const std::span<const uint8_t> bytes = frameBytes(v, frame);
     const TSoundWarn warn = [this](const std::string &message) { Ctx.Log.Warning(message); };
     for (const TSMUSHChunk &chunk : SMUSHChunks(bytes, frame.Offset))
         v.Audio.Feed(chunk.Tag, chunk.Data, sink, warn);
@@ -303,7 +301,7 @@ TSMUSH_CMIDecoder::TSummary TSMUSH_CMIDecoder::Summarize(TDecoderHandle handle)
     TSMUSHData &v = video(handle);
     TSummary summary;
     for (const TBlock *frame : v.Frames) {
-        const std::vector<uint8_t> &bytes = frameBytes(v, *frame);
+        const std::span<const uint8_t> bytes = frameBytes(v, *frame);
         for (const TSMUSHChunk &chunk : SMUSHChunks(bytes, frame->Offset)) {
             if (chunk.Tag != "FOBJ" || chunk.Data.size() < 10)
                 continue;

@@ -37,8 +37,10 @@ struct TSMUSHData : TSMUSHPlayState {
     TAnalyzeResult Children;       // its direct children, listed at open
     std::vector<const TBlock *> Frames;  // the FRME children, in order
     int32_t FrameCount = 0;
-    // The bytes of the frame read last.
+    // The bytes of the frame read last: in the mapped file, or read into
+    // ReadBytes where they cannot be mapped.
     const TBlock *ReadFrame = nullptr;
+    std::span<const uint8_t> ReadView;
     std::vector<uint8_t> ReadBytes;
 };
 
@@ -89,13 +91,14 @@ private:
     // information and the other operations.
     enum class TIndexMessage { Frame, Index };
     const TBlock &frameBlock(TSMUSHData &video, int32_t frameNumber, TIndexMessage message);
-    const std::vector<uint8_t> &frameBytes(TSMUSHData &video, const TBlock &frame);
+    // A frame's chunks, valid until the next call for the same video.
+    std::span<const uint8_t> frameBytes(TSMUSHData &video, const TBlock &frame);
     bool readHeaderPalette(TSMUSHData &video, TPaletteBuffer &palette);
     void fadePalette(TSMUSHData &video, const TSMUSHChunk &chunk, TPaletteBuffer &palette);
     void decodeFrameObject(TSMUSHData &video, const TSMUSHChunk &chunk, TPixelBuffer pixels);
 
     std::vector<std::unique_ptr<TSMUSHData>> videos_;
-    // Made at the first open: a decoder set makes every decoder, most never
-    // see a video.
+    // Made at the first codec 47 frame object: a decoder set makes every
+    // decoder, most never see such a video.
     std::unique_ptr<TSMUSHCodec47Tables> codec47Tables_;
 };

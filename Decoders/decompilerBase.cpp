@@ -14,13 +14,13 @@ std::string TBaseDecompiler::NumberText(const TSCUMMArg &arg)
     return std::to_string(arg.Value);
 }
 
-std::string TBaseDecompiler::VariableText(const TSCUMMArg &arg)
+std::string SCUMMVariableName(const TSCUMMArg &arg)
 {
     const uint32_t v = arg.VarRef;
     if (v & kSCUMMVarIndexed) {
         std::string index;
         if (arg.Index & kSCUMMVarIndexed)
-            index = VariableText(TSCUMMArg::Variable(arg.Index & ~kSCUMMVarIndexed));
+            index = SCUMMVariableName(TSCUMMArg::Variable(arg.Index & ~kSCUMMVarIndexed));
         else
             index = std::to_string(arg.Index);
         const char *kind = (v & kSCUMMVarBit) ? "bitarray" : (v & kSCUMMVarLocal) ? "localarray" : "array";
@@ -31,6 +31,11 @@ std::string TBaseDecompiler::VariableText(const TSCUMMArg &arg)
     if (v & kSCUMMVarLocal)
         return "locvar" + std::to_string(v & 0xBFFFFFFFu);
     return "var" + std::to_string(v);
+}
+
+std::string TBaseDecompiler::VariableText(const TSCUMMArg &arg)
+{
+    return SCUMMVariableName(arg);
 }
 
 std::string TBaseDecompiler::ListText(const TSCUMMArg &arg)

@@ -27,6 +27,9 @@ struct TScriptWriterInput {
     const TSCUMMLabels *Labels = nullptr;
 };
 
+// "var7", "locvar3", "bitvar9", "array7[locvar2]", "localarray2[5]", ...
+std::string SCUMMVariableName(const TSCUMMArg &arg);
+
 class TBaseDecompiler {
 public:
     explicit TBaseDecompiler(const TScriptWriterInput &input);
@@ -35,7 +38,7 @@ public:
     TBaseDecompiler &operator=(const TBaseDecompiler &) = delete;
 
     virtual std::string NumberText(const TSCUMMArg &arg);
-    // "var7", "locvar3", "bitvar9", "array7[locvar2]", "localarray2[5]", ...
+    // SCUMMVariableName.
     virtual std::string VariableText(const TSCUMMArg &arg);
     // Item texts joined by blanks; an item that is neither number nor
     // variable gives "ERROR".

@@ -12,41 +12,40 @@ bool namesFirstVariable(uint16_t token)
 constexpr size_t kByteColumnWidth = 28;
 constexpr uint32_t kShownBytes = 8;
 
-void appendOffset(std::string &line, uint32_t offset)
-{
-    char digits[16];
-    int n = 0;
-    do {
-        digits[n++] = char('0' + offset % 10);
-        offset /= 10;
-    } while (offset);
-    for (int pad = n; pad < 6; ++pad)
-        line += '0';
-    while (n)
-        line += digits[--n];
-}
-
-// The offset and up to eight bytes of the length at it, padded to the column
-// where the text starts.
+// The offset (at least six digits) and up to eight bytes of the length at
+// it, padded to the column where the text starts; made in a buffer of its
+// own and appended at once.
 void appendOffsetAndBytes(std::string &line, uint32_t offset, uint32_t length, const uint8_t *data,
                           uint32_t dataSize)
 {
     static const char hex[] = "0123456789ABCDEF";
-    appendOffset(line, offset);
-    line += ' ';
-    const size_t columnStart = line.size();
+    // Ten digits, a space, the byte column and the space after it.
+    char text[10 + 1 + kByteColumnWidth + 1];
+    char digits[10];
+    int n = 0;
+    for (uint32_t rest = offset; n == 0 || rest; rest /= 10)
+        digits[n++] = char('0' + rest % 10);
+    char *p = text;
+    for (int pad = n; pad < 6; ++pad)
+        *p++ = '0';
+    while (n)
+        *p++ = digits[--n];
+    *p++ = ' ';
+    char *const columnStart = p;
     const uint32_t shown = length < kShownBytes ? length : kShownBytes;
     for (uint32_t i = 0; i < shown && offset + i < dataSize; ++i) {
         const uint8_t b = data[offset + i];
-        line += ' ';
-        line += hex[b >> 4];
-        line += hex[b & 15];
+        *p++ = ' ';
+        *p++ = hex[b >> 4];
+        *p++ = hex[b & 15];
     }
     if (length > kShownBytes)
-        line += "...";
-    if (line.size() - columnStart < kByteColumnWidth)
-        line.append(kByteColumnWidth - (line.size() - columnStart), ' ');
-    line += ' ';
+        for (int dot = 0; dot < 3; ++dot)
+            *p++ = '.';
+    while (p < columnStart + kByteColumnWidth)
+        *p++ = ' ';
+    *p++ = ' ';
+    line.append(text, size_t(p - text));
 }
 
 } // namespace

@@ -149,23 +149,26 @@ TSCUMMArg TSCUMMDisassembler::ReadList()
     return list;
 }
 
-std::string TSCUMMDisassembler::ReadCString()
+TSCUMMArg TSCUMMDisassembler::ReadCString()
 {
     const uint32_t begin = FPos;
     while (FPos < FSize && FData[FPos] != 0)
         ++FPos;
-    std::string text(reinterpret_cast<const char *>(FData + begin), FPos - begin);
+    const uint32_t length = FPos - begin;
+    std::string text(reinterpret_cast<const char *>(FData + begin), length);
     need(1);  // the terminating 0
     ++FPos;
-    return text;
+    return TSCUMMArg::String(std::move(text), begin, length);
 }
 
 void TSCUMMDisassembler::DecodeString(uint16_t token, TSCUMMArgs args)
 {
     std::string text;
     TSCUMMArg shown = TSCUMMArg::List();
+    const uint32_t begin = FPos;
     bool ended = false;
     while (FPos < FSize) {
+        const uint32_t at = FPos;
         const uint8_t c = FData[FPos++];
         if (c == 0) {
             ended = true;
@@ -175,31 +178,45 @@ void TSCUMMDisassembler::DecodeString(uint16_t token, TSCUMMArgs args)
             text += char(c);
             continue;
         }
-        const uint8_t code = ReadByte();
-        switch (code) {
-        case 1: text += "\\n"; break;
-        case 3: text += "\\3"; break;
-        case 4: text += "%d"; shown.Items.push_back(ReadVar()); break;
-        case 5: text += "%v"; shown.Items.push_back(ReadVar()); break;
-        case 6: text += "%o"; shown.Items.push_back(ReadVar()); break;
-        case 7: text += "%s"; shown.Items.push_back(ReadVar()); break;
-        case 9: text += Format("\\f(0x%x)", {unsigned(ReadUWord())}); break;
-        case 10: {
-            uint16_t w[7];
-            for (uint16_t &word : w)
-                word = ReadUWord();
-            text += Format("\\s(0x%x + 0x%x)", {unsigned(w[0] + w[2] * 65536u), unsigned(w[4] + w[6] * 65536u)});
-            break;
-        }
-        case 12: text += Format("\\c(%d)", {unsigned(ReadUWord())}); break;
-        default: text += Format("\\%.2d", {unsigned(code)}); break;
-        }
+        DecodeMessageControl(text, shown);
+        FCommands->AddControl(at, FPos - at);
     }
-    args.push_back(TSCUMMArg::String(std::move(text)));
+    const uint32_t length = FPos - begin - (ended ? 1 : 0);
+    args.push_back(TSCUMMArg::String(std::move(text), begin, length));
     args.push_back(std::move(shown));
     AddCommand(token, std::move(args));
     if (!ended)
         AddError("message without its end");
+}
+
+void TSCUMMDisassembler::DecodeMessageControl(std::string &text, TSCUMMArg &shown)
+{
+    // As the engine reads a message: codes 1, 2, 3 and 8 stand alone, every
+    // other code has a 16-bit operand (the sound code's seven words are its
+    // operand and two more sound codes with theirs; a variable, as other
+    // instructions name one).
+    auto variable = [&] { shown.Items.push_back(ReadVar()); };
+    const uint8_t code = ReadByte();
+    switch (code) {
+    case 1: text += "\\n"; break;
+    case 3: text += "\\3"; break;
+    case 2:
+    case 8: text += Format("\\%.2d", {unsigned(code)}); break;
+    case 4: text += "%d"; variable(); break;
+    case 5: text += "%v"; variable(); break;
+    case 6: text += "%o"; variable(); break;
+    case 7: text += "%s"; variable(); break;
+    case 9: text += Format("\\f(0x%x)", {unsigned(ReadUWord())}); break;
+    case 10: {
+        uint16_t w[7];
+        for (uint16_t &word : w)
+            word = ReadUWord();
+        text += Format("\\s(0x%x + 0x%x)", {unsigned(w[0] + w[2] * 65536u), unsigned(w[4] + w[6] * 65536u)});
+        break;
+    }
+    case 12: text += Format("\\c(%d)", {unsigned(ReadUWord())}); break;
+    default: text += Format("\\%.2d(0x%x)", {unsigned(code), unsigned(ReadUWord())}); break;
+    }
 }
 
 void TSCUMMDisassembler::DecodePrintOps(uint16_t token, TSCUMMArgs args)

@@ -56,8 +56,13 @@ protected:
     // The print command, then its sub-operations up to 0xFF (versions 3-5).
     virtual void DecodePrintOps(uint16_t token, TSCUMMArgs args);
     // An in-line message up to its 0 byte: adds the entry with the leading
-    // arguments, the text and the list of variables the message shows.
+    // arguments, the text and the list of variables the message shows, and
+    // marks where its control sequences lie.
     virtual void DecodeString(uint16_t token, TSCUMMArgs args);
+    // The rest of a control sequence after its 0xFF or 0xFE byte: the code
+    // and its operand, written into the message text (the variables it shows
+    // added to shown).
+    virtual void DecodeMessageControl(std::string &text, TSCUMMArg &shown);
 
     uint8_t ReadByte();
     int16_t ReadWord();
@@ -65,7 +70,8 @@ protected:
     int32_t ReadDWord();
     // Items up to a 0xFF lead byte; bit 7 of each lead byte marks a variable.
     TSCUMMArg ReadList();
-    std::string ReadCString();
+    // Bytes up to a 0 byte, as a string argument.
+    TSCUMMArg ReadCString();
 
     // Adds an entry covering FStart..FPos and moves FStart to FPos.
     void AddCommand(uint16_t token, TSCUMMArgs args = {});

@@ -147,31 +147,40 @@ TSCUMMArg TSCUMM1Disassembler::ReadVar()
 
 void TSCUMM1Disassembler::DecodeString(uint16_t token, TSCUMMArgs args)
 {
+    // Seven-bit characters; bit 7 adds a blank after one. Codes below 8 are
+    // controls, 4 to 7 followed by the byte of the variable they show.
+    static const char *const inserts[] = {"%d", "%v", "%o", "%s"};
     std::string text;
     auto variables = TSCUMMArg::List();
+    const uint32_t begin = FPos;
     bool ended = false;
     while (FPos < FSize) {
+        const uint32_t at = FPos;
         const uint8_t c = FData[FPos++];
         if (c == 0) {
             ended = true;
             break;
         }
         const uint8_t code = c & 0x7F;
-        if (code > 7)
+        if (code > 7) {
             text += static_cast<char>(code);
-        else if (code == 1)
-            text += "\\n";
-        else if (code == 3)
-            text += "\\3";
-        else if (code == 4) {
-            text += "%d";
-            variables.Items.push_back(ReadVar());
-        } else
-            text += Format("\\%.2d", {unsigned(code)});
+        } else {
+            if (code == 1)
+                text += "\\n";
+            else if (code == 3)
+                text += "\\3";
+            else if (code >= 4) {
+                text += inserts[code - 4];
+                variables.Items.push_back(ReadVar());
+            } else
+                text += Format("\\%.2d", {unsigned(code)});
+            FCommands->AddControl(at, FPos - at);
+        }
         if (c & 0x80)
             text += ' ';
     }
-    args.push_back(TSCUMMArg::String(std::move(text)));
+    const uint32_t length = FPos - begin - (ended ? 1 : 0);
+    args.push_back(TSCUMMArg::String(std::move(text), begin, length));
     args.push_back(std::move(variables));
     AddCommand(token, std::move(args));
     if (!ended)

@@ -168,7 +168,7 @@ void TSCUMM6Disassembler::Emit(uint16_t token, TOperand operand, TSCUMMArgs lead
         DecodeString(token, std::move(leading));
         return;
     case opCString:
-        leading.push_back(TSCUMMArg::String(ReadCString()));
+        leading.push_back(ReadCString());
         break;
     }
     AddCommand(token, std::move(leading));

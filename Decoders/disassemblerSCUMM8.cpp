@@ -1,5 +1,7 @@
 #include "disassemblerSCUMM8.h"
 
+#include "uFormat.h"
+
 namespace {
 
 using TSub = TSCUMM6Disassembler::TSubOperation;
@@ -108,4 +110,23 @@ void TSCUMM8Disassembler::DecodePrintOps(uint16_t token, TSCUMMArgs args)
 {
     AddCommand(token, std::move(args));
     DecodePrintCode(kPrintCodes, 0xC8);
+}
+
+void TSCUMM8Disassembler::DecodeMessageControl(std::string &text, TSCUMMArg &shown)
+{
+    const uint8_t code = ReadByte();
+    const uint32_t operand = uint32_t(ReadDWord());
+    switch (code) {
+    case 1: text += "\\n"; break;
+    case 3: text += "\\3"; break;
+    case 2:
+    case 8: text += Format("\\%.2d", {unsigned(code)}); break;
+    case 4: text += "%d"; shown.Items.push_back(TSCUMMArg::Variable(operand)); break;
+    case 5: text += "%v"; shown.Items.push_back(TSCUMMArg::Variable(operand)); break;
+    case 6: text += "%o"; shown.Items.push_back(TSCUMMArg::Variable(operand)); break;
+    case 7: text += "%s"; shown.Items.push_back(TSCUMMArg::Variable(operand)); break;
+    case 9: text += Format("\\f(0x%x)", {operand}); break;
+    case 12: text += Format("\\c(%d)", {operand}); break;
+    default: text += Format("\\%.2d(0x%x)", {unsigned(code), operand}); break;
+    }
 }

@@ -13,6 +13,8 @@ protected:
     // local).
     TSCUMMArg ReadVar() override;
     void DecodePrintOps(uint16_t token, TSCUMMArgs args) override;
+    // Every code of a version 8 message has a 32-bit operand.
+    void DecodeMessageControl(std::string &text, TSCUMMArg &shown) override;
 
 private:
     std::vector<TOpcodeHandler> opcodeTable();

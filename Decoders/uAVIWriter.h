@@ -25,13 +25,31 @@ struct TAVIStreamSettings {
 };
 
 // Bytes of one row of frame bits: padded to whole 32-bit words.
-int32_t AVIRowSize(int32_t width, int32_t bitsPerPixel);
+inline int32_t AVIRowSize(int32_t width, int32_t bitsPerPixel)
+{
+    return int32_t((int64_t(width) * bitsPerPixel + 31) / 32 * 4);
+}
+
+// The writer of the FFmpeg module (see uFFmpegModule.h), which TAVIWriter
+// hands every call to.
+class TAVIWriterBackend {
+public:
+    virtual ~TAVIWriterBackend() = default;
+    virtual std::span<uint8_t> FrameBuffer() = 0;
+    virtual int64_t WriteFrame(int32_t frameNumber) = 0;
+    virtual int64_t RepeatFrame(int32_t frameNumber) = 0;
+    // previous is a writer of the same module.
+    virtual void ContinueFrom(const TAVIWriterBackend &previous) = 0;
+    virtual int64_t WriteAudio(std::span<const int16_t> samples) = 0;
+    virtual void Finish() = 0;
+};
 
 class TAVIWriter {
 public:
     // Creates the file at path and writes its header. Raises EViewerError
     // naming shownName when the file cannot be created, an encoder is
-    // unknown or refuses the settings.
+    // unknown or refuses the settings, EDelvorinError when FFmpeg cannot be
+    // loaded.
     TAVIWriter(const std::string &path, const std::string &shownName, const TAVIStreamSettings &settings);
     // Closes the file; without Finish it is incomplete (the caller removes it).
     ~TAVIWriter();
@@ -55,6 +73,5 @@ public:
     void Finish();
 
 private:
-    struct TState;
-    std::unique_ptr<TState> state_;
+    std::unique_ptr<TAVIWriterBackend> backend_;
 };

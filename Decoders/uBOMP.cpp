@@ -6,6 +6,68 @@
 #include <algorithm>
 #include <cstring>
 
+namespace {
+
+// Copies and fills of the short runs these rows are made of, written as a
+// few wide stores (overlapping where the count is not a multiple of the
+// width) instead of a library call per run. Never touches a byte outside
+// dst[0, count).
+void copy8(uint8_t *dst, const uint8_t *src)
+{
+    uint64_t a;
+    std::memcpy(&a, src, 8);
+    std::memcpy(dst, &a, 8);
+}
+
+void copyRun(uint8_t *dst, const uint8_t *src, size_t count)
+{
+    if (count > 16) {
+        // Sixteen at a time, the last sixteen ending at the run's end.
+        const uint8_t *const srcEnd = src + count;
+        uint8_t *const dstEnd = dst + count;
+        for (; dst + 16 < dstEnd; dst += 16, src += 16) {
+            copy8(dst, src);
+            copy8(dst + 8, src + 8);
+        }
+        copy8(dstEnd - 16, srcEnd - 16);
+        copy8(dstEnd - 8, srcEnd - 8);
+    } else if (count >= 8) {
+        copy8(dst, src);
+        copy8(dst + count - 8, src + count - 8);
+    } else if (count >= 4) {
+        uint32_t a, b;
+        std::memcpy(&a, src, 4);
+        std::memcpy(&b, src + count - 4, 4);
+        std::memcpy(dst, &a, 4);
+        std::memcpy(dst + count - 4, &b, 4);
+    } else if (count > 0) {
+        dst[0] = src[0];
+        dst[count / 2] = src[count / 2];
+        dst[count - 1] = src[count - 1];
+    }
+}
+
+void fillRun(uint8_t *dst, uint8_t value, size_t count)
+{
+    const uint64_t wide = 0x0101010101010101ull * value;
+    if (count >= 8) {
+        uint8_t *const end = dst + count;
+        for (; dst + 8 < end; dst += 8)
+            std::memcpy(dst, &wide, 8);
+        std::memcpy(end - 8, &wide, 8);
+    } else if (count >= 4) {
+        const auto narrow = uint32_t(wide);
+        std::memcpy(dst, &narrow, 4);
+        std::memcpy(dst + count - 4, &narrow, 4);
+    } else if (count > 0) {
+        dst[0] = value;
+        dst[count / 2] = value;
+        dst[count - 1] = value;
+    }
+}
+
+} // namespace
+
 bool DecodeBOMPRow(std::span<const uint8_t> codes, uint8_t *row, int32_t width)
 {
     const uint8_t *p = codes.data();
@@ -19,12 +81,12 @@ bool DecodeBOMPRow(std::span<const uint8_t> codes, uint8_t *row, int32_t width)
         if (c & 1) {
             if (p >= end)
                 return false;
-            std::memset(row, *p++, size_t(n));
+            fillRun(row, *p++, size_t(n));
             row += n;
             left -= n;
         } else {
             const int32_t copied = int32_t(std::min(size_t(n), size_t(end - p)));
-            std::memcpy(row, p, size_t(copied));
+            copyRun(row, p, size_t(copied));
             p += copied;
             row += copied;
             left -= copied;

@@ -51,11 +51,26 @@ TSCUMMFile &TDecoder::File(const std::string &fileName) const
 
 std::vector<uint8_t> TDecoder::ReadBytes(const std::string &fileName, int64_t position, int64_t count) const
 {
+    std::vector<uint8_t> bytes;
+    const std::span<const uint8_t> view = ReadView(fileName, position, count, bytes);
+    if (view.data() != bytes.data())
+        bytes.assign(view.begin(), view.end());
+    return bytes;
+}
+
+std::span<const uint8_t> TDecoder::ReadView(const std::string &fileName, int64_t position, int64_t count,
+                                           std::vector<uint8_t> &scratch) const
+{
     TSCUMMFile &file = File(fileName);
     if (count <= 0 || position < 0 || position >= file.FileSize())
         return {};
     count = std::min({count, file.FileSize() - position, int64_t(std::numeric_limits<int32_t>::max())});
-    return file.ReadBytes(position, static_cast<int32_t>(count));
+    const std::span<const uint8_t> mapped = file.MappedBytes(position, static_cast<int32_t>(count));
+    if (!mapped.empty())
+        return mapped;
+    scratch.resize(static_cast<size_t>(count));
+    scratch.resize(static_cast<size_t>(file.ReadAt(position, scratch.data(), static_cast<int32_t>(count))));
+    return scratch;
 }
 
 std::vector<uint8_t> TDecoder::ReadBlock(const std::string &fileName, const TBlock &block) const
@@ -149,6 +164,11 @@ std::string TBinaryDecoder::GetDisplayName(TBlock &)
 }
 
 void TBinaryDecoder::Decode(const std::string &, TBlock &, TStream &) {}
+
+std::string TBinaryDecoder::GetFileExtension(const std::string &, TBlock &)
+{
+    return std::string();
+}
 
 std::string TVideoDecoder::GetDisplayName(TBlock &)
 {

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +61,10 @@ protected:
     // file ends).
     std::vector<uint8_t> ReadBlockBytes(const std::string &fileName, const TBlock &block, int64_t at,
                                         int64_t count) const;
+    // The bytes ReadBytes gives, straight from the mapped file where they
+    // need no decoding, else read into scratch (valid until scratch changes).
+    std::span<const uint8_t> ReadView(const std::string &fileName, int64_t position, int64_t count,
+                                      std::vector<uint8_t> &scratch) const;
 
     TDecoderContext Ctx;
 };
@@ -118,6 +123,9 @@ public:
 
     // Default: writes nothing.
     virtual void Decode(const std::string &fileName, TBlock &block, TStream &target);
+    // The extension, with its period, of a file of what Decode writes
+    // (".png"); empty (the default) when the block's own name says it.
+    virtual std::string GetFileExtension(const std::string &fileName, TBlock &block);
 };
 
 // What the next frame of an open video is decoded against (the codecs'

@@ -52,6 +52,9 @@ struct TImageInfo {
     int32_t Width = 0;
     int32_t Height = 0;
     int32_t BitsPerPixel = 0;
+    // At 32 bits per pixel: the fourth byte of a pixel is its opacity (0
+    // see-through, 255 opaque) rather than unused.
+    bool Alpha = false;
 };
 
 // A costume cel is described like an image.

@@ -6,7 +6,9 @@
 #include "decoderBM.h"
 #include "decoderBoxes.h"
 #include "decoderClassicCostume.h"
+#include "decoderCommonFile.h"
 #include "decoderFontGlyphs.h"
+#include "decoderGameTexts.h"
 #include "decoderGlyphSheet.h"
 #include "decoderGZip.h"
 #include "decoderLua.h"
@@ -40,6 +42,11 @@ std::unique_ptr<TDecoder> make(const TDecoderContext &context)
 
 #define DV_DECODER(Class) #Class, make<Class>
 
+// The blocks of script code: global, local, entry and exit scripts and the
+// objects' verbs of every generation.
+const std::vector<uint8_t> kScriptTypes = {btSCRP,  btENCD,  btEXCD,  btLSCR,   btVERB,   btOldSC,  btOldLS, btOldEN,
+                                           btOldEX, btOldOC, btV1SCRP, btV1ENCD, btV1EXCD, btV1OBCD};
+
 } // namespace
 
 // A decoder class joins by one line at its place here. The order decides what
@@ -49,11 +56,12 @@ const std::vector<TDecoderRegistration> &DecoderRegistrations()
 {
     static const std::vector<TDecoderRegistration> table = {
         {DV_DECODER(TPlainTextDecoder),
-         {btDotCOS, btDotANIM, btDotCSV, btDotS, btDotSET, btDotSLB, btDotSUR, btDotTXT, btDot3DO}},
+         {btDotCOS, btDotANIM, btDotCSV, btDotS, btDotSET, btDotSLB, btDotSUR, btDotTXT, btDot3DO, btUnknown,
+          btDotUnknown}},
         {DV_DECODER(TLuaDecompiler), {btDotLUA}},
         {DV_DECODER(TLuaDecoder), {btDotLUA}},
-        {DV_DECODER(TSCUMMDecompiler), {btSCRP, btENCD, btEXCD, btLSCR, btVERB, btV1SCRP, btV1ENCD, btV1EXCD}},
-        {DV_DECODER(TSCUMMDecoder), {btSCRP, btENCD, btEXCD, btLSCR, btVERB, btV1SCRP, btV1ENCD, btV1EXCD}},
+        {DV_DECODER(TSCUMMDecompiler), kScriptTypes},
+        {DV_DECODER(TSCUMMDecoder), kScriptTypes},
         {DV_DECODER(TAKSQDisassembler), {btAKSQ}},
         {DV_DECODER(TMCMPDecoder), {btMCMP}},
         {DV_DECODER(TBMDecoder), {btDotBM, btBM}},
@@ -83,18 +91,24 @@ const std::vector<TDecoderRegistration> &DecoderRegistrations()
         {DV_DECODER(TWaveDecoder), {btRIFF, btDotWAV, btDotAIF}},
         {DV_DECODER(TiMUSEDecoder), {btiMUS, btRIFF, btMCMP, btCOMP, btDotIMU, btDotIMC, btDotIMX, btDotWAV}},
         {DV_DECODER(TSMUSHSoundDecoder), {btANIM, btSANM}},
+        {DV_DECODER(TGameTextsDecoder),
+         {btLECF, btLFLF, btOldLE, btOldLF, btOldRO, btV1ROOM, btLABN, btLB83, btDotLUA}},
+        // Ordinary files in bundles, saved as they are (wave entries are the
+        // sound decoders').
+        {DV_DECODER(TCommonFileDecoder), {btDotTGA, btDotJPG, btDotBMP, btDotTXT, btUnknown, btDotUnknown}},
     };
     return table;
 }
 
-TDecoderSet::TDecoderSet(const TDecoderContext &context)
+TDecoderSet::TDecoderSet(const TDecoderContext &context, const std::vector<TDecoderRegistration> &further)
 {
-    for (const TDecoderRegistration &line : DecoderRegistrations()) {
-        TEntry entry{line.ClassName, line.Create(context)};
-        if (line.Registered)
-            manager_.RegisterDecoder(*entry.Decoder, line.BlockTypes);
-        decoders_.push_back(std::move(entry));
-    }
+    for (const auto *lines : {&DecoderRegistrations(), &further})
+        for (const TDecoderRegistration &line : *lines) {
+            TEntry entry{line.ClassName, line.Create(context)};
+            if (line.Registered)
+                manager_.RegisterDecoder(*entry.Decoder, line.BlockTypes);
+            decoders_.push_back(std::move(entry));
+        }
 }
 
 TDecoder *TDecoderSet::FindDecoder(const std::string &className) const
@@ -103,4 +117,15 @@ TDecoder *TDecoderSet::FindDecoder(const std::string &className) const
         if (entry.ClassName == className)
             return entry.Decoder.get();
     return nullptr;
+}
+
+std::vector<TDecoder *> OfferedDecoders(const TDecoderSet &decoders, const std::string &fileName, TBlock &block)
+{
+    std::vector<TDecoder *> offered;
+    for (int32_t number : decoders.Manager().DecodersFor(block)) {
+        TDecoder *decoder = decoders.Manager().GetDecoder(number);
+        if (decoder->CanDecode(fileName, block))
+            offered.push_back(decoder);
+    }
+    return offered;
 }

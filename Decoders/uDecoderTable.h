@@ -25,7 +25,9 @@ const std::vector<TDecoderRegistration> &DecoderRegistrations();
 // worker.
 class TDecoderSet {
 public:
-    explicit TDecoderSet(const TDecoderContext &context);
+    // The table's decoders, then those of the further registrations (of
+    // decoders in libraries of their own), numbered after them.
+    explicit TDecoderSet(const TDecoderContext &context, const std::vector<TDecoderRegistration> &further = {});
     TDecoderSet(const TDecoderSet &) = delete;
     TDecoderSet &operator=(const TDecoderSet &) = delete;
 
@@ -52,3 +54,8 @@ private:
     std::vector<TEntry> decoders_;  // in table order
     TDecoderMan manager_;
 };
+
+// The decoders offered for the block: those registered for its type that can
+// decode it, in registration order (the first is what export uses unless
+// told otherwise).
+std::vector<TDecoder *> OfferedDecoders(const TDecoderSet &decoders, const std::string &fileName, TBlock &block);

@@ -3,27 +3,48 @@
 #include <cmath>
 #include <cstdio>
 
-std::string JsonString(const std::string &text)
+namespace {
+
+bool needsJsonEscape(unsigned char c)
 {
-    std::string out = "\"";
-    for (unsigned char c : text) {
+    return c < 0x20 || c >= 0x7F || c == '"' || c == '\\';
+}
+
+} // namespace
+
+void AppendJsonString(std::string &out, std::string_view text)
+{
+    static const char kHex[] = "0123456789abcdef";
+    out += '"';
+    size_t from = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (!needsJsonEscape(c))
+            continue;
+        out.append(text, from, i - from);
+        from = i + 1;
         switch (c) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;
         case '\n': out += "\\n"; break;
         case '\r': out += "\\r"; break;
         case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20 || c >= 0x7F) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-                out += escaped;
-            } else {
-                out += static_cast<char>(c);
-            }
+        default: {
+            const char escaped[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
+            out.append(escaped, sizeof escaped);
+        }
         }
     }
-    return out + "\"";
+    out.append(text, from, text.size() - from);
+    out += '"';
+}
+
+std::string JsonString(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() + 2);
+    AppendJsonString(out, text);
+    return out;
 }
 
 TJson &TJson::operator[](const std::string &key)

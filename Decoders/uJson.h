@@ -3,13 +3,17 @@
 // their keys in the order they were set, so output reads as it was built.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
 
 // A JSON string literal, quotes included. Bytes of 80h and above are read as
 // Latin-1 characters, as the games store names, so the output is valid UTF-8.
-std::string JsonString(const std::string &text);
+std::string JsonString(std::string_view text);
+// The same literal appended to out; runs with nothing to escape are copied
+// whole.
+void AppendJsonString(std::string &out, std::string_view text);
 
 class TJson {
 public:

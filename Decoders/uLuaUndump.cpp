@@ -305,6 +305,7 @@ void TLuaUndumper::loadConstants(TLuaProtoFunc &function)
             break;
         case 'S':
             constant.Kind = lkString;
+            constant.Position = FBase + FPosition + 2;  // after the length word
             constant.Str = readLuaString();
             break;
         case 'F':

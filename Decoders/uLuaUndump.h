@@ -27,6 +27,7 @@ struct TLuaObject {
     uint8_t Kind = lkNumber;
     float Number = 0;
     std::string Str;                      // the string's own bytes, unescaped
+    int64_t Position = 0;                 // where a string's stored bytes start in the file
     std::unique_ptr<TLuaProtoFunc> Func;  // body of a function constant, if read
 };
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-enum TPngColourType : uint8_t { pngGrey = 0, pngRgb = 2, pngIndexed = 3 };
+enum TPngColourType : uint8_t { pngGrey = 0, pngRgb = 2, pngIndexed = 3, pngRgba = 6 };
 
 void appendU32(std::vector<uint8_t> &out, uint32_t v)
 {
@@ -58,6 +58,22 @@ void writePng(const std::string &fileName, int32_t width, int32_t height, uint8_
     appendChunk(png, "IDAT", packed);
     appendChunk(png, "IEND", {});
     WriteWholeFile(fileName, png.data(), png.size());
+}
+
+// Blue, green, red, opacity to red, green, blue, opacity.
+std::vector<uint8_t> toRgba(const TDecodedImage &image)
+{
+    const int32_t w = image.Info.Width, h = image.Info.Height;
+    std::vector<uint8_t> rgba;
+    rgba.reserve(size_t(w) * size_t(h) * 4);
+    for (int32_t y = 0; y < h; ++y) {
+        const uint8_t *row = image.Pixels.data() + image.RowBytes * y;
+        for (int32_t x = 0; x < w; ++x) {
+            const uint8_t *p = row + size_t(x) * 4;
+            rgba.insert(rgba.end(), {p[2], p[1], p[0], p[3]});
+        }
+    }
+    return rgba;
 }
 
 std::vector<uint8_t> toRgb(const TDecodedImage &image)
@@ -113,9 +129,14 @@ void WriteImagePng(const std::string &fileName, const TDecodedImage &image)
                  size_t(image.RowBytes), palette, alpha);
         return;
     }
+    case 32:
+        if (info.Alpha) {
+            writePng(fileName, info.Width, info.Height, 8, pngRgba, toRgba(image), size_t(info.Width) * 4, {});
+            return;
+        }
+        [[fallthrough]];
     case 16:
     case 24:
-    case 32:
         writePng(fileName, info.Width, info.Height, 8, pngRgb, toRgb(image), size_t(info.Width) * 3, {});
         return;
     default:

@@ -8,7 +8,8 @@
 
 // Writes a decoded picture: 8-bit (and 4-bit) pictures as indexed PNG with
 // their palette, 1-bit pictures black and white (set pixels white), 16-bit
-// (5-6-5), 24-bit and 32-bit (blue, green, red order) pictures as RGB.
+// (5-6-5), 24-bit and 32-bit (blue, green, red order) pictures as RGB, and
+// 32-bit pictures with opacity as RGBA.
 // Nothing is left behind on failure.
 void WriteImagePng(const std::string &fileName, const TDecodedImage &image);
 

@@ -29,11 +29,13 @@ TSCUMMArg TSCUMMArg::Variable(uint32_t varRef, uint32_t index)
     return arg;
 }
 
-TSCUMMArg TSCUMMArg::String(std::string text)
+TSCUMMArg TSCUMMArg::String(std::string text, uint32_t offset, uint32_t length)
 {
     TSCUMMArg arg;
     arg.Kind = akString;
     arg.Text = std::move(text);
+    arg.TextOffset = offset;
+    arg.TextLength = length;
     return arg;
 }
 

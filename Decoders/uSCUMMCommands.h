@@ -46,10 +46,15 @@ struct TSCUMMArg {
     uint32_t Index = 0;   // akVar, indexed
     std::string Text;     // akString
     std::vector<TSCUMMArg> Items;  // akList
+    // akString read from the block: where its bytes lie, from its first byte
+    // up to the byte that ends it (not counted). Texts that are no bytes of
+    // the block (the reasons of error entries) have neither.
+    uint32_t TextOffset = 0;
+    uint32_t TextLength = 0;
 
     static TSCUMMArg Number(int32_t value);
     static TSCUMMArg Variable(uint32_t varRef, uint32_t index = 0);
-    static TSCUMMArg String(std::string text);
+    static TSCUMMArg String(std::string text, uint32_t offset = 0, uint32_t length = 0);
     static TSCUMMArg List(std::vector<TSCUMMArg> items = {});
 };
 using TSCUMMArgs = std::vector<TSCUMMArg>;
@@ -58,6 +63,13 @@ struct TSCUMMCommandEntry {
     uint16_t Token = 0;   // row of the token table
     uint32_t Length = 0;  // bytes of the block the entry covers; 0 for none
     TSCUMMArgs Args;      // in the order of the token's format
+};
+
+// A control sequence inside a message: the escape byte, its code and the
+// code's operand bytes, as the disassembler read them.
+struct TSCUMMTextControl {
+    uint32_t Offset = 0;  // in the block
+    uint32_t Length = 0;
 };
 
 // Entries ordered by start offset; entries at one offset keep the order in
@@ -69,7 +81,15 @@ public:
     using const_iterator = std::vector<TItem>::const_iterator;
 
     void Add(uint32_t offset, TSCUMMCommandEntry entry);
-    void Clear() { items_.clear(); }
+    // Where the messages' control sequences lie, added as they are read
+    // (in rising order): what their texts are made of beside characters.
+    void AddControl(uint32_t offset, uint32_t length) { controls_.push_back({offset, length}); }
+    const std::vector<TSCUMMTextControl> &Controls() const { return controls_; }
+    void Clear()
+    {
+        items_.clear();
+        controls_.clear();
+    }
     void Reserve(size_t count) { items_.reserve(count); }
     size_t Count() const { return items_.size(); }
     bool Empty() const { return items_.empty(); }
@@ -78,4 +98,5 @@ public:
 
 private:
     std::vector<TItem> items_;
+    std::vector<TSCUMMTextControl> controls_;
 };

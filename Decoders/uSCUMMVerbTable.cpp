@@ -1,5 +1,7 @@
 #include "uSCUMMVerbTable.h"
 
+#include "uBlockTypeIndex.h"
+
 namespace {
 
 uint32_t readLE(const uint8_t *bytes, uint32_t count)
@@ -10,16 +12,34 @@ uint32_t readLE(const uint8_t *bytes, uint32_t count)
     return value;
 }
 
+struct TLayout {
+    uint32_t Start, VerbSize, OffsetSize;
+};
+
+TLayout layoutOf(uint8_t blockType, uint8_t version)
+{
+    switch (blockType) {
+    case btOldOC: return {19, 1, 2};
+    case btV1OBCD: return {15, 1, 1};
+    default: return version == 8 ? TLayout{8, 4, 4} : TLayout{8, 1, 2};
+    }
+}
+
 } // namespace
 
-TSCUMMVerbTable ReadSCUMMVerbTable(const uint8_t *block, uint32_t size, uint8_t version)
+bool HoldsSCUMMVerbTable(uint8_t blockType)
+{
+    return blockType == btVERB || blockType == btOldOC || blockType == btV1OBCD;
+}
+
+TSCUMMVerbTable ReadSCUMMVerbTable(const uint8_t *block, uint32_t size, uint8_t version, uint8_t blockType)
 {
     TSCUMMVerbTable table;
-    const uint32_t verbSize = version == 8 ? 4 : 1;
-    const uint32_t offsetSize = version == 8 ? 4 : 2;
-    table.RowSize = verbSize + offsetSize;
+    const TLayout layout = layoutOf(blockType, version);
+    const uint32_t verbSize = layout.VerbSize;
+    table.RowSize = verbSize + layout.OffsetSize;
     table.EndSize = verbSize;
-    uint32_t row = 8;  // after the chunk header
+    uint32_t row = layout.Start;
     while (row + verbSize <= size) {
         const uint32_t verb = readLE(block + row, verbSize);
         if (verb == 0) {
@@ -29,7 +49,7 @@ TSCUMMVerbTable ReadSCUMMVerbTable(const uint8_t *block, uint32_t size, uint8_t 
             return table;
         }
         if (row + table.RowSize <= size)
-            table.Entries.push_back({verb, readLE(block + row + verbSize, offsetSize), row});
+            table.Entries.push_back({verb, readLE(block + row + verbSize, layout.OffsetSize), row});
         row += table.RowSize;
     }
     // No end inside the block: the table's end lies past it.

@@ -1,8 +1,12 @@
 #pragma once
-// The table at the start of a "VERB" block: for each verb of the object the
-// offset, counted from the block's first byte, at which the code that runs
-// for it starts. Rows are a verb byte and a 16-bit offset, ended by a 0
-// byte; in version 8 a 32-bit verb and a 32-bit offset, ended by a 32-bit 0.
+// The table of an object's verbs: for each verb the offset, counted from the
+// first byte of the block that holds the table, at which the code that runs
+// for it starts. In a "VERB" block the table follows the chunk header: rows
+// of a verb byte and a 16-bit offset, ended by a 0 byte (version 8: a 32-bit
+// verb and a 32-bit offset, ended by a 32-bit 0). The object code blocks of
+// versions 3 and 4 ("OC") hold the table at byte 19 with the same rows; those
+// of versions 1 and 2 at byte 15, with rows of a verb byte and an offset
+// byte.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,8 +26,13 @@ struct TSCUMMVerbTable {
     bool Ended = false;
 };
 
-// The table of a block of size bytes (header included) of that version.
-TSCUMMVerbTable ReadSCUMMVerbTable(const uint8_t *block, uint32_t size, uint8_t version);
+// Whether blocks of that type hold a verb table: "VERB", and the object code
+// blocks of versions 1 to 4.
+bool HoldsSCUMMVerbTable(uint8_t blockType);
+
+// The table of a block of size bytes (header included) of that type and
+// version.
+TSCUMMVerbTable ReadSCUMMVerbTable(const uint8_t *block, uint32_t size, uint8_t version, uint8_t blockType);
 
 // "verb 2"; the verb that any verb without a row of its own reaches is
 // named "verb 255 (default)" (0xFFFFFFFF in version 8).

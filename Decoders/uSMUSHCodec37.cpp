@@ -14,13 +14,24 @@ namespace {
 
 constexpr size_t kMargin = 19840;  // 31 rows of a 640-pixel picture
 constexpr size_t kHeaderSize = 16;
+// The most code bytes one block takes: a raw block.
+constexpr size_t kMostBlockBytes = 17;
 
 enum TCode : uint8_t { cdRun = 0, cdFill = 253, cdRowFill = 254, cdRaw = 255 };
 
 void copyBlock(uint8_t *dst, const uint8_t *src, size_t pitch)
 {
-    for (int row = 0; row < 4; ++row, dst += pitch, src += pitch)
-        std::memcpy(dst, src, 4);
+    uint32_t row;
+    for (int y = 0; y < 4; ++y, dst += pitch, src += pitch) {
+        std::memcpy(&row, src, 4);
+        std::memcpy(dst, &row, 4);
+    }
+}
+
+void fillRow(uint8_t *dst, uint8_t colour)
+{
+    const uint32_t row = 0x01010101u * colour;
+    std::memcpy(dst, &row, 4);
 }
 
 } // namespace
@@ -100,51 +111,66 @@ bool TSMUSHCodec37::decodeBlocks(std::span<const uint8_t> codes, int32_t subCode
     buildOffsets(int32_t(pitch), table);
     uint8_t *const base = memory_.data();
     const int64_t limit = int64_t(memory_.size()) - int64_t(3 * pitch + 4);
-    const int64_t blocks = int64_t(columns) * rows;
-    TSMUSHReader in(codes);
-    int64_t run = 0;  // blocks still to copy unchanged
-    for (int64_t b = 0; b < blocks; ++b) {
-        const size_t at = size_t(b / columns) * 4 * pitch + size_t(b % columns) * 4;
-        uint8_t *dst = base + current_ + at;
-        // Both pictures' blocks at this place lie inside the allocation.
-        if (int64_t(std::max(current_, previous_) + at) > limit)
-            return false;
-        if (run > 0) {
-            --run;
-            copyBlock(dst, base + previous_ + at, pitch);
-            continue;
-        }
-        uint8_t code;
-        if (!in.Byte(code))
-            return false;
+    // Both pictures' blocks at a place up to here lie inside the allocation.
+    const int64_t lastPlace = limit - int64_t(std::max(current_, previous_));
+    uint8_t *const current = base + current_;
+    const uint8_t *const previous = base + previous_;
+    const uint8_t *in = codes.data();
+    const uint8_t *const end = in + codes.size();
+    const bool runs = subCodec == 4;
+    int32_t run = 0;  // blocks still to copy unchanged
+
+    // One block's codes; false when they end early or point outside.
+    auto block = [&](auto reader, size_t at) -> bool {
+        uint8_t *dst = current + at;
         const uint8_t *bytes;
+        if (!reader.Take(1, bytes))
+            return false;
+        const uint8_t code = bytes[0];
         if (code == cdRaw) {
-            if (!in.Bytes(16, bytes))
+            if (!reader.Take(16, bytes))
                 return false;
             for (int row = 0; row < 4; ++row)
                 std::memcpy(dst + row * pitch, bytes + 4 * row, 4);
         } else if (fills && code == cdRowFill) {
-            if (!in.Bytes(4, bytes))
+            if (!reader.Take(4, bytes))
                 return false;
             for (int row = 0; row < 4; ++row)
-                std::memset(dst + row * pitch, bytes[row], 4);
+                fillRow(dst + row * pitch, bytes[row]);
         } else if (fills && code == cdFill) {
-            uint8_t colour;
-            if (!in.Byte(colour))
+            if (!reader.Take(1, bytes))
                 return false;
             for (int row = 0; row < 4; ++row)
-                std::memset(dst + row * pitch, colour, 4);
-        } else if (subCodec == 4 && code == cdRun) {
-            uint8_t count;
-            if (!in.Byte(count))
+                fillRow(dst + row * pitch, bytes[0]);
+        } else if (runs && code == cdRun) {
+            if (!reader.Take(1, bytes))
                 return false;
-            run = int64_t(count) + 1;
-            --b;  // the run starts with this block
+            // The run starts with this block.
+            run = int32_t(bytes[0]);
+            copyBlock(dst, previous + at, pitch);
         } else {
             const int64_t from = int64_t(previous_ + at) + offsets_[code];
             if (from < 0 || from > limit)
                 return false;
             copyBlock(dst, base + from, pitch);
+        }
+        return true;
+    };
+
+    for (int32_t y = 0; y < rows; ++y) {
+        size_t at = size_t(y) * 4 * pitch;
+        for (int32_t x = 0; x < columns; ++x, at += 4) {
+            if (int64_t(at) > lastPlace)
+                return false;
+            if (run > 0) {
+                --run;
+                copyBlock(current + at, previous + at, pitch);
+                continue;
+            }
+            const bool ok = size_t(end - in) >= kMostBlockBytes ? block(TSMUSHBlockCodes<false>{in, end}, at)
+                                                                 : block(TSMUSHBlockCodes<true>{in, end}, at);
+            if (!ok)
+                return false;
         }
     }
     return true;

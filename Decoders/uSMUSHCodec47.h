@@ -10,18 +10,19 @@
 #include <span>
 #include <vector>
 
-// Motion and glyph offsets for one picture pitch, shared by every video of
-// one decoder.
+// Motion offsets for one picture pitch and the glyphs, shared by every
+// video of one decoder; made at its first codec 47 frame.
 struct TSMUSHCodec47Tables {
-    TSMUSHCodec47Tables() { BuildGlyphs(); }
-    // Builds both glyph sets; the offsets follow at the next SetPitch.
-    void BuildGlyphs();
-    // Turns motion vectors and glyph positions into offsets for that pitch,
-    // unless they were made for it already.
+    // Builds both glyph sets.
+    TSMUSHCodec47Tables();
+    // Turns motion vectors into offsets for that pitch, unless they were
+    // made for it already.
     void SetPitch(int32_t pitch);
 
     int32_t Pitch = -1;
     std::array<int32_t, 248> Motion{};
+    int32_t LowestMotion = 0;   // the smallest and largest of Motion
+    int32_t HighestMotion = 0;
     TSMUSHGlyphSet Glyphs4;
     TSMUSHGlyphSet Glyphs8;
 };
@@ -45,7 +46,7 @@ public:
 
 private:
     struct TBlockPass;
-    bool decodeBlocks(TBlockPass &pass, int32_t width, int32_t height);
+    bool decodeBlocks(TBlockPass pass, const TSMUSHCodec47Tables &tables, int32_t width, int32_t height);
     // After a frame that follows the previous one: rotation 1 swaps current
     // and delta 2, rotation 2 moves delta 2 to delta 1 and current to delta 2.
     void rotate(int32_t sequence, int32_t rotation);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -84,21 +85,14 @@ void TSMUSHGlyphSet::Build(int32_t size)
             }
             TSMUSHGlyph &glyph = glyphs_[size_t(16 * i + j)];
             glyph = TSMUSHGlyph{};
+            std::array<std::array<uint8_t, 8>, 8> rows{};
             for (int p = size * size - 1; p >= 0; --p) {
                 const int side = marked[size_t(p)] ? 0 : 1;
                 glyph.Raw[side][glyph.Count[side]++] = uint8_t(p);
+                rows[size_t(p / size)][size_t(p % size)] = side == 0 ? 0xFF : 0;
             }
+            for (size_t y = 0; y < rows.size(); ++y)
+                std::memcpy(&glyph.RowMasks[y], rows[y].data(), sizeof(uint64_t));
         }
     }
-    SetPitch(size);
-}
-
-void TSMUSHGlyphSet::SetPitch(int32_t pitch)
-{
-    for (TSMUSHGlyph &glyph : glyphs_)
-        for (int side = 0; side < 2; ++side)
-            for (int k = 0; k < glyph.Count[side]; ++k) {
-                const int p = glyph.Raw[side][k];
-                glyph.Offsets[side][k] = (p / size_) * pitch + p % size_;
-            }
 }

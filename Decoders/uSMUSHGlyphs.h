@@ -1,8 +1,8 @@
 #pragma once
 // The two-colour glyphs of codec 47: 256 patterns of 8 x 8 and 256 of 4 x 4
 // pixels, each splitting its square by a line between two edge points. A
-// glyph keeps its pixels as raw positions (y * size + x) and as offsets into
-// a frame buffer of a given pitch, so that drawing one only adds offsets.
+// glyph keeps its pixels as raw positions (y * size + x) and as one mask a
+// row, so that drawing one is a masked store per row whatever the pitch.
 #include <array>
 #include <cstdint>
 
@@ -11,7 +11,8 @@ struct TSMUSHGlyph {
     // side 1 the rest; positions in descending order.
     std::array<uint8_t, 2> Count{};
     std::array<std::array<uint8_t, 64>, 2> Raw{};
-    std::array<std::array<int32_t, 64>, 2> Offsets{};
+    // Row y's bytes (x = 0 first in memory): 0xFF where side 0 lies.
+    std::array<uint64_t, 8> RowMasks{};
 };
 
 class TSMUSHGlyphSet {
@@ -21,8 +22,6 @@ public:
     // Builds the raw positions for squares of size 4 or 8; raises
     // EDecoderError "Invalid MakeTable Parameter: %d" for any other size.
     void Build(int32_t size);
-    // Turns the raw positions into offsets for a buffer of that pitch.
-    void SetPitch(int32_t pitch);
 
     int32_t Size() const { return size_; }
     const TSMUSHGlyph &operator[](uint8_t number) const { return glyphs_[number]; }

@@ -34,6 +34,25 @@ private:
     const uint8_t *end_;
 };
 
+// Takes the codes of one block from a read position its owner keeps.
+// Checked takes test that the bytes are there; the others are for blocks
+// known to have all their bytes left. Inlined, the position stays in a
+// register.
+template <bool Checked>
+struct TSMUSHBlockCodes {
+    const uint8_t *&In;
+    const uint8_t *End;
+
+    [[gnu::always_inline]] bool Take(size_t count, const uint8_t *&bytes)
+    {
+        if (Checked && size_t(End - In) < count)
+            return false;
+        bytes = In;
+        In += count;
+        return true;
+    }
+};
+
 inline uint16_t SMUSHWordLE(const uint8_t *p)
 {
     return uint16_t(p[0] | p[1] << 8);

@@ -11,9 +11,12 @@
 #include "uCommandLine.h"
 #include "uDVSys.h"
 #include "uDVTypes.h"
+#include "uExportEverything.h"
 #include "uFileHandler.h"
 #include "uFileKinds.h"
+#include "uFormat.h"
 #include "uBookmarkFile.h"
+#include "uLogger.h"
 #include "uPreferences.h"
 #include "uStatus.h"
 #include "uVersion.h"
@@ -52,8 +55,10 @@ const TDelegatedEntry DelegatedEntries[] = {
     {"actnSearchReplace", "&Replace...", "Ctrl+R", ActionID::SearchReplace, false},
     {"actnSearchAgain", "Search &Again", "F3", ActionID::SearchAgain, false},
     {"actnSearchGoTo", "&Go to...", "", ActionID::SearchGoTo, false},
-    {"actnViewZoomIn", "Zoom &In", "", ActionID::ViewZoomIn, false},
-    {"actnViewZoomOut", "Zoom &Out", "", ActionID::ViewZoomOut, false},
+    {"actnViewZoomIn", "Zoom &In", "Ctrl++", ActionID::ViewZoomIn, false},
+    {"actnViewZoomOut", "Zoom &Out", "Ctrl+-", ActionID::ViewZoomOut, false},
+    {"actnViewZoomActual", "Actual &Size", "Ctrl+0", ActionID::ViewZoomActual, false},
+    {"actnViewZoomFit", "&Fit to Window", "", ActionID::ViewZoomFit, false},
     {"actnViewDivisions", "&Divisions", "", ActionID::ViewDivisions, false},
     {"actnViewDivisionsByte", "&Byte", "", ActionID::ViewDivisionsByte, true},
     {"actnViewDivisionsWord", "&Word", "", ActionID::ViewDivisionsWord, true},
@@ -154,12 +159,14 @@ void TdmDelvorin::createCommands()
     for (QAction *toggle : {actnViewExplorer, actnViewInformer, actnViewLog})
         toggle->setCheckable(true);
     actnToolsSpecScriptEditor = command("actnToolsSpecScriptEditor", QStringLiteral("&Specification Script Editor"));
+    actnToolsExportEverything = command("actnToolsExportEverything", QStringLiteral("&Export Everything..."));
     actnToolsOptions = command("actnToolsOptions", QStringLiteral("&Options..."), QStringLiteral("options"));
     actnToolsCrashDelvorin = command("actnToolsCrashDelvorin", QStringLiteral("&Crash Delvorin"));
     actnToolsCrashDelvorin->setShortcut(QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_Backspace));
     for (QAction *action : {actnFileOpen, actnToolsCrashDelvorin})
         action->setShortcutContext(Qt::ApplicationShortcut);
-    actnHelpWebsite = command("actnHelpWebsite", QStringLiteral("Delvorin &Website"), QStringLiteral("website"));
+    actnHelpDocumentation =
+        command("actnHelpDocumentation", QStringLiteral("Delvorin &Documentation"), QStringLiteral("website"));
     actnHelpTip = command("actnHelpTip", QStringLiteral("&Tip of the Day..."), QStringLiteral("tip"));
     actnHelpAbout = command("actnHelpAbout", QStringLiteral("&About Delvorin"), QStringLiteral("about"));
 
@@ -181,9 +188,10 @@ void TdmDelvorin::createCommands()
         if (OpenSpecScriptEditor)
             OpenSpecScriptEditor();
     });
+    connect(actnToolsExportEverything, &QAction::triggered, this, [this] { main_.Exporter().ExportFocused(); });
     connect(actnToolsOptions, &QAction::triggered, this, &TdmDelvorin::ToolsOptions);
     connect(actnToolsCrashDelvorin, &QAction::triggered, this, &TdmDelvorin::ToolsCrash);
-    connect(actnHelpWebsite, &QAction::triggered, this, &TdmDelvorin::HelpWebsite);
+    connect(actnHelpDocumentation, &QAction::triggered, this, &TdmDelvorin::HelpDocumentation);
     connect(actnHelpTip, &QAction::triggered, this, &TdmDelvorin::HelpTip);
     connect(actnHelpAbout, &QAction::triggered, this, &TdmDelvorin::HelpAbout);
     // Tool bar images of the delegated tools commands come from here as well.
@@ -203,6 +211,9 @@ void TdmDelvorin::createDelegated()
         action->setEnabled(false);
         delegatedActions_.append(action);
     }
+    // Ctrl and the key of "+" without Shift zooms in too.
+    Delegated(ActionID::ViewZoomIn)->setShortcuts({QKeySequence(QStringLiteral("Ctrl++")),
+                                                   QKeySequence(QStringLiteral("Ctrl+="))});
     Delegated(ActionID::ToolsHexViewer)->setIcon(ToolIcon(QStringLiteral("hex")));
     Delegated(ActionID::ToolsFileDump)->setIcon(ToolIcon(QStringLiteral("dump")));
 }
@@ -248,13 +259,21 @@ void TdmDelvorin::OpenChosenFiles(const QStringList &fileNames)
         OpenFile(name);
 }
 
+bool TdmDelvorin::OpenNamedFile(const QString &fileName, const char *namedWhere)
+{
+    const QString reason = UnreadableFileReason(fileName);
+    if (!reason.isEmpty()) {
+        DVSys().Log().Error(Format("Cannot open \"%s\" named %s: %s",
+                                   {fileName.toStdString(), namedWhere, reason.toStdString()}));
+        return false;
+    }
+    return OpenFile(QFileInfo(fileName).absoluteFilePath());
+}
+
 void TdmDelvorin::OpenParameters(const QStringList &parameters)
 {
-    for (const QString &parameter : parameters) {
-        const QFileInfo info(parameter);
-        if (info.isFile())
-            OpenFile(info.absoluteFilePath());
-    }
+    for (const QString &parameter : parameters)
+        OpenNamedFile(parameter, "on the command line");
 }
 
 void TdmDelvorin::HandOverCommandLine(const QString &commandLine)
@@ -321,7 +340,7 @@ void TdmDelvorin::ToolsCrash()
         throw ECrashTest("Delvorin was asked to crash, and so it did");
 }
 
-void TdmDelvorin::HelpWebsite() { QDesktopServices::openUrl(QUrl(QString::fromLatin1(ProductWebsite))); }
+void TdmDelvorin::HelpDocumentation() { QDesktopServices::openUrl(QUrl::fromLocalFile(DocumentationPath())); }
 
 void TdmDelvorin::HelpTip()
 {
@@ -337,7 +356,7 @@ void TdmDelvorin::JumpToBookmark(const QString &bookmarkFile)
     if (!explorer)
         return;
     TDVSys &sys = DVSys();
-    const TBookmarkJump jump{[this](const QString &name) { return OpenFile(name); },
+    const TBookmarkJump jump{[this](const QString &name) { return OpenNamedFile(name, "in a bookmark"); },
                              [&sys](const QString &message) { sys.ShowError(message); }, *explorer, sys.Status()};
     ::JumpToBookmark(bookmarkFile, jump);
     UpdateActions();
@@ -378,6 +397,7 @@ void TdmDelvorin::UpdateActions()
     actnViewInformer->setChecked(main_.InformerWindow() && main_.InformerWindow()->isVisible());
     actnViewLog->setChecked(main_.LogWindow() && main_.LogWindow()->isVisible());
     actnToolsSpecScriptEditor->setEnabled(static_cast<bool>(OpenSpecScriptEditor));
+    actnToolsExportEverything->setEnabled(hasFile && !main_.Exporter().Running());
     delegating_->UpdateActions();
     main_.UpdateViewerCommands();
 }

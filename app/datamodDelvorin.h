@@ -37,8 +37,8 @@ public:
     // Command actions.
     QAction *actnFileOpen, *actnFileClose, *actnFileCloseAll, *actnFileExit;
     QAction *actnViewExplorer, *actnViewInformer, *actnViewLog;
-    QAction *actnToolsSpecScriptEditor, *actnToolsOptions, *actnToolsCrashDelvorin;
-    QAction *actnHelpWebsite, *actnHelpTip, *actnHelpAbout;
+    QAction *actnToolsSpecScriptEditor, *actnToolsExportEverything, *actnToolsOptions, *actnToolsCrashDelvorin;
+    QAction *actnHelpDocumentation, *actnHelpTip, *actnHelpAbout;
 
     // Delegated actions, by their number.
     TDelegatingActionList *DelegatingActions() const { return delegating_; }
@@ -54,7 +54,11 @@ public:
     bool OpenFile(const QString &fileName);
     // The names chosen in the open dialog.
     void OpenChosenFiles(const QStringList &fileNames);
-    // Opens every parameter that names an existing file.
+    // Opens a file named on the command line or in a bookmark (namedWhere
+    // says which, for the log); one that does not exist or cannot be read
+    // is logged as an error instead.
+    bool OpenNamedFile(const QString &fileName, const char *namedWhere);
+    // Opens every parameter as a named file.
     void OpenParameters(const QStringList &parameters);
     // A command line handed over by another copy of the program: its files
     // are opened and the program comes to the front.
@@ -86,7 +90,8 @@ public:
     void FileCloseAll();
     void ToolsOptions();
     void ToolsCrash();
-    void HelpWebsite();
+    // Opens the documentation shipped beside the program.
+    void HelpDocumentation();
     void HelpTip();
     void HelpAbout();
 

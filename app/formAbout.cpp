@@ -4,12 +4,14 @@
 #include "uFormatQt.h"
 #include "uVersion.h"
 
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -71,8 +73,15 @@ TfrmAbout::TfrmAbout(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHint 
     addLine(QStringLiteral("Delvorin is not affiliated with, endorsed or sponsored by the makers or publishers of "
                            "the games whose files it reads. All trademarks belong to their owners."),
             QStringLiteral("lbDisclaimer"));
-    QLabel *link = addLine(QStringLiteral("<a href=\"%1\">%1</a>").arg(QString::fromLatin1(ProductWebsite)),
-                           QStringLiteral("lbWebsite"));
+    // The documentation shipped beside the program, linked when it is there.
+    const QString documentation = DocumentationPath();
+    const QString name = QString::fromLatin1(DocumentationFileName);
+    QLabel *link = addLine(
+        QFileInfo::exists(documentation)
+            ? QStringLiteral("Documentation: <a href=\"%1\">%2</a>, beside the program")
+                  .arg(QUrl::fromLocalFile(documentation).toString().toHtmlEscaped(), name)
+            : QStringLiteral("Documentation: %1, which comes with the program's sources").arg(name),
+        QStringLiteral("lbDocumentation"));
     link->setOpenExternalLinks(true);
     auto *box = new QGroupBox(QStringLiteral("Thanks"));
     lbThanks_ = new QLabel;

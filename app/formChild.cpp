@@ -1,9 +1,13 @@
 #include "formChild.h"
 
+#include "uScreenPlacement.h"
+
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QMoveEvent>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
 #include <QWindowStateChangeEvent>
 
@@ -120,6 +124,7 @@ QRect MaximisedChildArea(const QRect &workArea, const QRect &mainWindow)
 TformChild::TformChild(QWidget *parent) : QWidget(parent, Qt::Tool)
 {
     allChildren.append(this);
+    WatchScreens();
 }
 
 TformChild::~TformChild()
@@ -189,11 +194,52 @@ bool TformChild::event(QEvent *event)
     return QWidget::event(event);
 }
 
+void TformChild::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (!testAttribute(Qt::WA_Moved) && childHost)
+        if (const std::optional<IChildHost::TNewPlace> place = childHost->NewWindowPlace(this)) {
+            const QMargins frame = WindowFrameMargins(this);
+            const int mostWidth = place->MostWidth - frame.left() - frame.right();
+            if (width() > mostWidth && mostWidth >= minimumWidth())
+                resize(mostWidth, height());
+            PlaceFrameAt(place->TopLeft);
+        }
+    KeepWindowOnScreen(this);
+    framing_ = true;
+    WhenFramed(this, [this] { settleFrame(); });
+}
+
+void TformChild::settleFrame()
+{
+    // The frame is known now: it goes where it was put, wholly on the screen.
+    framing_ = false;
+    if (placedFrame_ && frameGeometry().topLeft() != *placedFrame_) {
+        adjusting_ = true;
+        move(*placedFrame_);
+        adjusting_ = false;
+    }
+    placedFrame_.reset();
+    KeepWindowOnScreen(this);
+}
+
+void TformChild::PlaceFrameAt(QPoint topLeft)
+{
+    move(topLeft);
+    // Until the window manager has framed the window, the position may be
+    // taken for the client area's: it is put right once the frame is known.
+    if (!testAttribute(Qt::WA_Mapped) || framing_)
+        placedFrame_ = topLeft;
+}
+
 void TformChild::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
-    // Only moves made by the user (through the window manager) snap.
-    if (adjusting_ || !event->spontaneous() || !isVisible())
+    // Only moves made by the user (through the window manager) snap, not
+    // those of the window manager framing a window.
+    if (adjusting_ || framing_ || !event->spontaneous() || !isVisible())
         return;
     const QPoint mouse = QCursor::pos();
     if (!snap_.Moving)

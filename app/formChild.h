@@ -3,12 +3,15 @@
 // main window that snaps to the edges of the others while it is dragged,
 // maximises into the screen area the main window leaves free, reports its
 // activation to the main window (which forwards delegated commands to it),
-// and is listed in the Window menu while it is visible.
+// is listed in the Window menu while it is visible, and opens wholly on the
+// screen.
 #include "compDelegatingAction.h"
 
 #include <QPoint>
 #include <QRect>
 #include <QWidget>
+
+#include <optional>
 
 class TformChild;
 
@@ -22,6 +25,14 @@ public:
     virtual TformChild *ActiveChild() const = 0;
     // The main window: a snapping partner and the base of the maximised area.
     virtual QWidget *HostWindow() const = 0;
+    // Where a child window that opens without a place of its own goes: its
+    // frame's top left and the width it may take at the most; none leaves
+    // it to the window manager.
+    struct TNewPlace {
+        QPoint TopLeft;
+        int MostWidth;
+    };
+    virtual std::optional<TNewPlace> NewWindowPlace(const QWidget *) const { return std::nullopt; }
 };
 
 // The host the child windows report to (none in tests without a main window).
@@ -55,6 +66,9 @@ public:
 
     // Fills the maximised area (see MaximisedChildArea).
     void Maximise();
+    // Puts the window's frame (title bar included) there, also when the
+    // window manager adds the frame only after the move.
+    void PlaceFrameAt(QPoint topLeft);
     const TSnapState &SnapState() const { return snap_; }
 
     // Every child window that exists, in creation order.
@@ -69,13 +83,20 @@ public:
 protected:
     bool event(QEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void leaveActive();
+    void settleFrame();
     QList<QRect> snapPartners() const;
 
     TSnapState snap_;
     bool adjusting_ = false;
+    // Shown, and the window manager has not framed it yet: its first move
+    // is the frame's, not the user's.
+    bool framing_ = false;
+    // Where the program put the frame before its size was known.
+    std::optional<QPoint> placedFrame_;
 };

@@ -5,17 +5,21 @@
 #include "formExplorer.h"
 #include "uHexViewerWindow.h"
 #include "uDecoderTable.h"
+#include "uExportEverything.h"
 #include "formInformer.h"
 #include "formLog.h"
 #include "formSplash.h"
 #include "formSpecScriptEditor.h"
 #include "uBookmarker.h"
+#include "uDisplayText.h"
+#include "uHandlerTable.h"
 #include "uDVSys.h"
 #include "uInformer.h"
 #include "uInstanceMan.h"
 #include "uLogger.h"
 #include "uPreferences.h"
 #include "uQMRegistry.h"
+#include "uScreenPlacement.h"
 #include "uVersion.h"
 #include "uViewerMan.h"
 
@@ -26,6 +30,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -37,6 +42,11 @@ constexpr int MainHeight = 120;
 constexpr int MainMinWidth = 400;
 constexpr int InformerWidth = 280;
 constexpr int LogHeight = 150;
+// Each further window opens this much lower and to the right.
+constexpr int CascadeStep = 24;
+constexpr int CascadeSteps = 8;
+// A window beside the explorer is at least this wide, else it goes over it.
+constexpr int MinWidthBeside = 480;
 }  // namespace
 
 TfrmMain::TfrmMain()
@@ -44,6 +54,7 @@ TfrmMain::TfrmMain()
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(FormatText("Delvorin v%s - Tidewater", {Arg(GetVersionText(true))}));
     SetChildHost(this);
+    exporter_ = new TExportEverything(*this);
     commands_ = new TdmDelvorin(*this);
     createMenus();
     createToolBars();
@@ -118,7 +129,8 @@ void TfrmMain::createMenus()
     menuViewers_ = menuView_->addMenu(QStringLiteral("&Viewers"));
     menuViewers_->setObjectName(QStringLiteral("itemViewers"));
     menuView_->addSeparator();
-    menuView_->addActions({delegated(ActionID::ViewZoomIn), delegated(ActionID::ViewZoomOut)});
+    menuView_->addActions({delegated(ActionID::ViewZoomIn), delegated(ActionID::ViewZoomOut),
+                           delegated(ActionID::ViewZoomActual), delegated(ActionID::ViewZoomFit)});
     menuView_->addSeparator();
     // Each of these is a delegated command with a submenu of delegated commands.
     auto addSubmenu = [&](int parentId, std::initializer_list<int> ids, int separatorBefore = -1) {
@@ -144,7 +156,7 @@ void TfrmMain::createMenus()
 
     menuTools_ = menuBar()->addMenu(QStringLiteral("&Tools"));
     menuTools_->addActions({delegated(ActionID::ToolsHexViewer), delegated(ActionID::ToolsFileDump),
-                            c.actnToolsSpecScriptEditor});
+                            c.actnToolsSpecScriptEditor, c.actnToolsExportEverything});
     menuTools_->addSeparator();
     menuTools_->addActions({c.actnToolsOptions, c.actnToolsCrashDelvorin});
 
@@ -157,7 +169,7 @@ void TfrmMain::createMenus()
     connect(menuWindow_, &QMenu::aboutToShow, this, &TfrmMain::RebuildWindowMenu);
 
     menuHelp_ = menuBar()->addMenu(QStringLiteral("&Help"));
-    menuHelp_->addActions({c.actnHelpWebsite, c.actnHelpTip});
+    menuHelp_->addActions({c.actnHelpDocumentation, c.actnHelpTip});
     menuHelp_->addSeparator();
     menuHelp_->addAction(c.actnHelpAbout);
 
@@ -178,7 +190,7 @@ void TfrmMain::createToolBars()
     addBar(QStringLiteral("File"), {c.actnFileOpen, c.actnFileClose, c.actnFileExit});
     addBar(QStringLiteral("Tools"),
            {c.Delegated(ActionID::ToolsHexViewer), c.Delegated(ActionID::ToolsFileDump), c.actnToolsOptions});
-    addBar(QStringLiteral("Help"), {c.actnHelpWebsite, c.actnHelpTip, c.actnHelpAbout});
+    addBar(QStringLiteral("Help"), {c.actnHelpDocumentation, c.actnHelpTip, c.actnHelpAbout});
 }
 
 void TfrmMain::rebuildRecentFiles()
@@ -241,7 +253,9 @@ void TfrmMain::StartSystem(std::unique_ptr<TQMRegistry> registry)
     wiring.RecentFiles = &commands_->RecentFiles();
     wiring.MainWindow = this;
     wiring.Registry = std::move(registry);
+    wiring.AnnotationFolder = annotationFolder_;
     wiring.BookmarksMenu = menuBookmarks_;
+    wiring.ShowMessage = [this](const QString &text) { ShowMessage(text); };
     wiring.OnBookmarkJump = [this](const QString &file) { commands_->JumpToBookmark(file); };
     wiring.OnBookmarkAdd = [this](const QString &file) { commands_->WriteBookmark(file); };
     wiring.OnBookmarksMenuOpening = [this] {
@@ -253,6 +267,7 @@ void TfrmMain::StartSystem(std::unique_ptr<TQMRegistry> registry)
     TInformer &informer = system_->Informer();
     informer_ = new TfrmInformer(informer, this);
     informer_->SetDecoders(&system_->Decoders().Manager());
+    informer_->SetAnnotations(&system_->Annotations());
     informer_->SetShowBlock([this](int handler, int decoder, TBlock &block, const QString &fileName) {
         system_->Viewers().ShowBlock(handler, decoder, block, fileName);
     });
@@ -262,6 +277,7 @@ void TfrmMain::StartSystem(std::unique_ptr<TQMRegistry> registry)
 
     explorer_ = new TformExplorer(system_->Analyzer(), system_->Files(), *this, system_->Log(), this);
     explorer_->Explorer()->SetFullPathInCaption(system_->Prefs().ExplorerFullPath);
+    explorer_->Explorer()->SetAnnotations(&system_->Annotations());
     connect(explorer_->Explorer(), &TframeExplorer::BlockFocused, commands_, &TdmDelvorin::ScheduleUpdate);
     connect(explorer_->Explorer(), &TframeExplorer::WindowUpdated, commands_, &TdmDelvorin::ScheduleUpdate);
     informer_->FollowExplorer(explorer_->Explorer());
@@ -269,6 +285,7 @@ void TfrmMain::StartSystem(std::unique_ptr<TQMRegistry> registry)
     informer_->show();
     createViewerCommands();
     connectHexViewer();
+    connectBlockCommands();
     commands_->UpdateActions();
 }
 
@@ -278,17 +295,75 @@ void TfrmMain::PlaceStartupLayout()
     if (!screen)
         return;
     const QRect work = screen->availableGeometry();
+    const QMargins frame = WindowFrameMargins(this);
     move(work.topLeft());
-    resize(work.width() - (frameGeometry().width() - width()), MainHeight);
-    const int below = work.top() + frameGeometry().height();
+    resize(work.width() - frame.left() - frame.right(), MainHeight);
+    // The strip's frame, title bar included, ends here.
+    const int below = work.top() + frame.top() + MainHeight + frame.bottom();
     // The informer's place at the left edge stays free for it.
-    const int right = work.left() + InformerWidth;
+    const int right = work.left() + informerFrameWidth();
     if (informer_)
-        informer_->move(work.left(), below);
-    if (explorer_)
-        explorer_->move(right, below);
-    const int explorerBottom = explorer_ ? below + explorer_->frameGeometry().height() : below;
-    log_->move(right, std::min(explorerBottom, work.bottom() - log_->frameGeometry().height()));
+        informer_->PlaceFrameAt(QPoint(work.left(), below));
+    if (explorer_) {
+        explorer_->PlaceFrameAt(QPoint(right, below));
+        // On a narrow screen it is made narrower rather than moved over the
+        // informer.
+        const QMargins margins = WindowFrameMargins(explorer_);
+        const int room = work.right() + 1 - right - margins.left() - margins.right();
+        if (explorer_->width() > room)
+            explorer_->resize(std::max(room, explorer_->minimumWidth()), explorer_->height());
+    }
+    const int explorerBottom =
+        explorer_ ? below + explorer_->height() + WindowFrameMargins(explorer_).top() +
+                        WindowFrameMargins(explorer_).bottom()
+                  : below;
+    const int logHeight = log_->height() + WindowFrameMargins(log_).top() + WindowFrameMargins(log_).bottom();
+    log_->PlaceFrameAt(QPoint(right, std::min(explorerBottom, work.bottom() + 1 - logHeight)));
+}
+
+int TfrmMain::informerFrameWidth() const
+{
+    if (!informer_)
+        return InformerWidth;
+    const QMargins frame = WindowFrameMargins(informer_);
+    return informer_->width() + frame.left() + frame.right();
+}
+
+std::optional<IChildHost::TNewPlace> TfrmMain::NewWindowPlace(const QWidget *window) const
+{
+    const QRect work = AvailableAreaOf(this);
+    const QRect strip = frameGeometry();
+    // Below the strip when it runs across the top, as it does at start.
+    const int top = strip.top() < work.center().y() ? strip.bottom() + 1 : work.top();
+    int others = 0;
+    for (const TformChild *child : TformChild::AllChildren())
+        if (child != window && child->isVisible() && child != informer_ && child != explorer_ && child != log_)
+            ++others;
+    const int step = CascadeStep * (others % CascadeSteps);
+    int left = work.left() + informerFrameWidth();
+    if (explorer_ && explorer_->isVisible()) {
+        const int beside = explorer_->frameGeometry().right() + 1;
+        if (work.right() + 1 - beside - step >= MinWidthBeside)
+            left = beside;
+    }
+    return TNewPlace{QPoint(left + step, top + step), work.right() + 1 - left - step};
+}
+
+void TfrmMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (event->spontaneous())
+        return;
+    KeepWindowOnScreen(this);
+    if (shownBefore_)
+        return;
+    shownBefore_ = true;
+    // Where the window's frame is known once it is shown, the tool windows
+    // go below it now; where the window manager frames it later, again then.
+    if (!system_)
+        return;
+    PlaceStartupLayout();
+    WhenFramed(this, [this] { PlaceStartupLayout(); });
 }
 
 void TfrmMain::FirstActivation()
@@ -396,6 +471,29 @@ void TfrmMain::connectHexViewer()
     });
 }
 
+void TfrmMain::connectBlockCommands()
+{
+    TframeExplorer *explorer = explorer_->Explorer();
+    // The context menu offers what the informer's buttons do.
+    explorer->SetBlockCommands([this](const QString &fileName, TBlock &block) {
+        std::vector<TframeExplorer::TBlockCommand> commands;
+        for (const TInformerButton &button :
+             InformerButtons(system_->Decoders().Manager(), fileName.toStdString(), block)) {
+            const bool saver = HandlerTable()[size_t(button.HandlerNumber)].IsSaver;
+            commands.push_back({DisplayText(button.Caption), saver, [this, button, fileName, &block] {
+                                    system_->Viewers().ShowBlock(button.HandlerNumber, button.DecoderNumber, block,
+                                                                 fileName);
+                                }});
+        }
+        return commands;
+    });
+    explorer->SetAddBookmarkHook([this] {
+        if (TBookMarker *bookmarker = system_->Bookmarker())
+            bookmarker->Add();
+    });
+    explorer->SetEditNoteHook([this] { informer_->EditNote(); });
+}
+
 void TfrmMain::PreferencesChanged()
 {
     if (explorer_ && system_)
@@ -429,6 +527,8 @@ void TfrmMain::SetProgress(int position) { progress_->setValue(position); }
 void TfrmMain::SetProgressMax(int maximum) { progress_->setMaximum(maximum); }
 
 QString TfrmMain::StatusText() const { return status_->text(); }
+
+void TfrmMain::ShowMessage(const QString &text) { status_->setText(text); }
 
 void TfrmMain::SetActiveChild(TformChild *child)
 {

@@ -14,6 +14,7 @@ class QMenu;
 class QProgressBar;
 class QToolBar;
 class TdmDelvorin;
+class TExportEverything;
 class TDVSys;
 class TfrmInformer;
 class TfrmLog;
@@ -32,6 +33,9 @@ public:
     // and lays the windows out. The settings come from the registry given,
     // or the user's own.
     void StartSystem(std::unique_ptr<TQMRegistry> registry = nullptr);
+    // Where the user's notes are kept (the data folder's "Annot" unless
+    // given before StartSystem).
+    void SetAnnotationFolder(const QString &folder) { annotationFolder_ = folder; }
     TDVSys *System() const { return system_.get(); }
 
     // What happens once the program is up: the hand-over of further copies
@@ -44,6 +48,8 @@ public:
     void SetStartupTipAllowed(bool allowed) { startupTipAllowed_ = allowed; }
 
     TdmDelvorin &Commands() const { return *commands_; }
+    // Tools > Export Everything...
+    TExportEverything &Exporter() const { return *exporter_; }
     TfrmLog *LogWindow() const { return log_; }
     TformExplorer *ExplorerWindow() const { return explorer_; }
     TframeExplorer *ExplorerFrame() const;
@@ -69,18 +75,26 @@ public:
     void SetProgress(int position) override;
     void SetProgressMax(int maximum) override;
     QString StatusText() const;
+    // A message in the status line that leaves the cursor as it is.
+    void ShowMessage(const QString &text);
     QProgressBar *ProgressBar() const { return progress_; }
 
     // IChildHost.
     void SetActiveChild(TformChild *child) override;
     TformChild *ActiveChild() const override { return activeChild_; }
     QWidget *HostWindow() const override { return const_cast<TfrmMain *>(this); }
+    // Below the strip, beside the explorer (narrower, where the screen is
+    // not wide enough, down to a usable width), each further window a
+    // little lower and to the right.
+    std::optional<TNewPlace> NewWindowPlace(const QWidget *window) const override;
 
-    // Places the main window and the tool windows as at start-up.
+    // Places the main window across the top of the screen and the informer,
+    // explorer and log below it, as at start-up.
     void PlaceStartupLayout();
 
 protected:
     bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -90,9 +104,13 @@ private:
     void createViewerCommands();
     void updateViewerCommands();
     void connectHexViewer();
+    void connectBlockCommands();
     void rebuildRecentFiles();
+    // The informer's width with its frame.
+    int informerFrameWidth() const;
 
     std::unique_ptr<TDVSys> system_;
+    TExportEverything *exporter_;  // before the commands, which ask it whether it runs
     TdmDelvorin *commands_;
     TfrmLog *log_;
     TformExplorer *explorer_ = nullptr;
@@ -100,9 +118,13 @@ private:
     TformChild *activeChild_ = nullptr;
     TInstanceMan *instances_ = nullptr;
     QStringList ownParameters_;
+    QString annotationFolder_;
     bool firstActivationDone_ = false;
     bool startupTipAllowed_ = true;
     bool busy_ = false;
+    // The layout is made again once the window manager's frame (and so the
+    // strip's real height) is known, the first time the window shows.
+    bool shownBefore_ = false;
 
     QLabel *status_;
     QProgressBar *progress_;

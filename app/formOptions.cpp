@@ -33,7 +33,6 @@ TfrmOptions::TfrmOptions(TPreferences &prefs, QWidget *parent) : QDialog(parent)
                              prefs.ShowTip);
     xbMultiBlocks_ = AddCheckBox(general, QStringLiteral("Allow Multiple Open Blocks"), QStringLiteral("xbMultiBlocks"),
                                  prefs.MultiBlocks);
-    auto *performance = new TCollPanel(QStringLiteral("Performance"));
     auto *explorer = new TCollPanel(QStringLiteral("Explorer"));
     xbTestBigChildren_ = AddCheckBox(explorer, QStringLiteral("Large Directory Child Check"),
                                      QStringLiteral("xbTestBigChildren"), prefs.TestBigChildren);
@@ -41,8 +40,8 @@ TfrmOptions::TfrmOptions(TPreferences &prefs, QWidget *parent) : QDialog(parent)
                                 prefs.MultiFiles);
     xbExplorerFullPath_ = AddCheckBox(explorer, QStringLiteral("Full Path in Caption"),
                                       QStringLiteral("xbExplorerFullPath"), prefs.ExplorerFullPath);
+    // No "Performance" panel: it would have nothing in it.
     layout->addWidget(general);
-    layout->addWidget(performance);
     layout->addWidget(explorer);
     layout->addStretch();
 

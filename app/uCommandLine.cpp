@@ -1,5 +1,7 @@
 #include "uCommandLine.h"
 
+#include <QFileInfo>
+
 namespace {
 bool IsSpace(QChar c)
 {
@@ -42,4 +44,18 @@ QString JoinCommandLine(const QStringList &parameters)
     for (const QString &p : parameters)
         parts.append(p.contains(u' ') ? u'"' + p + u'"' : p);
     return parts.join(u' ');
+}
+
+QString UnreadableFileReason(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("no such file");
+    if (info.isDir())
+        return QStringLiteral("it is a folder");
+    if (!info.isFile())
+        return QStringLiteral("it is not a regular file");
+    if (!info.isReadable())
+        return QStringLiteral("it cannot be read");
+    return QString();
 }

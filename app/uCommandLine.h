@@ -10,3 +10,8 @@ QStringList SplitCommandLine(const QString &commandLine);
 
 // Joins parameters with single blanks, quoting those that contain a blank.
 QString JoinCommandLine(const QStringList &parameters);
+
+// Why a file named on the command line or in a bookmark cannot be opened
+// ("no such file", "it is a folder", "it cannot be read"); empty when it is
+// a readable file.
+QString UnreadableFileReason(const QString &path);

@@ -2,7 +2,10 @@
 
 #include "formSplash.h"
 #include "uAnalyzer.h"
+#include "uAnnotations.h"
 #include "uBookmarker.h"
+#include "decoderCommonImage.h"
+#include "uBlockNames.h"
 #include "uDecoderTable.h"
 #include "uErrors.h"
 #include "uExceptionShower.h"
@@ -56,6 +59,8 @@ TDVSys::~TDVSys()
     informer_.reset();
     analyzer_.reset();
     bookmarker_.reset();
+    // Notes that could not be written yet get a last try.
+    annotations_.reset();
     // The windows that listen for closing files may be gone already.
     if (files_)
         files_->OnCloseFile = nullptr;
@@ -123,6 +128,8 @@ void TDVSys::Start(TDVSysWiring wiring)
     ShowSplashProgress(QString::fromLatin1(StartSteps::FileServices));
     files_ = std::make_unique<TSCUMMFileHandler>();
     files_->OnCloseFile = wiring.OnCloseFile;
+    const QString notesFolder = wiring.AnnotationFolder.isEmpty() ? AnnotationFolder() : wiring.AnnotationFolder;
+    annotations_ = std::make_unique<TAnnotationStore>(notesFolder.toStdString(), *logger_);
     ready(StartSteps::FileServices);
 
     ShowSplashProgress(QString::fromLatin1(StartSteps::Informer));
@@ -152,11 +159,16 @@ void TDVSys::Start(TDVSysWiring wiring)
     viewerEnvironment.MultipleBlocks = [this] { return preferences_->MultiBlocks; };
     viewerEnvironment.DialogParent = wiring.MainWindow;
     viewerEnvironment.Files = files_.get();
+    viewerEnvironment.ReportDone = wiring.ShowMessage;
+    viewerEnvironment.Identify = [this](const QString &fileName, const TBlock &block) {
+        return IdentifyBlock(*files_, fileName.toStdString(), block, *logger_);
+    };
     viewers_ = std::make_unique<TViewerSet>(viewerEnvironment);
     ready(StartSteps::ViewerManager);
 
     ShowSplashProgress(QString::fromLatin1(StartSteps::DecoderManager));
-    decoders_ = std::make_unique<TDecoderSet>(TDecoderContext{*files_, *analyzer_, *logger_, &status_});
+    decoders_ =
+        std::make_unique<TDecoderSet>(TDecoderContext{*files_, *analyzer_, *logger_, &status_}, CommonImageDecoders());
     viewers_->Manager().SetDecoders(&decoders_->Manager());
     ready(StartSteps::DecoderManager);
 

@@ -15,6 +15,7 @@ class QWidget;
 class TBookMarker;
 class TDecoderSet;
 class TAnalyzer;
+class TAnnotationStore;
 class TInformer;
 class TLogger;
 class TMRUList;
@@ -43,6 +44,10 @@ struct TDVSysWiring {
     std::function<void(const QString &bookmarkFile)> OnBookmarkJump;
     std::function<void(const QString &bookmarkFile)> OnBookmarkAdd;
     std::function<void()> OnBookmarksMenuOpening;
+    // Puts a message into the status line (a finished save says so).
+    std::function<void(const QString &message)> ShowMessage;
+    // The folder of the user's notes; the data folder's "Annot" when empty.
+    QString AnnotationFolder;
     // Called after each subsystem is created, for windows that join it.
     std::function<void(const char *step)> SubsystemReady;
 };
@@ -61,6 +66,8 @@ public:
     TLogger &Log() { return *logger_; }
     TPreferences &Prefs() { return *preferences_; }
     TSCUMMFileHandler &Files() { return *files_; }
+    // The user's notes on blocks.
+    TAnnotationStore &Annotations() { return *annotations_; }
     TAnalyzer &Analyzer() { return *analyzer_; }
     // The focused block and the specification script manager.
     TInformer &Informer() { return *informer_; }
@@ -79,6 +86,7 @@ public:
     // folder; with a trailing separator.
     static QString DataPath();
     QString BookmarkFolder() const { return DataPath() + QStringLiteral("Bookmarks"); }
+    static QString AnnotationFolder() { return DataPath() + QStringLiteral("Annot"); }
 
     void ShowStatus(const QString &text) { status_.ShowStatus(text.toStdString()); }
     void Idle() { status_.Idle(); }
@@ -98,6 +106,7 @@ private:
     std::unique_ptr<TLogger> logger_;
     std::unique_ptr<TPreferences> preferences_;
     std::unique_ptr<TSCUMMFileHandler> files_;
+    std::unique_ptr<TAnnotationStore> annotations_;
     std::unique_ptr<TInformer> informer_;
     std::unique_ptr<TAnalyzer> analyzer_;
     std::unique_ptr<TBookMarker> bookmarker_;

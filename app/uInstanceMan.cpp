@@ -5,6 +5,7 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -29,12 +30,40 @@ QByteArray EncodeMessage(const QString &commandLine)
 }
 }  // namespace
 
+QString DisplaySessionScope(const QString &platform, const QString &x11Display, const QString &waylandDisplay)
+{
+    QString scope;
+    if (platform == u"xcb" && !x11Display.isEmpty()) {
+        // ":0.1" is screen 1 of display ":0": the same session.
+        QString display = x11Display;
+        if (display.startsWith(u"unix:"))
+            display.remove(0, 4);
+        const qsizetype colon = display.lastIndexOf(u':');
+        const qsizetype dot = display.indexOf(u'.', colon);
+        if (colon >= 0 && dot > colon)
+            display.truncate(dot);
+        scope = QStringLiteral("x11-") + display;
+    } else if (platform == u"wayland" && !waylandDisplay.isEmpty()) {
+        scope = QStringLiteral("wayland-") + waylandDisplay;
+    }
+    // The scope becomes part of a socket's file name.
+    for (QChar &c : scope)
+        if (!c.isLetterOrNumber() && c != u'-' && c != u'.' && c != u':')
+            c = u'_';
+    return scope;
+}
+
 QString TInstanceMan::DefaultInstanceName()
 {
     const QByteArray fromEnvironment = qgetenv("DELVORIN_INSTANCE");
     if (!fromEnvironment.isEmpty())
         return QString::fromLocal8Bit(fromEnvironment);
-    return QStringLiteral("Delvorin5-%1").arg(getuid());
+    const QString scope =
+        DisplaySessionScope(QGuiApplication::platformName(), QString::fromLocal8Bit(qgetenv("DISPLAY")),
+                            QString::fromLocal8Bit(qgetenv("WAYLAND_DISPLAY")));
+    if (scope.isEmpty())
+        return QString();
+    return QStringLiteral("Delvorin5-%1-%2").arg(getuid()).arg(scope);
 }
 
 TInstanceMan::TInstanceMan(const QString &instanceName, QObject *parent) : QObject(parent), name_(instanceName) {}
@@ -54,6 +83,8 @@ bool TInstanceMan::IsListening() const { return server_ && server_->isListening(
 
 TInstanceMan::TStartResult TInstanceMan::Start(const QStringList &parameters, int waitMs)
 {
+    if (name_.isEmpty())
+        return TStartResult::FirstCopy;
     QLockFile lock(lockFileName());
     if (!lock.tryLock(waitMs))
         return TStartResult::Failed;

@@ -1,7 +1,9 @@
 #pragma once
-// One running copy of the program per user. The first copy listens on a
-// local socket named after the instance; a later copy hands its command line
-// to it and ends. A lock file serialises copies started at the same moment.
+// One running copy of the program per user and display session. The first
+// copy listens on a local socket named after the instance; a later copy
+// hands its command line to it and ends. A lock file serialises copies
+// started at the same moment. Copies on other displays, and copies without
+// a display, run on their own.
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -23,13 +25,15 @@ public:
         Failed        // no answer or the lock could not be had: end this one
     };
 
-    // The instance name: "Delvorin5" and the user, or DELVORIN_INSTANCE.
+    // The instance name: "Delvorin5", the user and the display session, or
+    // DELVORIN_INSTANCE; empty without a display.
     static QString DefaultInstanceName();
 
     explicit TInstanceMan(const QString &instanceName = DefaultInstanceName(), QObject *parent = nullptr);
     ~TInstanceMan() override;
 
     // Becomes the first copy or hands the parameters over to the running one.
+    // Without an instance name the copy is the first of its own.
     TStartResult Start(const QStringList &parameters, int waitMs = 5000);
 
     // The receiver of handed-over command lines. Command lines that arrive
@@ -54,6 +58,11 @@ private:
     std::function<void(const QString &)> handler_;
     QStringList pending_;
 };
+
+// The display session a copy shows its windows in, as a part of a name:
+// "x11-:0" for an X display (its screen number left out), "wayland-..." for
+// a Wayland compositor; empty for a platform without a display (offscreen).
+QString DisplaySessionScope(const QString &platform, const QString &x11Display, const QString &waylandDisplay);
 
 // Parameters that name existing files become absolute paths, since the
 // running copy may work in another folder.

@@ -1,5 +1,8 @@
 #include "uVersion.h"
 
+#include <QCoreApplication>
+#include <QDir>
+
 QString VersionText(const TVersionInfo &info, bool shortText)
 {
     if (!info.Present)
@@ -38,3 +41,8 @@ TVersionInfo ProgramVersion()
 }
 
 QString GetVersionText(bool shortText) { return VersionText(ProgramVersion(), shortText); }
+
+QString DocumentationPath()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(DocumentationFileName));
+}

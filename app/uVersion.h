@@ -21,5 +21,7 @@ QString VersionText(const TVersionInfo &info, bool shortText);
 TVersionInfo ProgramVersion();
 QString GetVersionText(bool shortText);
 
-// The product web site, opened by the Help menu and linked from the about box.
-inline const char *const ProductWebsite = "https://delvorin.example.org/";
+// The documentation that ships with the program: "README.md" in the
+// program's folder. Opened by the Help menu, named by the about box.
+inline const char *const DocumentationFileName = "README.md";
+QString DocumentationPath();

@@ -3,9 +3,8 @@
 // costumes and sounds, 40 objects a room): building the identification from
 // the tables, identifying what the first two expansions of the tree show,
 // and listing those same levels.
-#include "gameFixtures.h"
-#include "uAnalyzer.h"
-#include "uFileHandler.h"
+#include "benchLargeGame.h"
+#include "benchOpenedFile.h"
 #include "uResourceIndex.h"
 
 #include <benchmark/benchmark.h>
@@ -15,38 +14,15 @@ using namespace fixtures;
 
 namespace {
 
-struct LargeGame {
-    std::string Path;
-
-    LargeGame()
-    {
-        const std::filesystem::path folder = std::filesystem::temp_directory_path() / "delvorin-bench-ident";
-        std::filesystem::create_directories(folder);
-        const Game game = LargeChunkedGame(250, 40, 10);
-        Path = (folder / "large.001").string();
-        WriteFile(Path, game.Resource);
-        WriteFile((folder / "large.000").string(), game.Index);
-    }
-    ~LargeGame() { std::filesystem::remove_all(std::filesystem::path(Path).parent_path()); }
-};
-
-const LargeGame &largeGame()
+const TLargeGameFiles &largeGame()
 {
-    static const LargeGame game;
+    static const TLargeGameFiles game("delvorin-bench-ident");
     return game;
 }
 
 // The large game opened afresh: nothing worked out about it yet.
-struct TFreshFile {
-    TLogger Log;
-    TSCUMMFileHandler Files;
-    TAnalyzer Analyzer{Files, Log};
-
-    TFreshFile()
-    {
-        Files.OpenFile(largeGame().Path);
-        Analyzer.SetFile(largeGame().Path);
-    }
+struct TFreshFile : TBenchOpenedFile {
+    TFreshFile() : TBenchOpenedFile(largeGame().Path) {}
     const TResourceIndex &Resources() { return ResourceIndexOf(Analyzer, largeGame().Path); }
 };
 

@@ -1,6 +1,6 @@
-// Frames per second decoding 640 x 480 SMUSH videos of codec 47 and of
-// codec 37, played from the first frame to the last: our decoder against
-// FFmpeg's (the "smush" demuxer and "sanm" decoder) on the same file.
+// Frames per second decoding 640 x 480 SMUSH videos of codecs 47, 37 and 1,
+// played from the first frame to the last: our decoder against FFmpeg's (the
+// "smush" demuxer and "sanm" decoder) on the same file.
 #include "decoderSMUSH.h"
 #include "scratchFolder.h"
 #include "smushEncoder.h"
@@ -33,7 +33,8 @@ const std::string &videoFile(smush::VideoCodec codec)
     o.Height = 480;
     o.FrameCount = kFrames;
     o.Sound = true;
-    const std::string path = folder.File(codec == smush::VideoCodec::Codec47 ? "c47.san" : "c37.san");
+    static const char *const names[] = {"codec1.san", "codec3.san", "codec37.san", "codec47.san"};
+    const std::string path = folder.File(names[int(codec)]);
     fixtures::WriteFile(path, smush::Video(o));
     return paths[codec] = path;
 }
@@ -82,5 +83,9 @@ BENCHMARK_CAPTURE(ourDecoder, Codec47_640x480, smush::VideoCodec::Codec47)->Unit
 BENCHMARK_CAPTURE(ffmpegDecoder, Codec47_640x480, smush::VideoCodec::Codec47)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ourDecoder, Codec37_640x480, smush::VideoCodec::Codec37)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ffmpegDecoder, Codec37_640x480, smush::VideoCodec::Codec37)->Unit(benchmark::kMillisecond);
+
+// A codec 1 video builds none of codec 47's tables.
+BENCHMARK_CAPTURE(ourDecoder, Codec1_640x480, smush::VideoCodec::Codec1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ffmpegDecoder, Codec1_640x480, smush::VideoCodec::Codec1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

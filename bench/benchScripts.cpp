@@ -1,13 +1,17 @@
 // Listing speed of version 6 scripts: every script of a large generated
-// resource file through the "Undumped Script" decoder, in instructions per
-// second. The set-up also writes the same code as one script block, alone
+// resource file through the "Undumped Script" decoder and the decompiler, in
+// instructions per second, beside making and writing the same lines to a
+// UTF-8 text file as the export does. The set-up also writes the same code as one script block, alone
 // in a file and as a bare block, so that whole-process runs of the command
 // line program and of descumm can be compared on identical bytes.
+#include "benchOpenedFile.h"
 #include "decoderSCUMM.h"
+#include "decompilerSCUMM.h"
 #include "fixtureBuilders.h"
 #include "uAnalyzer.h"
 #include "uDisassemblerTable.h"
 #include "uFileHandler.h"
+#include "uTextFileWriter.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -117,16 +121,19 @@ const ScriptFile &scriptFile()
     return file;
 }
 
-void BM_ListEveryScript(benchmark::State &state)
+// The file opened for decoding its scripts.
+struct TOpenedScripts : TBenchOpenedFile {
+    TOpenedScripts() : TBenchOpenedFile(scriptFile().Path) { Files.GetFile(scriptFile().Path)->SetXorKey(0x69); }
+    TDecoderContext Context() { return TDecoderContext{Files, Analyzer, Log}; }
+};
+
+// Every script's lines, as the decoder makes them.
+template <class TDecoderClass>
+void makeText(benchmark::State &state)
 {
     const ScriptFile &file = scriptFile();
-    TLogger log;
-    TSCUMMFileHandler files;
-    files.OpenFile(file.Path);
-    TAnalyzer analyzer(files, log);
-    analyzer.SetFile(file.Path);
-    files.GetFile(file.Path)->SetXorKey(0x69);
-    TSCUMMDecoder decoder(TDecoderContext{files, analyzer, log});
+    TOpenedScripts opened;
+    TDecoderClass decoder(opened.Context());
     std::vector<std::string> lines;
     size_t lineCount = 0;
     for (auto _ : state) {
@@ -143,7 +150,50 @@ void BM_ListEveryScript(benchmark::State &state)
         benchmark::Counter(double(file.Instructions), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The same lines made and written to a text file as the export writes them
+// (UTF-8, through the safe writer), script after script: what this takes
+// beyond makeText is the cost of writing.
+template <class TDecoderClass>
+void exportText(benchmark::State &state)
+{
+    const ScriptFile &file = scriptFile();
+    TOpenedScripts opened;
+    TDecoderClass decoder(opened.Context());
+    const std::string output = file.Folder + "/listing.txt";
+    for (auto _ : state) {
+        TTextFileWriter writer(output);
+        for (const TBlock &script : file.Scripts) {
+            TBlock block;
+            block.CopyFrom(script);
+            decoder.WriteLines(file.Path, block, [&writer](std::string_view line) { writer.WriteLine(line); });
+        }
+        writer.Commit();
+    }
+    state.counters["instructions"] =
+        benchmark::Counter(double(file.Instructions), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_ListEveryScript(benchmark::State &state)
+{
+    makeText<TSCUMMDecoder>(state);
+}
+void BM_ExportEveryListing(benchmark::State &state)
+{
+    exportText<TSCUMMDecoder>(state);
+}
+void BM_DecompileEveryScript(benchmark::State &state)
+{
+    makeText<TSCUMMDecompiler>(state);
+}
+void BM_ExportEveryDecompiledScript(benchmark::State &state)
+{
+    exportText<TSCUMMDecompiler>(state);
+}
+
 } // namespace
 
 BENCHMARK(BM_ListEveryScript)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportEveryListing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecompileEveryScript)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportEveryDecompiledScript)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -12,8 +12,13 @@ const std::vector<TCliCommand> &CliCommands()
         {"find", "FILE TAG-OR-NAME-OR-RESOURCE [--all]",
          "print the offset of the first (or every) matching block, or of the resource (script:42)", RunFindCommand},
         {"dump", "FILE BLOCK -o OUT", "write the block's decoded bytes to OUT", RunDumpCommand},
-        {"info", "FILE BLOCK [--json] [--specs SCRIPT] [--game-version N]",
-         "describe the block: type, place, the described fields and the informer's buttons", RunInfoCommand},
+        {"info", "FILE BLOCK [--json] [--specs SCRIPT] [--game-version N] [--notes DIR]",
+         "describe the block: type, place, your note, the described fields and the informer's buttons",
+         RunInfoCommand},
+        {"note", "FILE BLOCK [TEXT] [--notes DIR]",
+         "print your note on the block, or set it to TEXT (\"\" removes it); notes are kept as the\n"
+         "      window keeps them, in the Annot folder beside the programs (or in the user's data folder)",
+         RunNoteCommand},
         {"export",
          "FILE BLOCK [--decoder NAME] [--image N | --sound N | --all | --animation N] [--game-version N]\n"
          "      [--structured] [--text TEXT] -o OUT\n"
@@ -30,8 +35,23 @@ const std::vector<TCliCommand> &CliCommands()
          "      \"Glyphs\", picture N the glyph of code N, and \"Glyph Sheet\");\n"
          "      --structured writes decompiled SCUMM scripts with if / else and while blocks",
          RunExportCommand},
+        {"export-all",
+         "FILE... -o DIR [--only KINDS] [--jobs N] [--scripts listing|decompiled|structured|all] [--force] [--json]\n"
+         "      [--game-version N]",
+         "write everything the decoders make of each file into DIR/FILE/, laid out by the game's own\n"
+         "      numbers (rooms/012-lab/room.png, scripts/042.txt, costumes/007/cel-000.png, ...), with\n"
+         "      manifest.json listing every file written or the reason it could not be; KINDS: a comma-\n"
+         "      separated list of rooms, objects, costumes, scripts, sounds, charsets, videos, lua, entries;\n"
+         "      --jobs: workers (default one per processor); --force: replace files already in DIR/FILE/;\n"
+         "      --json: the manifest on standard output; status 2 when anything failed, 130 when interrupted",
+         RunExportAllCommand},
         {"inspect", "FILE BLOCK [--decoder NAME] [--json] [--game-version N]",
          "what the decoder reads of the block, as label: value lines or as JSON", RunInspectCommand},
+        {"strings", "FILE... [--format tsv|po] [-o OUT] [--game-version N]",
+         "write every text of the game files with its place: the scripts' messages, object names, room\n"
+         "      names, the string constants of compiled Lua; TSV (file, room, resource, block, offset, kind,\n"
+         "      text) or a PO file for translators' tools; control codes as \\255\\003 and the like",
+         RunStringsCommand},
         {"codecs", "[--json] [--rate HZ] [--channels N]",
          "list the video compressors and audio formats an AVI export can use", RunCodecsCommand},
     };

@@ -2,15 +2,19 @@
 #include "cliArgs.h"
 #include "cliCommands.h"
 #include "cliJson.h"
+#include "cliNotes.h"
 #include "cliResource.h"
 #include "cliSession.h"
+#include "decoderCommonImage.h"
 #include "cliText.h"
+#include "uAnnotations.h"
 #include "uDecoderTable.h"
 #include "uFormat.h"
 #include "uHandlerTable.h"
 #include "uSpecScript.h"
 #include "uSpecScriptErrors.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <unistd.h>
@@ -33,14 +37,17 @@ struct TInfoRow {
 
 int RunInfoCommand(const std::vector<std::string> &words, TCliIO &io)
 {
-    TCliArgs args(words, {"--json"}, {"--specs", "--game-version"});
+    TCliArgs args(words, {"--json"}, {"--specs", "--game-version", "--notes"});
     args.ExpectPositionals(2);
     TCliSession session(args.Positional()[0], io.Err);
     session.ApplyGameVersion(args);
     TBlock &block = session.ResolveBlock(args.Positional()[1]);
     const TResourceId resource = ResourceIndexOf(session.Analyzer(), session.FileName()).Identify(block);
+    TAnnotationStore notesStore(NotesFolder(args), session.Log());
+    const TAnnotations *notes = notesStore.ForFile(session.FileName());
+    const std::string note = notes ? notes->Note(block.Offset, block.Spec->Tag) : std::string();
 
-    TDecoderSet decoders(TDecoderContext{session.Files(), session.Analyzer(), session.Log()});
+    TDecoderSet decoders(TDecoderContext{session.Files(), session.Analyzer(), session.Log()}, CommonImageDecoders());
     std::vector<TInformerButton> buttons = InformerButtons(decoders.Manager(), session.FileName(), block);
 
     std::vector<TInfoRow> rows;
@@ -67,6 +74,8 @@ int RunInfoCommand(const std::vector<std::string> &words, TCliIO &io)
                << ", \"size\": " << block.Size;
         if (resource.IsKnown())
             io.Out << ", \"resource\": " << ResourceJson(resource);
+        if (!note.empty())
+            io.Out << ", \"note\": " << JsonString(note);
         io.Out << ", \"rows\": [";
         for (size_t i = 0; i < rows.size(); ++i)
             io.Out << (i ? ", " : "") << "{\"label\": " << JsonString(rows[i].Label)
@@ -87,6 +96,14 @@ int RunInfoCommand(const std::vector<std::string> &words, TCliIO &io)
         io.Out << "Resource: " << EscapedText(DescribeResource(resource)) << "\n";
         if (const std::string address = ResourceAddress(resource); !address.empty())
             io.Out << "Address: " << address << "\n";
+    }
+    if (!note.empty()) {
+        io.Out << "Note:\n";
+        for (size_t start = 0; start <= note.size();) {
+            const size_t end = std::min(note.find('\n', start), note.size());
+            io.Out << "  " << EscapedText(note.substr(start, end - start)) << "\n";
+            start = end + 1;
+        }
     }
     io.Out << "Rows:\n";
     for (const TInfoRow &row : rows)

@@ -4,6 +4,7 @@
 #include "cliCommands.h"
 #include "cliDecoderChoice.h"
 #include "cliSession.h"
+#include "decoderCommonImage.h"
 #include "cliText.h"
 #include "uJson.h"
 
@@ -62,7 +63,7 @@ int RunInspectCommand(const std::vector<std::string> &words, TCliIO &io)
     TCliSession session(args.Positional()[0], io.Err);
     session.ApplyGameVersion(args);
     TBlock &block = session.ResolveBlock(args.Positional()[1]);
-    TDecoderSet decoders(TDecoderContext{session.Files(), session.Analyzer(), session.Log()});
+    TDecoderSet decoders(TDecoderContext{session.Files(), session.Analyzer(), session.Log()}, CommonImageDecoders());
     TDecoder &decoder = ChooseDecoder(decoders, session, block, args.Value("--decoder"));
 
     TJson description = TJson::Object();

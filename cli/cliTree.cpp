@@ -9,7 +9,6 @@
 #include "uTreeWalk.h"
 
 #include <climits>
-#include <ostream>
 
 namespace {
 
@@ -25,14 +24,17 @@ public:
     {
         TAnalyzeResult &top = session_.TopLevel();
         if (json_) {
-            out_ << "{\"file\": " << JsonString(session_.FileName())
-                 << ", \"xor\": " << int(session_.File().XorKey()) << ", \"blocks\": ";
+            out_ << "{\"file\": ";
+            AppendJsonString(out_.Text(), session_.FileName());
+            out_ << ", \"xor\": ";
+            out_.Number(session_.File().XorKey()) << ", \"blocks\": ";
             printJsonList(top, 1);
             out_ << "}\n";
         } else {
-            out_ << Format("xor: 0x%.2x", {int(session_.File().XorKey())}) << "\n";
+            out_ << Format("xor: 0x%.2x", {int(session_.File().XorKey())}) << '\n';
             printTextList(top, 1);
         }
+        out_.Flush();
     }
 
 private:
@@ -50,11 +52,13 @@ private:
     void printTextList(TAnalyzeResult &blocks, int depth)
     {
         for (const auto &block : blocks.Blocks) {
-            out_ << std::string(size_t(2 * (depth - 1)), ' ')
-                 << EscapedText(block->Name.empty() ? block->Spec->Tag : block->Name) << '\t'
-                 << EscapedText(block->Spec->Tag) << '\t' << block->Offset << '\t' << block->Size << '\t'
-                 << EscapedText(DescribeResource(resources_.Identify(*block))) << '\t' << block->Spec->Description
-                 << (pastTheEnd(*block) ? "\tpast the end of the file" : "") << '\n';
+            out_.Spaces(size_t(2 * (depth - 1))).Escaped(block->Name.empty() ? block->Spec->Tag : block->Name) << '\t';
+            out_.Escaped(block->Spec->Tag) << '\t';
+            out_.Number(block->Offset) << '\t';
+            out_.Number(block->Size) << '\t';
+            if (const TResourceId id = resources_.Identify(*block); id.IsKnown())
+                out_.Escaped(DescribeResource(id));
+            out_ << '\t' << block->Spec->Description << (pastTheEnd(*block) ? "\tpast the end of the file\n" : "\n");
             if (TAnalyzeResult *children = childrenToShow(*block, depth))
                 printTextList(*children, depth + 1);
         }
@@ -65,9 +69,14 @@ private:
         out_ << '[';
         for (int i = 0; i < blocks.Count(); ++i) {
             TBlock &block = *blocks[i];
-            out_ << (i ? ", " : "") << "{\"tag\": " << JsonString(block.Spec->Tag)
-                 << ", \"name\": " << JsonString(block.Name) << ", \"offset\": " << block.Offset
-                 << ", \"size\": " << block.Size << ", \"description\": " << JsonString(block.Spec->Description);
+            out_ << (i ? ", {\"tag\": " : "{\"tag\": ");
+            AppendJsonString(out_.Text(), block.Spec->Tag);
+            out_ << ", \"name\": ";
+            AppendJsonString(out_.Text(), block.Name);
+            out_ << ", \"offset\": ";
+            out_.Number(block.Offset) << ", \"size\": ";
+            out_.Number(block.Size) << ", \"description\": ";
+            AppendJsonString(out_.Text(), block.Spec->Description);
             if (const TResourceId id = resources_.Identify(block); id.IsKnown())
                 out_ << ", \"resource\": " << ResourceJson(id);
             out_ << (pastTheEnd(block) ? ", \"past_end\": true" : "") << ", \"children\": ";
@@ -81,7 +90,7 @@ private:
     }
 
     TCliSession &session_;
-    std::ostream &out_;
+    TTextOut out_;
     long long maxDepth_;
     bool json_;
     TWalkGuard guard_;

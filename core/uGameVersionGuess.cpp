@@ -89,6 +89,15 @@ std::string IndexFileBeside(const std::string &fileName)
 
 TGameVersionGuess InferGameVersion(TAnalyzer &analyzer, const std::string &fileName)
 {
+    // The two-character blocks of versions 3 and 4: a file of all rooms
+    // ("LE") is version 4's, a file of one room ("RO") version 3's.
+    TAnalyzeResult top;
+    analyzer.AnalyzeIn(fileName, nullptr, top);
+    if (top.Count() > 0 && top[0]->Spec->Index == btOldLE)
+        return {4, "it holds its rooms in an \"LE\" block"};
+    if (top.Count() > 0 && top[0]->Spec->Index == btOldRO)
+        return {3, "it is one room (\"RO\") of its own"};
+
     const int32_t roomHeader = firstBlockDataSize(analyzer, fileName, btRMHD);
     if (roomHeader == 10)
         return {7, "its room header holds 10 bytes"};

@@ -1,9 +1,10 @@
 #pragma once
 // The game version of a resource file whose name does not give it, inferred
-// from what the file holds: the size of its first room header (version 7 and
-// 8 rooms carry longer ones), of its first object code header (version 5
-// packs positions in bytes, version 6 in words), and the index file beside
-// it (version 6 and later index arrays in "AARY"; "MAXS" grew with versions).
+// from what the file holds: its blocks of two-character tags (versions 3
+// and 4), the size of its first room header (version 7 and 8 rooms carry
+// longer ones), of its first object code header (version 5 packs positions
+// in bytes, version 6 in words), and the index file beside it (version 6 and
+// later index arrays in "AARY"; "MAXS" grew with versions).
 #include <cstdint>
 #include <string>
 

@@ -102,6 +102,14 @@ uint8_t TResourceIndex::GameVersion() const { return tables_->Version; }
 
 const std::string &TResourceIndex::IndexFileName() const { return tables_->IndexFile; }
 
+std::optional<TRoomNamePlace> TResourceIndex::RoomName(int32_t room) const
+{
+    auto found = tables_->Rooms.find(room);
+    if (found == tables_->Rooms.end() || found->second.NamePosition < 0 || tables_->RoomNamesBlock < 0)
+        return std::nullopt;
+    return TRoomNamePlace{found->second.Name, tables_->IndexFile, tables_->RoomNamesBlock, found->second.NamePosition};
+}
+
 // ---- identifying blocks --------------------------------------------------------
 
 TResourceId TResourceIndex::Identify(const TBlock &block) const
@@ -113,7 +121,12 @@ TResourceId TResourceIndex::Identify(const TBlock &block) const
         return tabled->second;
     if (auto known = read_.find(key); known != read_.end())
         return known->second;
-    return read_[key] = identifyFromBlock(block);
+    // Only what the block told is kept: most blocks are no resource, and
+    // finding that out again costs less than keeping it.
+    TResourceId id = identifyFromBlock(block);
+    if (id.IsKnown())
+        read_[key] = id;
+    return id;
 }
 
 TResourceId TResourceIndex::identifyFromBlock(const TBlock &block) const

@@ -108,6 +108,14 @@ struct TResourcePlace {
     uint8_t Type = 0;     // the block's type number (TBlockSpec::Index)
 };
 
+// Where the index file names a room.
+struct TRoomNamePlace {
+    std::string Name;
+    std::string IndexFile;  // its path
+    int64_t Block = 0;      // the block of the room names in it
+    int64_t Position = 0;   // the name's first byte in it
+};
+
 class TResourceIndex {
 public:
     // Works the identification out for an open file: prefer ResourceIndexOf,
@@ -135,6 +143,9 @@ public:
     // it has one, its image.
     const std::vector<TResourcePlace> &Resources() const;
 
+    // The name the index gives a room, and where; none when it gives none.
+    std::optional<TRoomNamePlace> RoomName(int32_t room) const;
+
     // The game version the identification worked with (0: not known).
     uint8_t GameVersion() const;
     // The index (or directory) file it read, empty when none was found.
@@ -150,7 +161,7 @@ private:
     const TLogger &log_;
     std::unique_ptr<TResourceTables> tables_;
 
-    mutable std::map<std::pair<int32_t, uint8_t>, TResourceId> read_;  // identities read from blocks
+    mutable std::map<std::pair<int32_t, uint8_t>, TResourceId> read_;  // resources identified from their blocks
     mutable std::map<int32_t, std::map<int32_t, std::string>> objectNames_;  // by room: object -> name
     mutable bool walked_ = false;
     mutable std::vector<TResourcePlace> resources_;  // every resource, once walked

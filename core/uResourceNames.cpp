@@ -69,6 +69,8 @@ const char *ResourceKindWord(TResourceKind kind)
 
 std::string DescribeResource(const TResourceId &id)
 {
+    if (!id.IsKnown())
+        return {};
     const std::string number = std::to_string(id.Number);
     const std::string named = id.Name.empty() ? std::string() : " " + id.Name;
     const std::string inRoom = id.Room >= 0 ? "room " + std::to_string(id.Room) + " " : std::string();

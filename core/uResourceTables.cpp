@@ -6,14 +6,16 @@
 #include "uSCUMMFile.h"
 
 #include <algorithm>
+#include <iterator>
 
-TResourceTables::TRoom TResourceTables::TRoom::WholeFile(const TBlock &roomBlock, int64_t fileSize, std::string name)
+TResourceTables::TRoom TResourceTables::TRoom::WholeFile(const TBlock &roomBlock, int64_t fileSize, TRoomName name)
 {
     TRoom room;
     room.Offset = roomBlock.Offset;
     room.Type = roomBlock.Spec->Index;
     room.End = fileSize;
-    room.Name = std::move(name);
+    room.Name = std::move(name.Name);
+    room.NamePosition = name.Position;
     return room;
 }
 
@@ -28,6 +30,14 @@ void TResourceTables::AddRoom(int32_t number, const TRoom &room)
     if (Rooms.count(number))
         return;
     Rooms[number] = room;
+    if (room.Start < room.End) {
+        const auto next = std::upper_bound(roomSpans_.begin(), roomSpans_.end(), room.Start,
+                                           [](int64_t start, const TRoomSpan &span) { return start < span.Start; });
+        if ((next != roomSpans_.end() && next->Start < room.End) ||
+            (next != roomSpans_.begin() && std::prev(next)->End > room.Start))
+            roomSpansOverlap_ = true;
+        roomSpans_.insert(next, TRoomSpan{room.Start, room.End, number});
+    }
     const TResourceId id{TResourceKind::Room, number, number, room.Name};
     // "room:N" finds the room block, or its container when the room block is missing.
     if (room.Offset >= 0)
@@ -40,6 +50,13 @@ void TResourceTables::AddRoom(int32_t number, const TRoom &room)
 
 int32_t TResourceTables::RoomAt(int64_t offset) const
 {
+    if (!roomSpansOverlap_) {
+        auto after = std::upper_bound(roomSpans_.begin(), roomSpans_.end(), offset,
+                                      [](int64_t at, const TRoomSpan &span) { return at < span.Start; });
+        if (after == roomSpans_.begin() || std::prev(after)->End <= offset)
+            return -1;
+        return std::prev(after)->Number;
+    }
     for (const auto &[number, room] : Rooms)
         if (room.Start <= offset && offset < room.End)
             return number;
@@ -106,10 +123,10 @@ std::vector<TRoomOffset> ReadRoomOffsets(TResourceTables &tables, const TAnalyze
     return entries;
 }
 
-std::map<int32_t, std::string> ReadRoomNames(const TSCUMMFile &file, int64_t data, int64_t dataSize)
+std::map<int32_t, TRoomName> ReadRoomNames(const TSCUMMFile &file, int64_t data, int64_t dataSize)
 {
     constexpr int kNameLength = 9;
-    std::map<int32_t, std::string> names;
+    std::map<int32_t, TRoomName> names;
     for (int64_t position = data; position + 1 + kNameLength <= data + dataSize; position += 1 + kNameLength) {
         const int32_t room = file.ByteAt(position);
         if (room == 0)
@@ -118,7 +135,7 @@ std::map<int32_t, std::string> ReadRoomNames(const TSCUMMFile &file, int64_t dat
         for (char &c : name)
             c = char(c ^ 0xFF);
         name.resize(std::min(name.find('\0'), name.size()));
-        names[room] = name;
+        names[room] = {name, position + 1};
     }
     return names;
 }

@@ -21,14 +21,21 @@ enum class TResourceFamily {
     Early,        // the pseudo-blocks of the earliest games' room files
 };
 
+// A room's name in the index, and where its first byte lies there.
+struct TRoomName {
+    std::string Name;
+    int64_t Position = -1;
+};
+
 struct TResourceTables {
     TResourceFamily Family = TResourceFamily::None;
     uint8_t Version = 0;
     std::string IndexFile;  // the index or directory file read, empty when none
+    int64_t RoomNamesBlock = -1;  // where the index file holds the room names
 
     struct TRoom {
         // A room whose blocks are the whole file, its room block at the start.
-        static TRoom WholeFile(const TBlock &roomBlock, int64_t fileSize, std::string name);
+        static TRoom WholeFile(const TBlock &roomBlock, int64_t fileSize, TRoomName name);
 
         int32_t Offset = -1;  // the room block ("ROOM", "RO", "v1_ROOM", ...), -1 when missing
         uint8_t Type = 0;
@@ -36,6 +43,7 @@ struct TResourceTables {
         uint8_t ContainerType = 0;
         int64_t Start = 0, End = 0;  // the part of the file whose blocks belong to the room
         std::string Name;
+        int64_t NamePosition = -1;  // of the name in the index file
     };
     std::map<int32_t, TRoom> Rooms;  // by number
 
@@ -62,6 +70,17 @@ struct TResourceTables {
     void AddRoom(int32_t number, const TRoom &room);
     // The room whose part of the file holds the offset, or -1.
     int32_t RoomAt(int64_t offset) const;
+
+private:
+    // The rooms' parts of the file by where they start, so that RoomAt
+    // need not try every room; kept by AddRoom. Parts that overlap (damaged
+    // tables) are searched room by room instead.
+    struct TRoomSpan {
+        int64_t Start, End;
+        int32_t Number;
+    };
+    std::vector<TRoomSpan> roomSpans_;
+    bool roomSpansOverlap_ = false;
 };
 
 // One entry of a resource directory: the room that holds the resource and
@@ -109,7 +128,7 @@ std::vector<TRoomOffset> ReadRoomOffsets(TResourceTables &tables, const TAnalyze
 
 // Room names as versions 3 to 8 store them: a room byte and nine name bytes
 // XORed with FFh, up to room 0.
-std::map<int32_t, std::string> ReadRoomNames(const TSCUMMFile &file, int64_t data, int64_t dataSize);
+std::map<int32_t, TRoomName> ReadRoomNames(const TSCUMMFile &file, int64_t data, int64_t dataSize);
 
 // The readers of each generation's tables; top is the file's top level.
 void ReadChunkedTables(TResourceTables &tables, TAnalyzer &analyzer, TSCUMMFile &file, const TAnalyzeResult &top);

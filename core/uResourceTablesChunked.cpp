@@ -37,7 +37,8 @@ const std::set<std::string> kIndexTags = {"RNAM", "MAXS", "DROO", "DRSC", "DSCR"
 
 // What the index file says.
 struct TIndexContents {
-    std::map<int32_t, std::string> RoomNames;
+    std::map<int32_t, TRoomName> RoomNames;
+    int64_t RoomNamesBlock = -1;
     std::map<int32_t, int32_t> RoomDisks;  // room -> the disk (resource file) that holds it
     std::vector<TDirectory> Directories;
     std::map<std::string, int32_t> ObjectNumbersByName;  // version 8
@@ -87,6 +88,7 @@ private:
     {
         if (tag == "RNAM") {
             contents_.RoomNames = ReadRoomNames(index_, data, dataSize);
+            contents_.RoomNamesBlock = data - kChunkHeader;
         } else if (tag == "DROO") {
             const std::vector<TDirectoryEntry> rooms = readEntries(tag, data, dataSize);
             for (size_t room = 0; room < rooms.size(); ++room)
@@ -236,8 +238,10 @@ std::map<int32_t, int64_t> readRooms(TResourceTables &tables, TAnalyzer &analyze
             room.Offset = lflf.Offset + 8;
             room.Type = btROOM;
         }
-        if (auto name = index.RoomNames.find(number); name != index.RoomNames.end())
-            room.Name = name->second;
+        if (auto name = index.RoomNames.find(number); name != index.RoomNames.end()) {
+            room.Name = name->second.Name;
+            room.NamePosition = name->second.Position;
+        }
         tables.AddRoom(number, room);
         bases.emplace(number, offset);
     }
@@ -255,6 +259,7 @@ void ReadChunkedTables(TResourceTables &tables, TAnalyzer &analyzer, TSCUMMFile 
     const TIndexContents index = readIndexFile(tables, file.FileName());
     tables.Version = versionOf(analyzer, file, index);
     tables.ObjectNumbersByName = index.ObjectNumbersByName;
+    tables.RoomNamesBlock = index.RoomNamesBlock;
     const std::map<int32_t, int64_t> bases = readRooms(tables, analyzer, index, *top[0]);
     const int32_t disk = diskOf(file.FileName());
     auto typeAt = [&](int64_t offset) { return analyzer.FindSpec(analyzer.TextAt(offset, 4))->Index; };

@@ -34,7 +34,8 @@ const std::set<std::string> kOldIndexTags = {"RN", "0R", "0S", "0N", "0C", "0O"}
 
 struct TOldIndex {
     bool Found = false;
-    std::map<int32_t, std::string> RoomNames;
+    std::map<int32_t, TRoomName> RoomNames;
+    int64_t RoomNamesBlock = -1;
     std::vector<TDirectory> Directories;
 };
 
@@ -98,8 +99,10 @@ TOldIndex readOldIndex(TResourceTables &tables, const std::string &fileName, con
             break;
         }
         const int64_t data = position + kOldHeader, dataSize = size - kOldHeader;
-        if (tag == "RN")
+        if (tag == "RN") {
             result.RoomNames = ReadRoomNames(*index, data, dataSize);
+            result.RoomNamesBlock = position;
+        }
         for (const TOldDirectoryKind &kind : kOldDirectories)
             if (tag == kind.Tag)
                 result.Directories.push_back(
@@ -109,10 +112,10 @@ TOldIndex readOldIndex(TResourceTables &tables, const std::string &fileName, con
     return result;
 }
 
-std::string nameOf(const TOldIndex &index, int32_t room)
+TRoomName nameOf(const TOldIndex &index, int32_t room)
 {
     auto name = index.RoomNames.find(room);
-    return name == index.RoomNames.end() ? std::string() : name->second;
+    return name == index.RoomNames.end() ? TRoomName() : name->second;
 }
 
 // Version 4: the rooms of a LEC file, from its file offset table and the
@@ -135,7 +138,9 @@ std::map<int32_t, int64_t> readLecRooms(TResourceTables &tables, TAnalyzer &anal
             room.Offset = int32_t(at);
             room.Type = btOldRO;
         }
-        room.Name = nameOf(index, number);
+        const TRoomName name = nameOf(index, number);
+        room.Name = name.Name;
+        room.NamePosition = name.Position;
         tables.AddRoom(number, room);
         bases.emplace(number, at);
     };
@@ -187,6 +192,7 @@ void ReadOldChunkedTables(TResourceTables &tables, TAnalyzer &analyzer, TSCUMMFi
     tables.Family = TResourceFamily::OldChunked;
     tables.Version = lec || number >= 900 ? 4 : 3;
     const TOldIndex index = readOldIndex(tables, fileName, tables.Version == 4 ? "000.LFL" : "00.LFL");
+    tables.RoomNamesBlock = index.RoomNamesBlock;
 
     std::map<int32_t, int64_t> bases;
     if (lec) {

@@ -94,6 +94,13 @@ std::vector<uint8_t> TSCUMMFile::ReadBytes(int64_t position, int32_t count) cons
     return bytes;
 }
 
+std::span<const uint8_t> TSCUMMFile::MappedBytes(int64_t position, int32_t count) const
+{
+    if (!map_ || xorKey_ != 0 || position < 0 || count <= 0 || position >= size_)
+        return {};
+    return {map_ + position, static_cast<size_t>(std::min<int64_t>(count, size_ - position))};
+}
+
 namespace {
 
 template <int N> void readFixed(const TSCUMMFile &file, int64_t position, uint8_t (&bytes)[N])

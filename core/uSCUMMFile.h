@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ public:
     int32_t ReadAt(int64_t position, void *buffer, int32_t count) const;
     // Up to count decoded bytes at a position, fewer where the file ends.
     std::vector<uint8_t> ReadBytes(int64_t position, int32_t count) const;
+    // Up to count bytes at a position as they lie in the mapped file, when
+    // they need no decoding (the file is mapped and its key is 0); else an
+    // empty span. Valid while the file is open.
+    std::span<const uint8_t> MappedBytes(int64_t position, int32_t count) const;
     // Typed decoded reads at a position; bytes past the end read as zero.
     uint8_t ByteAt(int64_t position) const;
     uint16_t WordAt(int64_t position) const;  // little-endian

@@ -104,6 +104,12 @@ void TSafeFileWriter::Write(const void *bytes, size_t count)
     }
 }
 
+void TSafeFileWriter::Sync()
+{
+    if (::fsync(fd_) != 0)
+        throw EWriteError(Format("Cannot write file \"%s\". %s", {fileName_, std::strerror(errno)}));
+}
+
 void TSafeFileWriter::Commit()
 {
     int fd = fd_;

@@ -26,6 +26,10 @@ public:
 
     // Raises EWriteError when the bytes cannot be written.
     void Write(const void *bytes, size_t count);
+    // Makes what was written reach the disk before the file is moved into
+    // place (for files whose loss would cost the user's own work); raises
+    // EWriteError.
+    void Sync();
     // Moves the finished file into place; raises EWriteError on failure.
     void Commit();
 

@@ -1,6 +1,7 @@
 #include "compBlockTreeView.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 
 namespace {
 
@@ -68,4 +69,15 @@ void TBlockTreeView::keyboardSearch(const QString &search)
         }
         candidate = nextVisible(candidate);
     } while (candidate.isValid() && candidate != start);
+}
+
+void TBlockTreeView::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && currentIndex().isValid()) {
+        emit EnterPressed(currentIndex());
+        event->accept();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
 }

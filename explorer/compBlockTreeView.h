@@ -1,7 +1,7 @@
 #pragma once
 // The tree view of the explorer: typing searches the visible blocks by the
 // start of their displayed name (the Name column, whatever column is
-// current), letter case ignored for A-Z.
+// current), letter case ignored for A-Z; Enter is reported as such.
 #include <QElapsedTimer>
 #include <QTreeView>
 
@@ -16,6 +16,13 @@ public:
 
     // Whether text begins with prefix, letter case ignored for A-Z only.
     static bool StartsWithNoCase(const QString &text, const QString &prefix);
+
+signals:
+    // Enter or Return on the current row.
+    void EnterPressed(const QModelIndex &current);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QModelIndex firstVisible() const;

@@ -1,5 +1,6 @@
 #include "compDVInspector.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -87,11 +88,50 @@ int TDVInspector::clampDivider(int position) const
 
 void TDVInspector::SetDivider(int position)
 {
-    const int clamped = clampDivider(position);
+    baseDivider_ = position;
+    placeDivider();
+}
+
+int TDVInspector::NamesWidth() const
+{
+    const QFontMetrics metrics = fontMetrics();
+    int widest = 0;
+    for (const QString &row : rows_)
+        widest = std::max(widest, metrics.horizontalAdvance(namePart(row).toString()));
+    // The name's cell is inset on both sides.
+    return rows_.isEmpty() ? 0 : widest + 2 * TextInset;
+}
+
+int TDVInspector::IdealWidth() const
+{
+    const QFontMetrics metrics = fontMetrics();
+    int widest = 0;
+    for (const QString &row : rows_)
+        widest = std::max(widest, metrics.horizontalAdvance(valuePart(row).toString()));
+    return std::max(divider_, NamesWidth()) + 2 + widest + 2 * TextInset;
+}
+
+void TDVInspector::placeDivider()
+{
+    const int wanted = dividerDragged_ ? baseDivider_ : std::max(baseDivider_, NamesWidth());
+    const int clamped = clampDivider(wanted);
     if (clamped == divider_)
         return;
     divider_ = clamped;
     update();
+}
+
+void TDVInspector::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeDivider();
+}
+
+void TDVInspector::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        placeDivider();
 }
 
 bool TDVInspector::IsOnDivider(QPoint point) const
@@ -105,6 +145,7 @@ void TDVInspector::rowsChanged()
         return;
     // The control is exactly as high as its rows.
     setFixedHeight(rowsHeight());
+    placeDivider();
     updateGeometry();
     update();
 }
@@ -149,8 +190,10 @@ void TDVInspector::mousePressEvent(QMouseEvent *event)
 void TDVInspector::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint point = event->position().toPoint();
-    if (dragging_)
+    if (dragging_) {
+        dividerDragged_ = true;
         SetDivider(point.x());
+    }
     if (dragging_ || IsOnDivider(point))
         setCursor(Qt::SplitHCursor);
     else

@@ -1,7 +1,9 @@
 #pragma once
 // The property inspector: rows of a name and a value in two columns with a
 // divider between them that the user drags. The control is as high as its
-// rows; a scroll area around it does the scrolling.
+// rows; a scroll area around it does the scrolling. Until the user drags it,
+// the divider moves right as far as the longest name needs, so that no name
+// is cut.
 #include <QStringList>
 #include <QWidget>
 
@@ -35,8 +37,13 @@ public:
     int RowHeight() const { return rowHeight_; }
     void SetRowHeight(int height);
     int Divider() const { return divider_; }
-    // Moves the divider, kept within the margins of the current width.
+    // The divider's place when the names are short; kept within the margins
+    // of the current width.
     void SetDivider(int position);
+    // Where the divider must be for the longest name to show whole.
+    int NamesWidth() const;
+    // The width at which no name and no value is cut.
+    int IdealWidth() const;
     // Whether a point lies on the divider within the rows (where a drag starts).
     bool IsOnDivider(QPoint point) const;
 
@@ -45,18 +52,23 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void rowsChanged();
+    void placeDivider();
     int clampDivider(int position) const;
     int rowsHeight() const { return RowCount() * rowHeight_; }
 
     QStringList rows_;
     int rowHeight_ = DefaultRowHeight;
     int divider_ = DefaultDivider;
+    int baseDivider_ = DefaultDivider;  // as set; divider_ may lie right of it
+    bool dividerDragged_ = false;        // the user's place stands
     int updateLock_ = 0;
     bool dragging_ = false;
 };

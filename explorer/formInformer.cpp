@@ -7,16 +7,22 @@
 #include "uBlockIcons.h"
 #include "uUpdatesPaused.h"
 #include "uDecoderMan.h"
+#include "uDisplayText.h"
 #include "uFormat.h"
 #include "uHandlerTable.h"
+#include "uAnnotations.h"
 #include "uInformer.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStringDecoder>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -28,16 +34,12 @@ constexpr int ValueLeft = 80;
 constexpr int FirstRowTop = 24;
 constexpr int RowStep = 16;
 constexpr int IconSize = 32;
+constexpr int IconMargin = 8;
+// Between the longest caption and the values.
+constexpr int CaptionGap = 6;
+// How long after the last key a note is saved by itself.
+constexpr int NoteSaveDelay = 1000;
 const QString NotAvailable = QStringLiteral("n/a");
-
-// Texts out of a script or a game file: UTF-8 when they are, else the
-// single-byte text the games wrote.
-QString DisplayText(const std::string &text)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString decoded = utf8(QByteArrayView(text.data(), qsizetype(text.size())));
-    return utf8.hasError() ? QString::fromLatin1(text.data(), qsizetype(text.size())) : decoded;
-}
 
 QString PlaceText(int32_t value) { return QString::fromStdString(Format("%d (0x%.8x)", {value, value})); }
 
@@ -70,9 +72,7 @@ TfrmInformer::TfrmInformer(TInformer &informer, QWidget *parent) : TformChild(pa
     cpAnnotator_ = new TCollPanel(QStringLiteral("Annotator"), this);
     cpAnnotator_->setObjectName(QStringLiteral("cpAnnotator"));
     cpAnnotator_->ContentLayout()->setContentsMargins(0, 0, 0, 0);
-    auto *annotatorPage = new QWidget(cpAnnotator_);
-    annotatorPage->setFixedHeight(AnnotatorHeight - TitleHeight);
-    cpAnnotator_->ContentLayout()->addWidget(annotatorPage);
+    cpAnnotator_->ContentLayout()->addWidget(createAnnotatorPage());
     cpAnnotator_->SetCollapsed(true);
 
     cpBlockSpecific_ = new TCollPanel(QStringLiteral("Block Specific"), this);
@@ -95,17 +95,20 @@ TfrmInformer::TfrmInformer(TInformer &informer, QWidget *parent) : TformChild(pa
 
 TfrmInformer::~TfrmInformer()
 {
+    CommitNote();
     informer_.OnBlockChanged = nullptr;
 }
 
 QWidget *TfrmInformer::createGeneralPage()
 {
     auto *page = new QWidget(cpGeneral_);
+    page->setObjectName(QStringLiteral("pnlGeneral"));
     page->setFixedHeight(GeneralHeight - TitleHeight);
     // The places of the rows count from the top of the panel, title included.
     // Caption and value of a row share its top, its height and its alignment,
     // so that their texts stand on one line.
-    auto addRow = [page](int row, const QString &caption, const char *name, int height, Qt::Alignment alignment) {
+    auto addRow = [this, page](int row, const QString &caption, const char *name, int height,
+                               Qt::Alignment alignment) {
         const int top = FirstRowTop - TitleHeight + row * RowStep;
         auto *captionLabel = new QLabel(caption, page);
         captionLabel->setGeometry(CaptionLeft, top, ValueLeft - CaptionLeft, height);
@@ -114,6 +117,7 @@ QWidget *TfrmInformer::createGeneralPage()
         value->setObjectName(QString::fromLatin1(name));
         value->setGeometry(ValueLeft, top, 150, height);
         value->setAlignment(alignment);
+        generalRows_.push_back({captionLabel, value});
         return value;
     };
     const Qt::Alignment oneLine = Qt::AlignLeft | Qt::AlignVCenter;
@@ -129,9 +133,53 @@ QWidget *TfrmInformer::createGeneralPage()
     icon_->setFixedSize(IconSize, IconSize);
     // The icon sits in the top right corner whatever the width.
     auto *corner = new QHBoxLayout(page);
-    corner->setContentsMargins(0, 4, 8, 0);
+    corner->setContentsMargins(0, 4, IconMargin, 0);
     corner->addStretch(1);
     corner->addWidget(icon_, 0, Qt::AlignTop);
+    page->installEventFilter(this);
+    return page;
+}
+
+void TfrmInformer::layoutGeneral()
+{
+    if (generalRows_.empty())
+        return;
+    // The captions take the width of the longest one, and the values start
+    // a gap after it, so that neither is cut nor do they touch.
+    int widest = 0;
+    for (const TGeneralRow &row : generalRows_)
+        widest = std::max(widest, row.Caption->fontMetrics().horizontalAdvance(row.Caption->text()));
+    const int valueLeft = std::max(ValueLeft, CaptionLeft + widest + CaptionGap);
+    const QWidget *page = generalRows_.front().Caption->parentWidget();
+    const int valueWidth = std::max(0, page->width() - valueLeft - IconSize - 2 * IconMargin);
+    for (const TGeneralRow &row : generalRows_) {
+        const QRect caption = row.Caption->geometry();
+        row.Caption->setGeometry(CaptionLeft, caption.top(), valueLeft - CaptionLeft, caption.height());
+        row.Value->setGeometry(valueLeft, caption.top(), valueWidth, caption.height());
+    }
+}
+
+QWidget *TfrmInformer::createAnnotatorPage()
+{
+    auto *page = new QWidget(cpAnnotator_);
+    page->setFixedHeight(AnnotatorHeight - TitleHeight);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(2, 2, 2, 2);
+    edNote_ = new QPlainTextEdit(page);
+    edNote_->setObjectName(QStringLiteral("edNote"));
+    edNote_->setTabChangesFocus(true);
+    edNote_->installEventFilter(this);
+    layout->addWidget(edNote_);
+    noteTimer_ = new QTimer(this);
+    noteTimer_->setSingleShot(true);
+    noteTimer_->setInterval(NoteSaveDelay);
+    connect(noteTimer_, &QTimer::timeout, this, &TfrmInformer::CommitNote);
+    connect(edNote_, &QPlainTextEdit::textChanged, this, [this] {
+        if (showingNote_)
+            return;
+        noteTyped_ = true;
+        noteTimer_->start();
+    });
     return page;
 }
 
@@ -167,6 +215,7 @@ void TfrmInformer::FollowExplorer(TframeExplorer *explorer)
     connect(explorer, &TframeExplorer::BlockFocused, this, [this](const QString &fileName, TBlock *block) {
         informer_.SetBlock(fileName.toStdString(), block);
     });
+    connect(this, &TfrmInformer::NoteChanged, explorer, &TframeExplorer::NotesChanged);
 }
 
 void TfrmInformer::SetDecoders(const TDecoderMan *decoders)
@@ -231,6 +280,9 @@ void TfrmInformer::addButtons(const std::string &fileName, TBlock &block)
 
 void TfrmInformer::DisplayBlock(const std::string &fileName, TBlock *block)
 {
+    // What was typed belongs to the block shown until now.
+    CommitNote();
+    showNote(fileName, block);
     TUpdatesPaused buttonsPaused(bpViewerButtons_);
     TInspectorUpdate inspectorUpdate(inspector_);
     inspector_->Clear();
@@ -262,6 +314,14 @@ void TfrmInformer::ViewerButtonClick(int index)
     showBlock_(target.Handler, target.Decoder, *block_, QString::fromStdString(fileName_));
 }
 
+std::vector<std::pair<QLabel *, QLabel *>> TfrmInformer::GeneralRows() const
+{
+    std::vector<std::pair<QLabel *, QLabel *>> rows;
+    for (const TGeneralRow &row : generalRows_)
+        rows.emplace_back(row.Caption, row.Value);
+    return rows;
+}
+
 QString TfrmInformer::TypeText() const { return lbType_->text(); }
 QString TfrmInformer::OffsetText() const { return lbOffset_->text(); }
 QString TfrmInformer::SizeText() const { return lbSize_->text(); }
@@ -273,4 +333,97 @@ QStringList TfrmInformer::ButtonCaptions() const
     for (const QPushButton *button : buttons_)
         captions << button->text();
     return captions;
+}
+
+// ---- the Annotator ------------------------------------------------------------
+
+void TfrmInformer::SetAnnotations(TAnnotationStore *store)
+{
+    CommitNote();
+    notesStore_ = store;
+    showNote(fileName_, block_);
+}
+
+void TfrmInformer::showNote(const std::string &fileName, const TBlock *block)
+{
+    noteTimer_->stop();
+    noteTyped_ = false;
+    noteTarget_ = {};
+    if (notesStore_ && block && block->Spec && !fileName.empty())
+        noteTarget_ = {notesStore_->ForFile(fileName), block->Offset, block->Spec->Tag};
+    showingNote_ = true;
+    edNote_->setPlainText(noteTarget_.Notes
+                              ? QString::fromStdString(noteTarget_.Notes->Note(noteTarget_.Offset, noteTarget_.Tag))
+                              : QString());
+    showingNote_ = false;
+    edNote_->setReadOnly(!noteTarget_.Notes);
+    edNote_->setPlaceholderText(noteTarget_.Notes ? QStringLiteral("Your note on this block") : QString());
+}
+
+void TfrmInformer::CommitNote()
+{
+    noteTimer_->stop();
+    if (!noteTyped_ || !noteTarget_.Notes)
+        return;
+    noteTyped_ = false;
+    try {
+        noteTarget_.Notes->SetNote(noteTarget_.Offset, noteTarget_.Tag, edNote_->toPlainText().toStdString());
+    } catch (const std::runtime_error &e) {
+        // The note stays with the others in memory and goes to disk with the
+        // next change.
+        informer_.Log().Error(Format("Cannot save the note: %s", {e.what()}));
+    }
+    emit NoteChanged();
+}
+
+void TfrmInformer::EditNote()
+{
+    show();
+    raise();
+    activateWindow();
+    cpAnnotator_->SetCollapsed(false);
+    edNote_->setFocus(Qt::OtherFocusReason);
+}
+
+bool TfrmInformer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == edNote_ && event->type() == QEvent::FocusOut)
+        CommitNote();
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::FontChange) && !generalRows_.empty() &&
+        watched == generalRows_.front().Caption->parentWidget())
+        layoutGeneral();
+    return TformChild::eventFilter(watched, event);
+}
+
+bool TfrmInformer::IsActionEnabled(int actionId) const
+{
+    if (edNote_->isReadOnly() || focusWidget() != edNote_)
+        return false;
+    const bool selection = edNote_->textCursor().hasSelection();
+    switch (actionId) {
+    case ActionID::EditUndo: return edNote_->document()->isUndoAvailable();
+    case ActionID::EditRedo: return edNote_->document()->isRedoAvailable();
+    case ActionID::EditCut:
+    case ActionID::EditCopy:
+    case ActionID::EditDelete: return selection;
+    case ActionID::EditPaste: return edNote_->canPaste();
+    case ActionID::EditSelectAll: return !edNote_->document()->isEmpty();
+    default: return false;
+    }
+}
+
+void TfrmInformer::ExecuteAction(int actionId)
+{
+    if (!IsActionEnabled(actionId))
+        return;
+    switch (actionId) {
+    case ActionID::EditUndo: edNote_->undo(); break;
+    case ActionID::EditRedo: edNote_->redo(); break;
+    case ActionID::EditCut: edNote_->cut(); break;
+    case ActionID::EditCopy: edNote_->copy(); break;
+    case ActionID::EditPaste: edNote_->paste(); break;
+    case ActionID::EditDelete: edNote_->textCursor().removeSelectedText(); break;
+    case ActionID::EditSelectAll: edNote_->selectAll(); break;
+    default: break;
+    }
 }

@@ -2,7 +2,8 @@
 // The informer window: what is known about the block the explorer focused
 // last. "General" shows its type, place, size, description and icon; "Block
 // Specific" one button per viewer or saver that can show it and the rows
-// that its type's specification script outputs.
+// that its type's specification script outputs. "Annotator" holds the
+// user's own note on the block, saved as it is typed.
 #include "uLogger.h"
 #include "formChild.h"
 #include "uDVTypes.h"
@@ -14,9 +15,13 @@
 #include <vector>
 
 class QLabel;
+class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
+class QTimer;
 class QVBoxLayout;
+class TAnnotations;
+class TAnnotationStore;
 class TCollPanel;
 class TDecoderMan;
 class TDVInspector;
@@ -44,6 +49,21 @@ public:
     // Rebuilds the window for the block of the named file (null: none).
     void DisplayBlock(const std::string &fileName, TBlock *block);
 
+    // The notes the Annotator panel shows and edits (null: none; the panel
+    // is then read-only). They must outlive the window.
+    void SetAnnotations(TAnnotationStore *store);
+    // "Edit Note...": the window and its Annotator panel come up, ready for
+    // typing.
+    void EditNote();
+    // Saves the note as typed so far. The panel does so itself a moment after
+    // typing stops, when it loses the focus and before another block is shown.
+    void CommitNote();
+    QPlainTextEdit *NoteEditor() const { return edNote_; }
+
+    // The Edit menu's commands work in the note while it has the focus.
+    bool IsActionEnabled(int actionId) const override;
+    void ExecuteAction(int actionId) override;
+
     // What the window shows.
     QString TypeText() const;
     QString OffsetText() const;
@@ -53,12 +73,21 @@ public:
     const std::vector<QPushButton *> &ViewerButtons() const { return buttons_; }
     TDVInspector *Inspector() const { return inspector_; }
     QLabel *Icon() const { return icon_; }
+    // The General panel's rows: caption label and value label.
+    std::vector<std::pair<QLabel *, QLabel *>> GeneralRows() const;
     TCollPanel *GeneralPanel() const { return cpGeneral_; }
     TCollPanel *AnnotatorPanel() const { return cpAnnotator_; }
     TCollPanel *BlockSpecificPanel() const { return cpBlockSpecific_; }
 
     // What pressing the viewer button of that index does.
     void ViewerButtonClick(int index);
+
+signals:
+    // A note was saved: the explorer's Annotation column shows it.
+    void NoteChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct TButtonTarget {
@@ -67,7 +96,11 @@ private:
     };
 
     QWidget *createGeneralPage();
+    // Places the General panel's columns after the widest caption.
+    void layoutGeneral();
+    QWidget *createAnnotatorPage();
     QWidget *createBlockSpecificPage();
+    void showNote(const std::string &fileName, const TBlock *block);
     void clearButtons();
     void clearIcon();
     void showGeneral(const TBlock &block);
@@ -81,6 +114,11 @@ private:
 
     TCollPanel *cpGeneral_, *cpAnnotator_, *cpBlockSpecific_;
     QLabel *lbType_, *lbOffset_, *lbSize_, *lbDescription_;
+    struct TGeneralRow {
+        QLabel *Caption;
+        QLabel *Value;
+    };
+    std::vector<TGeneralRow> generalRows_;
     QLabel *icon_;
     QScrollArea *sbBlockSpecific_;
     QWidget *bpViewerButtons_;
@@ -88,4 +126,18 @@ private:
     TDVInspector *inspector_;
     std::vector<QPushButton *> buttons_;
     std::vector<TButtonTarget> buttonMap_;  // button index -> decoder and handler
+
+    // The note shown: whose it is by value, since the block may go before
+    // what was typed is saved.
+    struct TNoteTarget {
+        TAnnotations *Notes = nullptr;
+        int32_t Offset = 0;
+        std::string Tag;
+    };
+    TAnnotationStore *notesStore_ = nullptr;
+    QPlainTextEdit *edNote_ = nullptr;
+    QTimer *noteTimer_ = nullptr;
+    TNoteTarget noteTarget_;
+    bool noteTyped_ = false;
+    bool showingNote_ = false;
 };

@@ -1,10 +1,13 @@
 #pragma once
 // The explorer: one tab page per open file, each showing that file's block
 // tree. Focusing a block reports it (the informer listens); the hex viewer
-// and the file dump act on the focused block.
+// and the file dump act on the focused block. Find searches the active
+// page's tree; every block has a context menu of what can be done with it,
+// and Enter or a double-click opens a block's first viewer.
 #include "uLogger.h"
 #include "uDVTypes.h"
 #include "compDelegatingAction.h"
+#include "uBlockSearch.h"
 
 #include <QString>
 #include <QWidget>
@@ -12,10 +15,14 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
+class QMenu;
 class QTabWidget;
 class QTreeView;
 class TAnalyzer;
+class TAnnotationStore;
+class TExplorerFindBar;
 class TLogger;
 class TSCUMMFileHandler;
 class TStatus;
@@ -70,6 +77,45 @@ public:
     // The dump dialog's filter, in the "Name (*.ext);;..." form of the dialogs.
     static QString DumpFileFilter();
 
+    // What can be done with a block by its decoders: one command per viewer
+    // or saver, in the informer's order.
+    struct TBlockCommand {
+        QString Caption;
+        bool IsSaver = false;
+        std::function<void()> Run;
+    };
+    using TBlockCommandSource = std::function<std::vector<TBlockCommand>(const QString &fileName, TBlock &block)>;
+    void SetBlockCommands(TBlockCommandSource source) { blockCommands_ = std::move(source); }
+    // "Add Bookmark..." and "Edit Note..." of the context menu, which stay
+    // out of it until they are given.
+    void SetAddBookmarkHook(std::function<void()> hook) { addBookmark_ = std::move(hook); }
+    void SetEditNoteHook(std::function<void()> hook) { editNote_ = std::move(hook); }
+    // The context menu of the focused block (null without one), made anew:
+    // the block's viewers and savers, the hex viewer, the file dump, adding
+    // a bookmark, editing its note, copying its offset and its path.
+    QMenu *BlockMenu();
+    // Opens the focused block with its first viewer (what Enter and a
+    // double-click on a block without children do); false when it has none.
+    bool OpenFocusedBlock();
+
+    // The user's notes, shown and searched on pages added from now on.
+    void SetAnnotations(TAnnotationStore *store) { notes_ = store; }
+    // A note changed: the Annotation columns show it.
+    void NotesChanged();
+
+    // Find (the Search menu): the find bar, ready for a text.
+    void ShowFindBar();
+    TExplorerFindBar *FindBar() const { return findBar_; }
+    // Searches the active page from its focused block for the text (see
+    // uBlockSearch.h) and focuses the block found; the find bar says what
+    // came of it. A search that stopped after visiting its share of blocks
+    // goes on from there when repeated. True when a block was found.
+    bool Find(const QString &text, bool backward = false);
+    // The find bar's text again (Search Again, Shift+F3, the bar's buttons).
+    bool FindAgain(bool backward);
+    // The blocks one search visits at most.
+    void SetSearchBudget(int blocks) { searchBudget_ = blocks; }
+
     // The tree of the active page (null without pages), for the window.
     QTreeView *CurrentTree() const;
     TframeExplorerPage *CurrentPage() const;
@@ -87,9 +133,14 @@ signals:
 private:
     TframeExplorerPage *pageOf(const QString &fileName) const;
     void removePage(TframeExplorerPage *page);
+    // Each tab names its file, with as many folders as tell files of one
+    // name apart; its tooltip holds the full path.
+    void captionTabs();
     void updateWindow();
     void pageSelected(TframeExplorerPage *page, TBlock *block);
     void dumpFile();
+    void copyToClipboard(const QString &text);
+    void runBlockCommand(size_t index);
 
     TAnalyzer &analyzer_;
     TSCUMMFileHandler &files_;
@@ -102,4 +153,20 @@ private:
     bool fullPath_ = true;
     THexViewerHook hexViewer_;
     TAskDumpFileName askDumpName_;
+    TBlockCommandSource blockCommands_;
+    std::function<void()> addBookmark_, editNote_;
+    QMenu *blockMenu_ = nullptr;
+    TAnnotationStore *notes_ = nullptr;
+
+    TExplorerFindBar *findBar_;
+    int searchBudget_;
+    // Where a search that ran out of blocks goes on: for the same text,
+    // direction and page, while the focus stays where it left it.
+    struct TPendingSearch {
+        QString Text;
+        bool Backward = false;
+        TframeExplorerPage *Page = nullptr;
+        QPersistentModelIndex From;
+        TSearchCursor Cursor;
+    } pending_;
 };

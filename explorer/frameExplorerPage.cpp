@@ -2,6 +2,7 @@
 
 #include "uUpdatesPaused.h"
 
+#include "uAnnotations.h"
 #include "uFileHandler.h"
 #include "uLogger.h"
 
@@ -56,6 +57,15 @@ TframeExplorerPage::TframeExplorerPage(TAnalyzer &analyzer, TSCUMMFileHandler &f
     connect(header, &QWidget::customContextMenuRequested, this,
             [this, header](const QPoint &pos) { HeaderMenu()->popup(header->mapToGlobal(pos)); });
     connect(tree_, &QTreeView::collapsed, this, &TframeExplorerPage::nodeCollapsed);
+    tree_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tree_, &QWidget::customContextMenuRequested, this, &TframeExplorerPage::contextMenuAt);
+    connect(tree_, &TBlockTreeView::EnterPressed, this, &TframeExplorerPage::enterPressed);
+    // A block with children opens and closes on a double-click (the view
+    // does that); one without opens its first viewer.
+    connect(tree_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (model_ && index.isValid() && !model_->hasChildren(index.siblingAtColumn(0)))
+            emit BlockOpenRequested(this);
+    });
 }
 
 TframeExplorerPage::~TframeExplorerPage()
@@ -83,6 +93,10 @@ void TframeExplorerPage::LoadFile(const std::string &fileName)
             [this](const QModelIndex &current) { currentChanged(current); });
     setUpHeader();
     model_->Load(root_);
+    if (TAnnotations *notes = notesStore_ ? notesStore_->ForFile(fileName) : nullptr) {
+        model_->SetAnnotations(notes);
+        ReportNotesWithoutBlock(*notes, analyzer_, fileName);
+    }
 }
 
 void TframeExplorerPage::Unload()
@@ -218,6 +232,83 @@ void TframeExplorerPage::showSortIndicator()
         header->setSortIndicatorShown(true);
         header->setSortIndicator(sortColumn_, sortOrder_);
     }
+}
+
+void TframeExplorerPage::contextMenuAt(const QPoint &where)
+{
+    const QModelIndex index = tree_->indexAt(where);
+    if (!model_ || !index.isValid())
+        return;
+    // The menu acts on the focused block, which the informer shows meanwhile.
+    tree_->setCurrentIndex(index);
+    emit BlockMenuRequested(this, tree_->viewport()->mapToGlobal(where));
+}
+
+void TframeExplorerPage::enterPressed(const QModelIndex &index)
+{
+    if (!model_)
+        return;
+    const QModelIndex row = index.siblingAtColumn(0);
+    if (model_->hasChildren(row))
+        tree_->setExpanded(row, !tree_->isExpanded(row));
+    else
+        emit BlockOpenRequested(this);
+}
+
+void TframeExplorerPage::Reveal(const QModelIndex &index)
+{
+    if (!index.isValid())
+        return;
+    QModelIndexList ancestors;
+    for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
+        ancestors.prepend(up);
+    for (const QModelIndex &ancestor : ancestors)
+        tree_->expand(ancestor);
+    tree_->setCurrentIndex(index);
+    tree_->scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
+
+TBlockSearchResult TframeExplorerPage::Find(const TBlockQuery &query, bool backward, int budget,
+                                            const TSearchCursor &resume)
+{
+    if (!model_)
+        return {};
+    TBlockSearchResult result;
+    {
+        TBusyScope busy(status_, "Searching");
+        TTreeBuilder::TQuietScope quiet(*builder_);
+        TUpdatesPaused paused(tree_);
+        result = TBlockSearch(*model_).Find(query, tree_->currentIndex(), backward, budget, resume);
+    }
+    Reveal(result.Found);
+    return result;
+}
+
+QString TframeExplorerPage::BlockPath(const QModelIndex &index) const
+{
+    if (!model_ || !index.isValid())
+        return {};
+    QStringList steps;
+    for (QModelIndex at = index.siblingAtColumn(0); at.isValid(); at = at.parent()) {
+        const TBlock &block = *model_->BlockAt(at);
+        const TBlock *parent = at.parent().isValid() ? model_->BlockAt(at.parent()) : &root_;
+        const std::string tag = withoutTrailingBlanks(block.Spec ? block.Spec->Tag : std::string());
+        // A name that a path cannot hold is left for the tag.
+        const bool byName = !block.Name.empty() && block.Name.find_first_of("/[") == std::string::npos;
+        const std::string step = byName ? block.Name : tag;
+        auto matches = [&step](const TBlock &b) {
+            return b.Name == step || (b.Spec && withoutTrailingBlanks(b.Spec->Tag) == step);
+        };
+        int before = 0;
+        for (const auto &sibling : parent->Children.Blocks) {
+            if (sibling.get() == &block)
+                break;
+            before += matches(*sibling) ? 1 : 0;
+        }
+        steps.prepend(QString::fromLatin1(step.data(), qsizetype(step.size())) +
+                      (before > 0 ? QStringLiteral("[%1]").arg(before) : QString()));
+    }
+    return steps.join(QLatin1Char('/'));
 }
 
 bool TframeExplorerPage::GotoBlock(int32_t offset, const std::string &tag)

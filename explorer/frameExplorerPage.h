@@ -1,8 +1,10 @@
 #pragma once
 // One page of the explorer: the block tree of one open file, listed lazily,
-// with sorting by a header click, typing to search and a header menu that
-// hides and shows columns.
+// with sorting by a header click, typing to search, a header menu that
+// hides and shows columns, finding blocks, and a block's context menu and
+// Enter or double-click asked for.
 #include "uBlockTreeModel.h"  // before any Qt header, see there
+#include "uBlockSearch.h"
 #include "compBlockTreeView.h"
 
 #include <QWidget>
@@ -12,6 +14,7 @@ class QMenu;
 #include <memory>
 #include <string>
 
+class TAnnotationStore;
 class TLogger;
 class TSCUMMFileHandler;
 
@@ -22,7 +25,11 @@ public:
                        QWidget *parent = nullptr);
     ~TframeExplorerPage() override;
 
-    // Shows the file (open in the file registry) and lists its top level.
+    // The notes the Annotation column shows and searches find (null: none);
+    // given before LoadFile, they must outlive the page.
+    void SetAnnotationStore(TAnnotationStore *store) { notesStore_ = store; }
+    // Shows the file (open in the file registry) and lists its top level;
+    // notes of the file whose block is not there are said in the log.
     void LoadFile(const std::string &fileName);
     // Drops the tree and every block listed for it.
     void Unload();
@@ -35,6 +42,16 @@ public:
     // Trailing blanks of tags do not count. False, with the focus
     // unchanged, when there is none.
     bool GotoBlock(int32_t offset, const std::string &tag);
+    // Focuses the row, expanding its ancestors, and scrolls it to the middle.
+    void Reveal(const QModelIndex &index);
+
+    // Searches from the focused block (see TBlockSearch::Find) under the
+    // busy state "Searching"; a block found is revealed.
+    TBlockSearchResult Find(const TBlockQuery &query, bool backward, int budget, const TSearchCursor &resume = {});
+    // The path of names and tags from the top level that names the block
+    // at index among its siblings, as the command line takes it:
+    // "LECF/LFLF[1]/ROOM/RMIM".
+    QString BlockPath(const QModelIndex &index) const;
 
     // What a click on a column header does: the same column again turns
     // ascending into descending and descending into file order; another
@@ -51,6 +68,11 @@ public:
 signals:
     // The focused node changed to a block.
     void BlockSelected(TframeExplorerPage *page, TBlock *block);
+    // The context menu of the focused block is asked for at a place of the
+    // screen.
+    void BlockMenuRequested(TframeExplorerPage *page, const QPoint &where);
+    // Enter or a double-click on a block without children: its first viewer.
+    void BlockOpenRequested(TframeExplorerPage *page);
 
 private:
     void setUpHeader();
@@ -60,6 +82,8 @@ private:
     void resortExpanded(const QModelIndex &parent);
     void showSortIndicator();
     void keepMinimumWidth(int column, int newSize);
+    void contextMenuAt(const QPoint &where);
+    void enterPressed(const QModelIndex &index);
 
     TAnalyzer &analyzer_;
     TSCUMMFileHandler &files_;
@@ -69,6 +93,7 @@ private:
     QMenu *headerMenu_ = nullptr;
     std::unique_ptr<TTreeBuilder> builder_;
     std::unique_ptr<TBlockTreeModel> model_;
+    TAnnotationStore *notesStore_ = nullptr;
     TBlock root_;
     std::string fileName_;
     int sortColumn_ = TBlockTreeModel::kNoSortColumn;

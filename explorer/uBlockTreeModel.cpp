@@ -1,5 +1,6 @@
 #include "uBlockTreeModel.h"
 
+#include "uAnnotations.h"
 #include "uErrors.h"
 #include "uFormat.h"
 #include "uLogger.h"
@@ -225,7 +226,7 @@ QString TBlockTreeModel::BlockText(const TBlock &block, int column)
     }
 }
 
-QString TBlockTreeModel::AnnotationText(const TBlock &block) const
+QString TBlockTreeModel::IdentificationText(const TBlock &block) const
 {
     try {
         const TResourceIndex &resources = ResourceIndexOf(builder_.Analyzer(), builder_.FileName());
@@ -233,6 +234,23 @@ QString TBlockTreeModel::AnnotationText(const TBlock &block) const
     } catch (const std::runtime_error &) {
         return {};  // a file closing under the page: nothing to tell
     }
+}
+
+QString TBlockTreeModel::NoteText(const TBlock &block) const
+{
+    if (!notes_ || !block.Spec)
+        return {};
+    return QString::fromStdString(notes_->Note(block.Offset, block.Spec->Tag));
+}
+
+QString TBlockTreeModel::AnnotationText(const TBlock &block) const
+{
+    const QString identification = IdentificationText(block);
+    const QString note = NoteText(block);
+    if (note.isEmpty())
+        return identification;
+    const QString firstLine = note.section(QLatin1Char('\n'), 0, 0);
+    return identification.isEmpty() ? firstLine : identification + QStringLiteral(" - ") + firstLine;
 }
 
 QModelIndex TBlockTreeModel::index(int row, int column, const QModelIndex &parent) const
@@ -318,6 +336,11 @@ QVariant TBlockTreeModel::data(const QModelIndex &index, int role) const
     case Qt::ToolTipRole:
         if ((index.column() == colName || index.column() == colType) && block.Spec)
             return latin1(block.Spec->Description);
+        if (index.column() == colAnnotation) {
+            // The whole note, which the column shows the first line of.
+            const QString note = NoteText(block);
+            return note.isEmpty() ? QVariant() : QVariant(note);
+        }
         return {};
     default:
         return {};

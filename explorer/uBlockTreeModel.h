@@ -11,6 +11,7 @@
 #include <array>
 #include <vector>
 
+class TAnnotations;
 class TLogger;
 
 class TBlockTreeModel : public QAbstractItemModel {
@@ -49,8 +50,18 @@ public:
     // AnnotationText).
     static QString BlockText(const TBlock &block, int column);
     // The Annotation column: what the block is to the game ("room 12 lab",
-    // "script 42", "object 86 door"); the one place that composes it.
+    // "script 42", "object 86 door"), then the first line of the user's
+    // note; the one place that composes it.
     QString AnnotationText(const TBlock &block) const;
+    // What the block is to the game, empty when nothing tells.
+    QString IdentificationText(const TBlock &block) const;
+    // The user's note on the block, empty when there is none.
+    QString NoteText(const TBlock &block) const;
+    // The notes of the file (null: none); they must outlive the model.
+    void SetAnnotations(const TAnnotations *notes) { notes_ = notes; }
+    const TAnnotations *Annotations() const { return notes_; }
+    const std::string &FileName() const { return builder_.FileName(); }
+    TTreeBuilder &Builder() const { return builder_; }
 
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
     QModelIndex parent(const QModelIndex &child) const override;
@@ -86,6 +97,7 @@ private:
 
     TTreeBuilder &builder_;
     const TLogger &log_;
+    const TAnnotations *notes_ = nullptr;
     TNode root_;
     int sortColumn_ = kNoSortColumn;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;

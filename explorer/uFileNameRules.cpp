@@ -1,38 +1,17 @@
 #include "uFileNameRules.h"
 
-#include <cstring>
-
-bool IsForbiddenFileNameChar(char c)
-{
-    const auto code = static_cast<unsigned char>(c);
-    return code < 32 || (c != '\0' && std::strchr("\"*/:<>?\\|", c) != nullptr);
-}
+#include <algorithm>
 
 bool IsValidFileName(const std::string &name)
 {
-    if (name.empty())
-        return false;
-    for (char c : name)
-        if (IsForbiddenFileNameChar(c))
-            return false;
-    return true;
+    return !name.empty() && std::none_of(name.begin(), name.end(), IsForbiddenFileNameChar);
 }
 
-std::string SanitizeFileName(std::string name)
+std::string DumpFileName(const TBlockIdentity &identity)
 {
-    for (char &c : name)
-        if (IsForbiddenFileNameChar(c))
-            c = '_';
-    return name;
+    // An entry's dump is the entry's file itself.
+    const bool entry = !identity.EntryName.empty();
+    return OfferedFileName(identity, entry ? std::string() : std::string(".") + kDumpFileExtension);
 }
 
-std::string DumpFileName(const TBlock &block)
-{
-    std::string name = block.Name;
-    if (name.empty()) {
-        name = block.Spec ? block.Spec->Tag : std::string();
-        if (name.find('.') == std::string::npos)
-            name += std::string(".") + kDumpFileExtension;
-    }
-    return SanitizeFileName(std::move(name));
-}
+std::string DumpFileName(const TBlock &block) { return DumpFileName(IdentifyBlock(block)); }

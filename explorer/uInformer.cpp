@@ -21,6 +21,8 @@ TInformer::TInformer(TSCUMMFileHandler &files, const TLogger &log, const std::st
         if (output_)
             output_(label, text);
     };
+    // Applied scripts show at once on the block shown.
+    scripts_->OnApplied = [this] { SetBlock(fileName_, block_); };
     scripts_->Recompile();
 }
 

@@ -49,6 +49,7 @@ public:
     void OpenScriptEditor();
 
     TSpecScriptManager &Scripts() { return *scripts_; }
+    const TLogger &Log() const { return log_; }
 
     TBlockChanged OnBlockChanged;
 

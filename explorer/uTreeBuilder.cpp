@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 namespace {
 
 // Pauses a widget's repainting for the lifetime of the object.
@@ -35,8 +37,10 @@ TTreeBuilder::TTreeBuilder(QWidget *tree, TAnalyzer &analyzer, TStatus &status, 
 
 int TTreeBuilder::Build(TBlock &block)
 {
-    TBusyScope busy(status_, "Analyzing");
-    TRepaintPause pause(tree_);
+    std::optional<TBusyScope> busy;
+    if (quiet_ == 0)
+        busy.emplace(status_, "Analyzing");
+    TRepaintPause pause(quiet_ == 0 ? tree_ : nullptr);
     analyzer_.SetFile(fileName_);
     if (!analyzer_.HasChildren(&block))
         return 0;

@@ -29,9 +29,23 @@ public:
     const std::string &FileName() const { return fileName_; }
     TAnalyzer &Analyzer() { return analyzer_; }
 
+    // Listings show no busy state of their own while one lives: for work
+    // that lists many levels under a busy state of its own (a search).
+    class TQuietScope {
+    public:
+        explicit TQuietScope(TTreeBuilder &builder) : builder_(builder) { ++builder_.quiet_; }
+        ~TQuietScope() { --builder_.quiet_; }
+        TQuietScope(const TQuietScope &) = delete;
+        TQuietScope &operator=(const TQuietScope &) = delete;
+
+    private:
+        TTreeBuilder &builder_;
+    };
+
 private:
     QWidget *tree_;
     TAnalyzer &analyzer_;
     TStatus &status_;
     std::string fileName_;
+    int quiet_ = 0;
 };

@@ -60,6 +60,7 @@ void TDVHexViewer::SetData(const uint8_t *data, qint64 length)
     size_ = data_ ? length : 0;
     caretCol_ = 2;
     caretRow_ = 0;
+    selStart_ = selLength_ = 0;
     rebuildLayout();
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
@@ -132,6 +133,17 @@ bool TDVHexViewer::SelectCell(int col, qint64 row)
     viewport()->update();
     postStateChanged();
     return true;
+}
+
+void TDVHexViewer::SetSelection(qint64 start, qint64 length)
+{
+    start = std::clamp<qint64>(start, 0, size_);
+    length = std::clamp<qint64>(length, 0, size_ - start);
+    if (start == selStart_ && length == selLength_)
+        return;
+    selStart_ = start;
+    selLength_ = length;
+    viewport()->update();
 }
 
 void TDVHexViewer::postStateChanged()
@@ -441,12 +453,17 @@ void TDVHexViewer::paintRow(QPainter &painter, qint64 row, int y)
             break;
         if (x + ColumnWidth(col) <= fixedWidth || col == 2 * B + 2)
             continue;
-        if (CellByte(col, row) < 0)
+        const qint64 index = CellByte(col, row);
+        if (index < 0)
             continue;
-        if (col <= 2 * B + 1)
+        if (IsSelected(index)) {
+            painter.fillRect(QRect(x, y, ColumnWidth(col), rowHeight_), palette().color(QPalette::Highlight));
+            painter.setPen(palette().color(QPalette::HighlightedText));
+        } else if (col <= 2 * B + 1) {
             painter.setPen(((col - 2) / cellsPerGroup) % 2 == 0 ? colors_.OddColumn : colors_.EvenColumn);
-        else
+        } else {
             painter.setPen(textColor);
+        }
         painter.drawText(QPoint(x, baseline), CellText(col, row));
     }
     painter.restore();
@@ -521,6 +538,7 @@ void TDVHexViewer::cellAt(const QPoint &pos, int &col, qint64 &row) const
 void TDVHexViewer::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
+        ClearSelection();
         int col;
         qint64 row;
         cellAt(event->position().toPoint(), col, row);
@@ -581,10 +599,15 @@ bool TDVHexViewer::event(QEvent *event)
 
 void TDVHexViewer::keyPressEvent(QKeyEvent *event)
 {
-    if (handleKey(event->key(), event->modifiers() & Qt::ControlModifier))
+    const qint64 start = selStart_, length = selLength_;
+    ClearSelection();
+    if (handleKey(event->key(), event->modifiers() & Qt::ControlModifier)) {
         event->accept();
-    else
-        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    // A key that moves nothing leaves the selection.
+    SetSelection(start, length);
+    QAbstractScrollArea::keyPressEvent(event);
 }
 
 bool TDVHexViewer::handleKey(int key, bool ctrl)

@@ -47,6 +47,15 @@ public:
     // Moves the caret to a cell as a key would; false when refused.
     bool SelectCell(int col, qint64 row);
 
+    // A run of bytes shown highlighted (a search's match), cut to the data;
+    // a length of 0 selects nothing. The user's next move of the caret, or
+    // new data, ends it.
+    void SetSelection(qint64 start, qint64 length);
+    void ClearSelection() { SetSelection(0, 0); }
+    qint64 SelectionStart() const { return selStart_; }
+    qint64 SelectionLength() const { return selLength_; }
+    bool IsSelected(qint64 index) const { return index >= selStart_ && index < selStart_ + selLength_; }
+
     // Properties. Every change repaints.
     int BytesPerLine() const { return bytesPerLine_; }
     // Raises EViewerError "Invalid BytesPerLine argument" outside 1..256.
@@ -131,6 +140,8 @@ private:
     qint64 size_ = 0;
     int caretCol_ = 2;
     qint64 caretRow_ = 0;
+    qint64 selStart_ = 0;
+    qint64 selLength_ = 0;
     bool stateChangePosted_ = false;
     bool leftButtonDown_ = false;  // the gap is refused to keys, not to a drag
 

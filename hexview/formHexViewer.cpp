@@ -8,10 +8,12 @@
 #include "formHexGoto.h"
 #include "formHexSearch.h"
 #include "frameHexViewer.h"
+#include "uBlockNames.h"
 #include "uDVTypes.h"
 #include "uFormat.h"
 
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -20,6 +22,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -55,7 +59,13 @@ TfrmHexViewer::TfrmHexViewer(QWidget *parent) : TformChild(parent)
     statusBar_ = new QStatusBar;
     statusBar_->setSizeGripEnabled(false);
     layout->addWidget(statusBar_);
-    const int widths[6] = {200, 200, 30, 30, 50, 50};
+    // Offsets panels as wide as their longest text needs, at least as wide
+    // as they were designed.
+    const QFontMetrics metrics(statusBar_->font());
+    const int offsetWidth = std::max(
+        200, metrics.horizontalAdvance(QString::fromStdString(Format(
+                 " Block Offset: %d  (0x%.8x)", {2147483647LL, 0xFFFFFFFFULL}))) + 2 * metrics.averageCharWidth());
+    const int widths[6] = {offsetWidth, offsetWidth, 30, 30, 50, 50};
     for (int i = 0; i < 6; ++i) {
         panels_[i] = new QLabel;
         panels_[i]->setFixedWidth(widths[i]);
@@ -96,7 +106,7 @@ TfrmHexViewer::~TfrmHexViewer()
 // ---- panes ----
 
 bool TfrmHexViewer::View(const QString &fileName, qint64 blockOffset, qint64 blockSize, uint8_t xorKey,
-                         const QString &blockName)
+                         const QString &blockName, const QString &tabCaption)
 {
     beginUpdate();
     bool shown = false;
@@ -114,7 +124,11 @@ bool TfrmHexViewer::View(const QString &fileName, qint64 blockOffset, qint64 blo
                 if (frame == ActiveFrame())
                     updateStatus();
             });
-            pages_->addTab(frame, blockName);
+            const int tab = pages_->addTab(frame, tabCaption.isEmpty() ? blockName : tabCaption);
+            TBlock shown;
+            shown.Offset = static_cast<int32_t>(blockOffset);
+            shown.Size = static_cast<int32_t>(blockSize);
+            pages_->setTabToolTip(tab, QString::fromStdString(BlockToolTip(shown, fileName.toStdString())));
             QString error, warning;
             if (frame->Load(fileName, blockOffset, blockSize, xorKey, &error, &warning)) {
                 if (!warning.isEmpty())
@@ -137,10 +151,11 @@ bool TfrmHexViewer::View(const QString &fileName, qint64 blockOffset, qint64 blo
     return shown;
 }
 
-bool TfrmHexViewer::View(const QString &fileName, const TBlock &block, uint8_t xorKey)
+bool TfrmHexViewer::View(const QString &fileName, const TBlock &block, uint8_t xorKey, const QString &tabCaption)
 {
-    const std::string &caption = !block.Name.empty() || !block.Spec ? block.Name : block.Spec->Tag;
-    return View(fileName, block.Offset, block.Size, xorKey, QString::fromStdString(caption));
+    const std::string &name = !block.Name.empty() || !block.Spec ? block.Name : block.Spec->Tag;
+    return View(fileName, block.Offset, block.Size, xorKey, QString::fromStdString(name),
+                tabCaption.isEmpty() ? QString::fromStdString(BlockCaption(block)) : tabCaption);
 }
 
 int TfrmHexViewer::FindPane(const QString &fileName, qint64 blockOffset, qint64 blockSize) const
@@ -407,6 +422,7 @@ bool TfrmHexViewer::Search(bool again)
     if (found < 0)
         return false;
     hex->SetPosition(found);
+    hex->SetSelection(found, static_cast<qint64>(searchInfo_.Bytes.size()));
     hex->setFocus();
     frame->RefreshResults();
     return true;

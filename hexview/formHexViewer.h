@@ -31,13 +31,15 @@ public:
 
     // Shows blockSize bytes at blockOffset of a file, decoded with xorKey, in
     // a pane of its own (or activates the pane that shows this block already)
-    // and brings the window to the front. blockName captions the page (the
-    // tag when the block has no name). False when the block cannot be shown;
-    // the reason goes to the log.
+    // and brings the window to the front. blockName (the tag when the block
+    // has no name) goes into the window's caption, tabCaption (blockName when
+    // empty) onto the page's tab. False when the block cannot be shown; the
+    // reason goes to the log.
     bool View(const QString &fileName, qint64 blockOffset, qint64 blockSize, uint8_t xorKey,
-              const QString &blockName);
-    // The same for a block of the file's tree (captioned with its name or tag).
-    bool View(const QString &fileName, const TBlock &block, uint8_t xorKey);
+              const QString &blockName, const QString &tabCaption = QString());
+    // The same for a block of the file's tree, its tab captioned as viewer
+    // tabs are (tabCaption, when given, says it as the game numbers it).
+    bool View(const QString &fileName, const TBlock &block, uint8_t xorKey, const QString &tabCaption = QString());
 
     // Panes are numbered from 0 in the order they are opened; numbers are not
     // reused.

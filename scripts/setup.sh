@@ -7,11 +7,11 @@ BUILD_DIR="${DELVORIN_BUILD_DIR:-$ROOT/build}"
 
 PACKAGES=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev libgl-dev libqscintilla2-qt6-dev qt6-multimedia-dev
+    qt6-base-dev libgl-dev libqscintilla2-qt6-dev qt6-multimedia-dev qt6-image-formats-plugins
     zlib1g-dev libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-14 lld libfuzzer-14-dev
-    scummvm-tools
+    scummvm-tools gettext
 )
 
 install_packages() {

@@ -58,6 +58,14 @@ void TSpecScriptManager::RunBlockScript(const std::string &fileName, const TBloc
     machine.Run(DeclarationNameForTag(tag), *file, block, output);
 }
 
+bool TSpecScriptManager::Apply()
+{
+    Recompile();
+    if (OnApplied)
+        OnApplied();
+    return !lastError_;
+}
+
 void TSpecScriptManager::OpenEditor()
 {
     if (!editor_ && editorFactory_)

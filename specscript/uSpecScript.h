@@ -62,6 +62,11 @@ public:
     void RunBlockScript(const std::string &fileName, const TBlock &block);
     void RunBlockScript(const std::string &fileName, const TBlock &block, const TOutputEvent &output);
 
+    // Recompiles now (saving a modified editor's text first) and has the
+    // scripts applied where they are shown (OnApplied): the editor's "apply"
+    // command. True when the whole script compiled.
+    bool Apply();
+
     // Shows the editor window, creating it through the factory first.
     void OpenEditor();
     void SetEditorFactory(TEditorFactory factory) { editorFactory_ = std::move(factory); }
@@ -78,6 +83,8 @@ public:
     TOutputEvent OnOutput;
     // Asks a yes/no question (information, Yes and No); unset means Yes.
     TQuestion OnAskRecompile;
+    // After Apply: whoever shows script output runs the scripts again.
+    std::function<void()> OnApplied;
 
 private:
     std::optional<std::filesystem::file_time_type> scriptAge() const;

@@ -3,6 +3,7 @@
 #include "uFormat.h"
 #include "uSpecScriptErrors.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
@@ -31,21 +32,18 @@ std::string upperCase(std::string text)
 std::vector<std::string> SplitScriptLines(const std::string &text)
 {
     std::vector<std::string> lines;
-    std::string line;
-    size_t i = 0;
-    while (i < text.size()) {
-        char c = text[i++];
-        if (c == '\r' || c == '\n') {
-            if (c == '\r' && i < text.size() && text[i] == '\n')
-                ++i;
-            lines.push_back(std::move(line));
-            line.clear();
-        } else {
-            line += c;
+    size_t from = 0;
+    while (from < text.size()) {
+        const size_t end = size_t(std::find_if(text.begin() + std::ptrdiff_t(from), text.end(),
+                                               [](char c) { return c == '\r' || c == '\n'; }) -
+                                  text.begin());
+        if (end == text.size()) {
+            lines.emplace_back(text, from);
+            break;
         }
+        lines.emplace_back(text, from, end - from);
+        from = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
     }
-    if (!line.empty())
-        lines.push_back(std::move(line));
     return lines;
 }
 

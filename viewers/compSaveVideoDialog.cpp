@@ -9,9 +9,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kPanelHeight = 68;
+constexpr int kButtonWidth = 120;
 
 } // namespace
 
@@ -38,16 +41,18 @@ TSaveVideoDialog::TSaveVideoDialog(QWidget *parent) : QFileDialog(parent)
     panel_->setFixedHeight(kPanelHeight);
     videoButton_ = new QPushButton(QStringLiteral("Video Compression..."), panel_);
     videoButton_->setObjectName(QStringLiteral("VideoCompButton"));
-    videoButton_->setGeometry(8, 8, 120, 24);
-    videoLabel_ = new QLabel(QStringLiteral("n/a"), panel_);
-    videoLabel_->setObjectName(QStringLiteral("VideoCompLabel"));
-    videoLabel_->move(140, 14);
     audioButton_ = new QPushButton(QStringLiteral("Audio Compression..."), panel_);
     audioButton_->setObjectName(QStringLiteral("AudioCompButton"));
-    audioButton_->setGeometry(8, 36, 120, 24);
+    // The buttons are as wide as their captions need, the labels beside them.
+    const int buttonWidth = std::max({kButtonWidth, videoButton_->sizeHint().width(), audioButton_->sizeHint().width()});
+    videoButton_->setGeometry(8, 8, buttonWidth, 24);
+    audioButton_->setGeometry(8, 36, buttonWidth, 24);
+    videoLabel_ = new QLabel(QStringLiteral("n/a"), panel_);
+    videoLabel_->setObjectName(QStringLiteral("VideoCompLabel"));
+    videoLabel_->move(20 + buttonWidth, 14);
     audioLabel_ = new QLabel(QStringLiteral("n/a"), panel_);
     audioLabel_->setObjectName(QStringLiteral("AudioCompLabel"));
-    audioLabel_->move(140, 42);
+    audioLabel_->move(20 + buttonWidth, 42);
     if (auto *grid = qobject_cast<QGridLayout *>(layout()))
         grid->addWidget(panel_, grid->rowCount(), 0, 1, grid->columnCount());
     connect(videoButton_, &QPushButton::clicked, this, &TSaveVideoDialog::ChooseVideoCompression);

@@ -18,11 +18,7 @@ namespace {
 constexpr int kIndexRole = Qt::UserRole;  // tag: index in the list; format: its index
 const char *const kPCMRow = "(No compression (PCM))";
 
-void setText(QLabel *l, const std::string &text)
-{
-    l->setText(QString::fromStdString(text));
-    l->adjustSize();
-}
+void setText(QLabel *l, const std::string &text) { SetPlacedText(l, QString::fromStdString(text)); }
 
 } // namespace
 

@@ -2,8 +2,11 @@
 #include "formBaseViewer.h"
 
 #include "frameBaseViewer.h"
+#include "uBlockNames.h"
+#include "uDecoder.h"
 #include "uDVTypes.h"
 #include "uFormat.h"
+#include "uZoomActions.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -43,7 +46,9 @@ TfrmBaseViewer::TfrmBaseViewer(const TViewerEnvironment &environment, const QStr
     : TformChild(parent), environment_(environment), viewerName_(viewerName)
 {
     setWindowTitle(viewerName_);
-    resize(480, 360);
+    // Room for a room's picture beside the side panels of the room and
+    // costume viewers; a smaller screen makes it smaller (formChild).
+    resize(760, 460);
 
     mainLayout_ = new QVBoxLayout(this);
     mainLayout_->setContentsMargins(0, 0, 0, 0);
@@ -125,10 +130,30 @@ int TfrmBaseViewer::addPane(const QString &fileName, TBlock &block, TDecoder *de
     frame->setObjectName(QString::fromLatin1(frame->metaObject()->className()) + QString::number(number));
     frame->SetOwner(viewerName_, environment_.Log);
     layout->addWidget(frame);
-    // A tab caption's "&" would mark a shortcut letter.
-    pages_->addTab(page, blockCaption(block).replace(QLatin1Char('&'), QLatin1String("&&")));
+    pages_->addTab(page, QString());
     panes_[number] = TViewerPaneInfo{page, frame, fileName, &block, decoder};
+    captionTabs();
     return number;
+}
+
+void TfrmBaseViewer::captionTabs()
+{
+    for (auto &[number, pane] : panes_) {
+        // Where the window shows the block through more than one decoder,
+        // the tab says which.
+        const bool severalViews = std::any_of(panes_.begin(), panes_.end(), [&pane = pane](const auto &other) {
+            return other.second.Block == pane.Block && other.second.Decoder != pane.Decoder;
+        });
+        const TBlockIdentity identity = environment_.IdentityOf(pane.FileName, *pane.Block);
+        const std::string caption = severalViews && pane.Decoder
+                                        ? BlockCaption(identity, pane.Decoder->GetDisplayName(*pane.Block))
+                                        : BlockCaption(identity);
+        const int index = pages_->indexOf(pane.Page);
+        // A tab caption's "&" would mark a shortcut letter.
+        pages_->setTabText(index, QString::fromStdString(caption).replace(QLatin1Char('&'), QLatin1String("&&")));
+        pages_->setTabToolTip(
+            index, QString::fromStdString(BlockToolTip(*pane.Block, pane.FileName.toStdString())));
+    }
 }
 
 void TfrmBaseViewer::ClosePane(int pane)
@@ -151,6 +176,7 @@ void TfrmBaseViewer::ClosePane(int pane)
         pages_->removeTab(index);
     }
     delete info.Page;
+    captionTabs();
 }
 
 void TfrmBaseViewer::CloseAllPanes()
@@ -242,4 +268,16 @@ void TfrmBaseViewer::UpdateCaption()
     setWindowTitle(QString::fromStdString(Format(
         "%s - %s in %s at %d", {viewerName_.toStdString(), blockCaption(*pane->Block).toStdString(),
                                 QFileInfo(pane->FileName).fileName().toStdString(), pane->Block->Offset})));
+}
+
+bool TfrmBaseViewer::IsActionEnabled(int actionId) const
+{
+    const TViewerPaneInfo *pane = GetActivePane();
+    return IsZoomActionEnabled(pane ? pane->Frame->Picture() : nullptr, actionId);
+}
+
+void TfrmBaseViewer::ExecuteAction(int actionId)
+{
+    if (const TViewerPaneInfo *pane = GetActivePane())
+        ExecuteZoomAction(pane->Frame->Picture(), actionId);
 }

@@ -63,6 +63,11 @@ public:
     // without pages.
     virtual void UpdateCaption();
 
+    // The zoom commands, on the active pane's picture (when its frame shows
+    // pictures); windows with commands of their own add theirs.
+    bool IsActionEnabled(int actionId) const override;
+    void ExecuteAction(int actionId) override;
+
     const QString &GetViewerName() const { return viewerName_; }
     QTabWidget *Pages() const { return pages_; }
     // The pages' pop-up menu ("Close").
@@ -79,6 +84,9 @@ protected:
 
 private:
     int paneOfPage(const QWidget *page) const;
+    // Tabs name their block (and the decoder, where the window holds the
+    // block in more than one); their tooltips give file, offset and size.
+    void captionTabs();
     int addPane(const QString &fileName, TBlock &block, TDecoder *decoder);
 
     TViewerEnvironment environment_;

@@ -7,18 +7,21 @@
 #include "uBoxPainter.h"
 #include "uDecoderRecords.h"
 #include "uFormat.h"
-#include "uZoomActions.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kPanelWidth = 176;
 constexpr int kBoxListHeight = 240;
 constexpr int kInspectorDivider = 70;
+// Around the inspector inside its collapsible panel.
+constexpr int kPanelMargins = 16;
 
 } // namespace
 
@@ -32,6 +35,7 @@ TfrmBoxViewer::TfrmBoxViewer(const TViewerEnvironment &environment, QWidget *par
 {
     setObjectName(QStringLiteral("frmBoxViewer"));
     auto *panel = new QWidget(this);
+    pnlBoxes = panel;
     panel->setObjectName(QStringLiteral("pnlBoxes"));
     panel->setFixedWidth(kPanelWidth);
     auto *column = new QVBoxLayout(panel);
@@ -95,15 +99,7 @@ void TfrmBoxViewer::boxChosen(int row)
     if (!frame || row < 0 || row >= int(frame->Boxes().size()))
         return;
     ShowBoxRows(*inspectorBox, frame->Boxes()[size_t(row)], frame->BoxInfo().Layout);
+    // The panel grows so that the box's values are not cut.
+    pnlBoxes->setFixedWidth(std::max(kPanelWidth, inspectorBox->IdealWidth() + kPanelMargins));
     frame->SetSelectedBox(row);
-}
-
-bool TfrmBoxViewer::IsActionEnabled(int actionId) const
-{
-    return IsZoomActionEnabled(ActiveFrame(), actionId);
-}
-
-void TfrmBoxViewer::ExecuteAction(int actionId)
-{
-    ExecuteZoomAction(ActiveFrame(), actionId);
 }

@@ -19,8 +19,6 @@ public:
     // Also refills the box list for the active pane and selects its first box.
     void UpdateCaption() override;
 
-    bool IsActionEnabled(int actionId) const override;
-    void ExecuteAction(int actionId) override;
 
     TfrmeBoxViewer *ActiveFrame() const;
     QListWidget *BoxList() const { return listBoxes; }
@@ -32,6 +30,7 @@ protected:
 private:
     void boxChosen(int row);
 
+    QWidget *pnlBoxes = nullptr;
     QListWidget *listBoxes = nullptr;
     TDVInspector *inspectorBox = nullptr;
 };

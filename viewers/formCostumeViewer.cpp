@@ -4,7 +4,6 @@
 #include "compDelegatingAction.h"
 #include "frameCostumeViewer.h"
 #include "uFormat.h"
-#include "uZoomActions.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -150,14 +149,4 @@ void TfrmCostumeViewer::nodeChosen(QTreeWidgetItem *item)
     for (const auto &[name, value] : rows)
         inspectorCostume->AddRow(name, value);
     inspectorCostume->EndUpdate();
-}
-
-bool TfrmCostumeViewer::IsActionEnabled(int actionId) const
-{
-    return IsZoomActionEnabled(ActiveFrame(), actionId);
-}
-
-void TfrmCostumeViewer::ExecuteAction(int actionId)
-{
-    ExecuteZoomAction(ActiveFrame(), actionId);
 }

@@ -30,8 +30,6 @@ public:
     // selects the animation it plays or the cel it shows.
     void UpdateCaption() override;
 
-    bool IsActionEnabled(int actionId) const override;
-    void ExecuteAction(int actionId) override;
 
     TfrmeCostumeViewer *ActiveFrame() const;
     QTreeWidget *CostumeTree() const { return treeCostume; }

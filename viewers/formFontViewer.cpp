@@ -3,7 +3,6 @@
 #include "compDVInspector.h"
 #include "frameFontViewer.h"
 #include "uFormat.h"
-#include "uZoomActions.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -100,14 +99,4 @@ void TfrmFontViewer::glyphChosen(QListWidgetItem *item)
 {
     if (TfrmeFontViewer *frame = ActiveFrame(); frame && item)
         frame->InsertCode(item->data(kCodeRole).toInt());
-}
-
-bool TfrmFontViewer::IsActionEnabled(int actionId) const
-{
-    return IsZoomActionEnabled(ActiveFrame(), actionId);
-}
-
-void TfrmFontViewer::ExecuteAction(int actionId)
-{
-    ExecuteZoomAction(ActiveFrame(), actionId);
 }

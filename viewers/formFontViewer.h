@@ -25,9 +25,6 @@ public:
     // Also rebuilds the font's rows and the glyph list for the active pane.
     void UpdateCaption() override;
 
-    bool IsActionEnabled(int actionId) const override;
-    void ExecuteAction(int actionId) override;
-
     TfrmeFontViewer *ActiveFrame() const;
     QListWidget *GlyphList() const { return lvGlyphs; }
     TDVInspector *Inspector() const { return inspectorFont; }

@@ -4,7 +4,6 @@
 #include "frameImageViewer.h"
 #include "uDecoder.h"
 #include "uFormat.h"
-#include "uZoomActions.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -76,14 +75,4 @@ void TfrmImageViewer::imageChosen(int row)
         return;
     if (TfrmeImageViewer *frame = ActiveFrame())
         frame->DrawImage(row);
-}
-
-bool TfrmImageViewer::IsActionEnabled(int actionId) const
-{
-    return IsZoomActionEnabled(ActiveFrame(), actionId);
-}
-
-void TfrmImageViewer::ExecuteAction(int actionId)
-{
-    ExecuteZoomAction(ActiveFrame(), actionId);
 }

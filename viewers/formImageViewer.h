@@ -18,8 +18,6 @@ public:
     // Also rebuilds the picture list for the active pane.
     void UpdateCaption() override;
 
-    bool IsActionEnabled(int actionId) const override;
-    void ExecuteAction(int actionId) override;
 
     TfrmeImageViewer *ActiveFrame() const;
     QListWidget *ImageList() const { return lvImages; }

@@ -6,17 +6,20 @@
 #include "uBlockIcons.h"
 #include "uBoxPainter.h"
 #include "uFormat.h"
-#include "uZoomActions.h"
 
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kPanelWidth = 234;
 constexpr int kInspectorDivider = 90;
+// Around the inspector in its scroll box.
+constexpr int kPanelMargins = 24;
 
 // Icon positions of the block type icons, one per node kind.
 constexpr int kBackgroundIcon = 37;
@@ -62,6 +65,7 @@ TfrmRoomViewer::TfrmRoomViewer(const TViewerEnvironment &environment, QWidget *p
 {
     setObjectName(QStringLiteral("frmRoomViewer"));
     auto *panel = new QSplitter(Qt::Vertical, this);
+    pnlRoom = panel;
     panel->setObjectName(QStringLiteral("pnlRoom"));
     panel->setFixedWidth(kPanelWidth);
 
@@ -268,16 +272,6 @@ void TfrmRoomViewer::showNode(int kind, int number)
         ShowBoxRows(*inspectorRoom, room->Boxes[size_t(number)], room->Info.BoxLayout);
     }
     inspectorRoom->EndUpdate();
-}
-
-// ---- commands ------------------------------------------------------------------------
-
-bool TfrmRoomViewer::IsActionEnabled(int actionId) const
-{
-    return IsZoomActionEnabled(ActiveFrame(), actionId);
-}
-
-void TfrmRoomViewer::ExecuteAction(int actionId)
-{
-    ExecuteZoomAction(ActiveFrame(), actionId);
+    // The panel grows so that the values are not cut.
+    pnlRoom->setFixedWidth(std::max(kPanelWidth, inspectorRoom->IdealWidth() + kPanelMargins));
 }

@@ -39,8 +39,6 @@ public:
     // values.
     void UpdateCaption() override;
 
-    bool IsActionEnabled(int actionId) const override;
-    void ExecuteAction(int actionId) override;
 
     TfrmeRoomViewer *ActiveFrame() const;
     QTreeWidget *Tree() const { return treeRoom; }
@@ -59,6 +57,7 @@ private:
     void syncChecks(QTreeWidgetItem *item);
     void showNode(int kind, int number);
 
+    QWidget *pnlRoom = nullptr;
     QTreeWidget *treeRoom = nullptr;
     TDVInspector *inspectorRoom = nullptr;
     bool filling_ = false;

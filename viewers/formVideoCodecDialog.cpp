@@ -169,16 +169,16 @@ void TfrmVideoCodecDialog::ShowSelected()
     // FFmpeg's encoders have no configuration window of their own.
     btnConfigure_->setEnabled(false);
     if (!e) {
-        lbDeltaFramesResult_->setText(QStringLiteral("No"));
-        lbFourCCResult_->clear();
-        lbDriverNameResult_->clear();
+        SetPlacedText(lbDeltaFramesResult_, QStringLiteral("No"));
+        SetPlacedText(lbFourCCResult_, QString());
+        SetPlacedText(lbDriverNameResult_, QString());
         enableOptions(false, false, false);
         btnAbout_->setEnabled(false);
         return;
     }
-    lbDeltaFramesResult_->setText(e->DeltaFrames ? QStringLiteral("Yes") : QStringLiteral("No"));
-    lbFourCCResult_->setText(QString::fromStdString(e->FourCC));
-    lbDriverNameResult_->setText(QString::fromStdString(e->Driver));
+    SetPlacedText(lbDeltaFramesResult_, e->DeltaFrames ? QStringLiteral("Yes") : QStringLiteral("No"));
+    SetPlacedText(lbFourCCResult_, QString::fromStdString(e->FourCC));
+    SetPlacedText(lbDriverNameResult_, QString::fromStdString(e->Driver));
     btnAbout_->setEnabled(true);
     enableOptions(e->HasQuality, e->HasDataRate, e->HasKeyFrames);
     for (const std::string &line : ProbeRestrictions(EncoderFormatQuery(e->Name)))

@@ -12,6 +12,7 @@
 struct TBlock;
 class TDecoder;
 class TLogger;
+class TPictureView;
 
 class TfrmeBaseViewer : public QWidget {
     Q_OBJECT
@@ -29,6 +30,9 @@ public:
     virtual bool Load(const QString &fileName, TBlock &block, TDecoder *decoder);
     // Releases what the frame holds of the decoder (handles of opened blocks).
     virtual void Unload();
+    // The picture view of a frame that shows pictures (the window's zoom
+    // commands work on it); none by default.
+    virtual TPictureView *Picture() const { return nullptr; }
 
     // The owning window's viewer name and log; a frame without one reports
     // as "Viewer" to no log.

@@ -1,40 +1,25 @@
 #include "frameBoxViewer.h"
 
+#include "compPictureView.h"
 #include "uBoxPainter.h"
 #include "uDecoder.h"
 #include "uErrors.h"
 #include "uFormat.h"
 #include "uRoomPicture.h"
 
-#include <QLabel>
 #include <QPainter>
-#include <QPixmap>
-#include <QScrollArea>
-#include <QVBoxLayout>
-
-#include <algorithm>
 
 TfrmeBoxViewer::TfrmeBoxViewer(QWidget *parent) : TfrmeBaseViewer(parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    sbBoxes = new QScrollArea(this);
-    sbBoxes->setObjectName(QStringLiteral("sbBoxes"));
-    sbBoxes->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    sbBoxes->setWidgetResizable(false);
-    imgBoxes = new QLabel;
+    imgBoxes = AddPictureView(this, MinZoom, MaxZoom);
     imgBoxes->setObjectName(QStringLiteral("imgBoxes"));
-    imgBoxes->setScaledContents(true);
-    imgBoxes->resize(0, 0);
-    sbBoxes->setWidget(imgBoxes);
-    layout->addWidget(sbBoxes);
 }
 
 bool TfrmeBoxViewer::Load(const QString &fileName, TBlock &block, TDecoder *decoder)
 {
     TfrmeBaseViewer::Load(fileName, block, decoder);
     Unload();
-    zoom_ = 0;
+    imgBoxes->SetZoomLevel(0);
     auto *boxDecoder = dynamic_cast<TBoxDecoder *>(decoder);
     if (!boxDecoder)
         return false;
@@ -81,18 +66,9 @@ void TfrmeBoxViewer::draw()
         QPainter painter(&bitmap_);
         PaintBoxes(painter, boxes_, selected_, kBoxViewerAlphas);
     }
-    imgBoxes->setPixmap(QPixmap::fromImage(bitmap_));
-    applyZoom();
+    imgBoxes->SetPicture(bitmap_);
 }
 
-void TfrmeBoxViewer::SetZoom(int level)
-{
-    zoom_ = std::clamp(level, MinZoom, MaxZoom);
-    applyZoom();
-}
+void TfrmeBoxViewer::SetZoom(int level) { imgBoxes->SetZoomLevel(level); }
 
-void TfrmeBoxViewer::applyZoom()
-{
-    imgBoxes->resize(ZoomedSize(bitmap_.size(), zoom_));
-    imgBoxes->update();
-}
+int TfrmeBoxViewer::Zoom() const { return imgBoxes->ZoomLevel(); }

@@ -8,9 +8,8 @@
 
 #include <vector>
 
-class QLabel;
-class QScrollArea;
 class TBoxDecoder;
+class TPictureView;
 
 class TfrmeBoxViewer : public TfrmeBaseViewer {
     Q_OBJECT
@@ -31,22 +30,20 @@ public:
     // Redraws when the box changes; numbers outside the boxes do nothing.
     void SetSelectedBox(int box);
 
-    int Zoom() const { return zoom_; }
+    // The zoom level (a fitted zoom counts as the level below it).
+    int Zoom() const;
     // Clamped to MinZoom..MaxZoom.
     void SetZoom(int level);
 
     const QImage &Bitmap() const { return bitmap_; }
-    QLabel *ImageControl() const { return imgBoxes; }
+    TPictureView *Picture() const override { return imgBoxes; }
 
 private:
     void draw();
-    void applyZoom();
 
-    QScrollArea *sbBoxes = nullptr;
-    QLabel *imgBoxes = nullptr;
+    TPictureView *imgBoxes = nullptr;
     TBoxInfo info_;
     std::vector<TBoxRecord> boxes_;
     QImage bitmap_;
     int selected_ = 0;
-    int zoom_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "frameCostumeViewer.h"
 
+#include "compPictureView.h"
 #include "uCostumeAnimation.h"
 #include "uDecodedCel.h"
 #include "uErrors.h"
@@ -8,7 +9,6 @@
 
 #include <QLabel>
 #include <QPixmap>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -18,16 +18,11 @@ TfrmeCostumeViewer::TfrmeCostumeViewer(QWidget *parent) : TfrmeBaseViewer(parent
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    sbCel = new QScrollArea(this);
-    sbCel->setObjectName(QStringLiteral("sbCel"));
-    sbCel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    sbCel->setWidgetResizable(false);
-    imgCel = new QLabel;
+    imgCel = new TPictureView(this);
     imgCel->setObjectName(QStringLiteral("imgCel"));
-    imgCel->setScaledContents(true);
-    imgCel->resize(0, 0);
-    sbCel->setWidget(imgCel);
-    layout->addWidget(sbCel, 1);
+    imgCel->SetZoomLevels(MinZoom, MaxZoom);
+    imgCel->SetCentred(true);
+    layout->addWidget(imgCel, 1);
     imgPalette = new QLabel(this);
     imgPalette->setObjectName(QStringLiteral("imgPalette"));
     imgPalette->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -37,24 +32,12 @@ TfrmeCostumeViewer::TfrmeCostumeViewer(QWidget *parent) : TfrmeBaseViewer(parent
     connect(playTimer_, &QTimer::timeout, this, &TfrmeCostumeViewer::StepAnimation);
 }
 
-namespace {
-
-// A decoded cel or step as the pane shows it: its see-through colour clear.
-QImage costumeBitmap(const TDecodedImage &image)
-{
-    QImage bitmap = ImageBitmap(image);
-    if (image.TransparentIndex >= 0 && image.TransparentIndex < bitmap.colorCount())
-        bitmap.setColor(image.TransparentIndex, qRgba(0, 0, 0, 0));
-    return bitmap;
-}
-
-} // namespace
-
 bool TfrmeCostumeViewer::Load(const QString &fileName, TBlock &block, TDecoder *decoder)
 {
     TfrmeBaseViewer::Load(fileName, block, decoder);
     StopAnimation();
-    zoom_ = 0;
+    // Cels are small: each is shown as large as the pane allows.
+    imgCel->FitToWindow();
     costume_ = dynamic_cast<TCostumeDecoder *>(decoder);
     if (!costume_)
         return false;
@@ -96,7 +79,7 @@ bool TfrmeCostumeViewer::DrawCel(int n)
         return false;
     StopAnimation();
     try {
-        cel_ = costumeBitmap(DecodeCostumeCel(*costume_, handle_, n));
+        cel_ = SeeThroughBitmap(DecodeCostumeCel(*costume_, handle_, n));
     } catch (const EDelvorinError &e) {
         ReportPictureFailure(QString::fromStdString(Format("Cel %d", {n})), e.what());
         return false;
@@ -118,7 +101,7 @@ bool TfrmeCostumeViewer::PlayAnimation(int n)
         };
         const TComposedAnimation composed = ComposeAnimation(*costume_, handle_, n, failed);
         for (const TDecodedImage &step : composed.Steps)
-            steps.push_back(costumeBitmap(step));
+            steps.push_back(SeeThroughBitmap(step));
         loopsTo = composed.LoopsTo;
     } catch (const EDelvorinError &e) {
         ReportError(QString::fromStdString(e.what()));
@@ -168,23 +151,12 @@ void TfrmeCostumeViewer::SetMirrored(bool mirrored)
 void TfrmeCostumeViewer::showCel()
 {
     bitmap_ = mirrored_ ? cel_.mirrored(true, false) : cel_;
-    imgCel->setPixmap(QPixmap::fromImage(bitmap_));
-    applyZoom();
+    imgCel->SetPicture(bitmap_);
 }
 
-void TfrmeCostumeViewer::SetZoom(int level)
-{
-    zoom_ = std::clamp(level, MinZoom, MaxZoom);
-    applyZoom();
-}
+void TfrmeCostumeViewer::SetZoom(int level) { imgCel->SetZoomLevel(level); }
 
-void TfrmeCostumeViewer::applyZoom()
-{
-    const int width = zoom_ >= 0 ? bitmap_.width() << zoom_ : bitmap_.width() / 2;
-    const int height = zoom_ >= 0 ? bitmap_.height() << zoom_ : bitmap_.height() / 2;
-    imgCel->resize(width, height);
-    imgCel->update();
-}
+int TfrmeCostumeViewer::Zoom() const { return imgCel->ZoomLevel(); }
 
 std::vector<std::pair<QString, QString>> TfrmeCostumeViewer::CelRows(int n)
 {

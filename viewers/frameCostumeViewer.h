@@ -2,8 +2,9 @@
 // A costume viewer pane: the costume opened through its decoder, one cel at
 // a time as an 8-bit picture in the costume's colours (colour 0, or the
 // costume's see-through colour, shows the background), or an animation
-// playing step by step, the costume's palette below it, at a zoom of half
-// to eight times the picture's size.
+// playing step by step, the costume's palette below it. The picture stands
+// in the middle of the pane, zoomed to fit it, or at a zoom of half to eight
+// times its size.
 #include "frameBaseViewer.h"
 #include "uDecoderRecords.h"
 
@@ -14,9 +15,9 @@
 #include <vector>
 
 class QLabel;
-class QScrollArea;
 class QTimer;
 class TCostumeDecoder;
+class TPictureView;
 
 class TfrmeCostumeViewer : public TfrmeBaseViewer {
     Q_OBJECT
@@ -58,7 +59,8 @@ public:
     bool IsPlaying() const;
     // Clamped to MinZoom..MaxZoom.
     void SetZoom(int level);
-    int Zoom() const { return zoom_; }
+    // The zoom level (a fitted zoom counts as the level below it).
+    int Zoom() const;
     // Shows cels mirrored left to right (as the games draw the other
     // facing), or as stored.
     void SetMirrored(bool mirrored);
@@ -76,16 +78,14 @@ public:
     int CelShown() const { return celShown_; }
     // The cel as shown (mirrored when asked).
     const QImage &Bitmap() const { return bitmap_; }
-    QLabel *ImageControl() const { return imgCel; }
+    TPictureView *Picture() const override { return imgCel; }
     QLabel *PaletteControl() const { return imgPalette; }
 
 private:
     void showCel();
-    void applyZoom();
     void drawFirstCel();
 
-    QScrollArea *sbCel = nullptr;
-    QLabel *imgCel = nullptr;
+    TPictureView *imgCel = nullptr;
     QLabel *imgPalette = nullptr;
     TCostumeDecoder *costume_ = nullptr;
     TDecoderHandle handle_ = -1;
@@ -95,7 +95,6 @@ private:
     QImage bitmap_;  // as shown
     bool mirrored_ = false;
     int celShown_ = -1;
-    int zoom_ = 0;
     QTimer *playTimer_ = nullptr;
     std::vector<QImage> steps_;  // of the animation shown
     int animationShown_ = -1;

@@ -3,11 +3,9 @@
 #include "uDecoder.h"
 #include "uErrors.h"
 #include "uFontText.h"
-#include "uImageScrollBox.h"
+#include "compPictureView.h"
 #include "uViewerBitmaps.h"
 
-#include <QLabel>
-#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -33,12 +31,11 @@ TfrmeFontViewer::TfrmeFontViewer(QWidget *parent) : TfrmeBaseViewer(parent)
     edSample->setLineWrapMode(QPlainTextEdit::NoWrap);
     edSample->setFixedHeight(edSample->fontMetrics().lineSpacing() * kSampleLines + 12);
     layout->addWidget(edSample);
-    auto *area = new QWidget(this);
-    const TImageScrollBox box = AddImageScrollBox(area);
-    sbText = box.Box;
-    imgText = box.Image;
-    imgText->setScaledContents(true);
-    layout->addWidget(area, 1);
+    imgText = new TPictureView(this);
+    imgText->setObjectName(QStringLiteral("imgText"));
+    imgText->SetZoomLevels(MinZoom, MaxZoom);
+    imgText->SetZoomLevel(StartZoom);
+    layout->addWidget(imgText, 1);
     connect(edSample, &QPlainTextEdit::textChanged, this, &TfrmeFontViewer::drawSample);
 }
 
@@ -54,7 +51,7 @@ bool TfrmeFontViewer::Load(const QString &fileName, TBlock &block, TDecoder *dec
         ReportError(QString::fromStdString(e.what()));
         return false;
     }
-    zoom_ = StartZoom;
+    imgText->SetZoomLevel(StartZoom);
     const QSignalBlocker quiet(edSample);
     edSample->setPlainText(DefaultSample());
     drawSample();
@@ -84,18 +81,9 @@ void TfrmeFontViewer::drawSample()
         ReportError(QString::fromStdString(e.what()));
         return;
     }
-    imgText->setPixmap(QPixmap::fromImage(bitmap_));
-    applyZoom();
+    imgText->SetPicture(bitmap_);
 }
 
-void TfrmeFontViewer::SetZoom(int level)
-{
-    zoom_ = std::clamp(level, MinZoom, MaxZoom);
-    applyZoom();
-}
+void TfrmeFontViewer::SetZoom(int level) { imgText->SetZoomLevel(level); }
 
-void TfrmeFontViewer::applyZoom()
-{
-    imgText->resize(bitmap_.width() << zoom_, bitmap_.height() << zoom_);
-    imgText->update();
-}
+int TfrmeFontViewer::Zoom() const { return imgText->ZoomLevel(); }

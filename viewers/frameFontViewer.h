@@ -7,10 +7,9 @@
 
 #include <QImage>
 
-class QLabel;
 class QPlainTextEdit;
-class QScrollArea;
 class TFontDecoder;
+class TPictureView;
 
 class TfrmeFontViewer : public TfrmeBaseViewer {
     Q_OBJECT
@@ -36,22 +35,20 @@ public:
 
     // Clamped to MinZoom..MaxZoom.
     void SetZoom(int level);
-    int Zoom() const { return zoom_; }
+    // The zoom level (a fitted zoom counts as the level below it).
+    int Zoom() const;
 
     const TFont &Font() const { return font_; }
     // The sample as drawn, unzoomed; null when it covers nothing.
     const QImage &Bitmap() const { return bitmap_; }
     QPlainTextEdit *SampleEdit() const { return edSample; }
-    QLabel *ImageControl() const { return imgText; }
+    TPictureView *Picture() const override { return imgText; }
 
 private:
     void drawSample();
-    void applyZoom();
 
     QPlainTextEdit *edSample = nullptr;
-    QScrollArea *sbText = nullptr;
-    QLabel *imgText = nullptr;
+    TPictureView *imgText = nullptr;
     TFont font_;
     QImage bitmap_;
-    int zoom_ = StartZoom;
 };

@@ -1,29 +1,21 @@
 #include "uLogger.h"
 #include "frameImageViewer.h"
 
+#include "compPictureView.h"
 #include "uDecodedImage.h"
 #include "uErrors.h"
 #include "uFormat.h"
-#include "uImageScrollBox.h"
 #include "uViewerBitmaps.h"
-
-#include <QLabel>
-#include <QPixmap>
-
-#include <algorithm>
 
 TfrmeImageViewer::TfrmeImageViewer(QWidget *parent) : TfrmeBaseViewer(parent)
 {
-    const TImageScrollBox area = AddImageScrollBox(this);
-    sbImage = area.Box;
-    imgImage = area.Image;
-    imgImage->setScaledContents(true);
+    imgImage = AddPictureView(this, MinZoom, MaxZoom);
 }
 
 bool TfrmeImageViewer::Load(const QString &fileName, TBlock &block, TDecoder *decoder)
 {
     TfrmeBaseViewer::Load(fileName, block, decoder);
-    zoom_ = 0;
+    imgImage->SetZoomLevel(0);
     imageDecoder_ = dynamic_cast<TImageDecoder *>(decoder);
     if (!imageDecoder_)
         return true;
@@ -48,7 +40,7 @@ bool TfrmeImageViewer::DrawImage(int n)
         return false;
     try {
         const TDecodedImage image = DecodeImage(*imageDecoder_, DecoderFileName(), *Block(), n);
-        bitmap_ = ImageBitmap(image);
+        bitmap_ = SeeThroughBitmap(image);
     } catch (const EDelvorinError &e) {
         // Named as the list beside the pane names it, when there is one.
         if (imageCount_ > 1) {
@@ -60,28 +52,10 @@ bool TfrmeImageViewer::DrawImage(int n)
         return false;
     }
     imageShown_ = n;
-    imgImage->setPixmap(QPixmap::fromImage(bitmap_));
-    applyZoom();
+    imgImage->SetPicture(bitmap_);
     return true;
 }
 
-void TfrmeImageViewer::SetZoom(int level)
-{
-    zoom_ = std::clamp(level, MinZoom, MaxZoom);
-    applyZoom();
-}
+void TfrmeImageViewer::SetZoom(int level) { imgImage->SetZoomLevel(level); }
 
-void TfrmeImageViewer::applyZoom()
-{
-    int width = bitmap_.width();
-    int height = bitmap_.height();
-    if (zoom_ > 0) {
-        width <<= zoom_;
-        height <<= zoom_;
-    } else if (zoom_ < 0) {
-        width /= 1 << -zoom_;
-        height /= 1 << -zoom_;
-    }
-    imgImage->resize(width, height);
-    imgImage->update();
-}
+int TfrmeImageViewer::Zoom() const { return imgImage->ZoomLevel(); }

@@ -1,13 +1,12 @@
 #pragma once
-// An image viewer pane: one of the block's pictures in a scroll box, at a
+// An image viewer pane: one of the block's pictures in a picture view, at a
 // zoom of a quarter to four times its size.
 #include "frameBaseViewer.h"
 
 #include <QImage>
 
-class QLabel;
-class QScrollArea;
 class TImageDecoder;
+class TPictureView;
 
 class TfrmeImageViewer : public TfrmeBaseViewer {
     Q_OBJECT
@@ -29,23 +28,20 @@ public:
     bool DrawImage(int n);
     // Clamped to MinZoom..MaxZoom.
     void SetZoom(int level);
-    int Zoom() const { return zoom_; }
+    // The zoom level (a fitted zoom counts as the level below it).
+    int Zoom() const;
 
     int ImageCount() const { return imageCount_; }
     // The number of the picture shown, -1 before the first.
     int ImageShown() const { return imageShown_; }
     TImageDecoder *ImageDecoder() const { return imageDecoder_; }
     const QImage &Bitmap() const { return bitmap_; }
-    QLabel *ImageControl() const { return imgImage; }
+    TPictureView *Picture() const override { return imgImage; }
 
 private:
-    void applyZoom();
-
-    QScrollArea *sbImage = nullptr;
-    QLabel *imgImage = nullptr;
+    TPictureView *imgImage = nullptr;
     TImageDecoder *imageDecoder_ = nullptr;
     QImage bitmap_;
     int imageCount_ = 0;
     int imageShown_ = -1;
-    int zoom_ = 0;
 };

@@ -1,32 +1,31 @@
 #include "uLogger.h"
 #include "framePaletteViewer.h"
 
+#include "compPaletteSwatches.h"
 #include "uDecodedImage.h"
 #include "uErrors.h"
 #include "uViewerBitmaps.h"
 
-#include <QLabel>
-#include <QPixmap>
 #include <QVBoxLayout>
 
 TfrmePaletteViewer::TfrmePaletteViewer(QWidget *parent) : TfrmeBaseViewer(parent)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    imgPalette = new QLabel(this);
-    imgPalette->setObjectName(QStringLiteral("imgPalette"));
-    imgPalette->setFixedSize(kPaletteWidth, kPaletteWidth);
-    imgPalette->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    imgPalette = new TPaletteSwatches(this);
+    imgPalette->setObjectName(QStringLiteral("swPalette"));
     layout->addWidget(imgPalette, 0, Qt::AlignLeft | Qt::AlignTop);
     layout->addStretch(1);
 }
 
+const QImage &TfrmePaletteViewer::Bitmap() const { return imgPalette->Bitmap(); }
+
 bool TfrmePaletteViewer::Load(const QString &fileName, TBlock &block, TDecoder *decoder)
 {
     TfrmeBaseViewer::Load(fileName, block, decoder);
-    bitmap_ = QImage(kPaletteWidth, kPaletteWidth, QImage::Format_RGB888);
-    bitmap_.fill(Qt::black);
-    imgPalette->setPixmap(QPixmap::fromImage(bitmap_));
+    QImage black(kPaletteWidth, kPaletteWidth, QImage::Format_RGB888);
+    black.fill(Qt::black);
+    imgPalette->SetBitmap(black);
     paletteDecoder_ = dynamic_cast<TPaletteDecoder *>(decoder);
     if (!paletteDecoder_)
         return false;
@@ -46,6 +45,5 @@ void TfrmePaletteViewer::DrawPalette(int n)
     if (!paletteDecoder_ || !Block())
         return;
     const TDecodedPalette palette = DecodePalette(*paletteDecoder_, DecoderFileName(), *Block(), n);
-    bitmap_ = PaletteBitmap(palette.Colours, palette.ColourCount);
-    imgPalette->setPixmap(QPixmap::fromImage(bitmap_));
+    imgPalette->SetPalette(palette.Colours, palette.ColourCount);
 }

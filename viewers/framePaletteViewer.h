@@ -1,11 +1,12 @@
 #pragma once
-// A palette viewer pane: the block's first palette as rows of 16 squares.
+// A palette viewer pane: the block's first palette as rows of 16 squares;
+// pointing at or clicking one names its colour.
 #include "frameBaseViewer.h"
 
 #include <QImage>
 
-class QLabel;
 class TPaletteDecoder;
+class TPaletteSwatches;
 
 class TfrmePaletteViewer : public TfrmeBaseViewer {
     Q_OBJECT
@@ -19,12 +20,11 @@ public:
     void DrawPalette(int n);
 
     int PaletteCount() const { return paletteCount_; }
-    const QImage &Bitmap() const { return bitmap_; }
-    QLabel *ImageControl() const { return imgPalette; }
+    const QImage &Bitmap() const;
+    TPaletteSwatches *Swatches() const { return imgPalette; }
 
 private:
-    QLabel *imgPalette = nullptr;
+    TPaletteSwatches *imgPalette = nullptr;
     TPaletteDecoder *paletteDecoder_ = nullptr;
-    QImage bitmap_;
     int paletteCount_ = 0;
 };

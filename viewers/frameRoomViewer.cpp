@@ -1,31 +1,16 @@
 #include "frameRoomViewer.h"
 
+#include "compPictureView.h"
 #include "uBoxPainter.h"
 #include "uErrors.h"
 #include "uFormat.h"
 
-#include <QLabel>
 #include <QPainter>
-#include <QPixmap>
-#include <QScrollArea>
-#include <QVBoxLayout>
-
-#include <algorithm>
 
 TfrmeRoomViewer::TfrmeRoomViewer(QWidget *parent) : TfrmeBaseViewer(parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    sbRoom = new QScrollArea(this);
-    sbRoom->setObjectName(QStringLiteral("sbRoom"));
-    sbRoom->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    sbRoom->setWidgetResizable(false);
-    imgRoom = new QLabel;
+    imgRoom = AddPictureView(this, MinZoom, MaxZoom);
     imgRoom->setObjectName(QStringLiteral("imgRoom"));
-    imgRoom->setScaledContents(true);
-    imgRoom->resize(0, 0);
-    sbRoom->setWidget(imgRoom);
-    layout->addWidget(sbRoom);
 }
 
 // The handle is closed by Unload, when the pane closes; at shutdown the
@@ -58,17 +43,20 @@ bool TfrmeRoomViewer::Load(const QString &fileName, TBlock &block, TDecoder *dec
     }
     backgroundShown_ = objectsShown_ = true;
     boxesShown_ = zPlaneShown_ = false;
-    palette_ = zPlane_ = selectedBox_ = zoom_ = 0;
-    // Objects start hidden, each with its first image.
+    palette_ = zPlane_ = selectedBox_ = 0;
+    imgRoom->SetZoomLevel(0);
+    // Objects start shown (the objects layer is), each with its first image.
     objects_ = TObjectChoice{};
-    objects_.Visible.assign(room_.Objects.size(), false);
+    objects_.Visible.assign(room_.Objects.size(), true);
     objects_.Image.assign(room_.Objects.size(), 0);
     drawBackground();
-    drawObjects();
     drawBoxes();
     buildZPlane();
+    // An object that cannot be drawn is reported; the room still opens.
+    const bool roomDrawn = !HasError();
+    drawObjects();
     showRoom();
-    return !HasError();
+    return roomDrawn;
 }
 
 void TfrmeRoomViewer::Unload()
@@ -160,8 +148,7 @@ void TfrmeRoomViewer::showRoom()
         layer(lyObjects, objectsShown_);
         layer(lyBoxes, boxesShown_);
     }
-    imgRoom->setPixmap(QPixmap::fromImage(composite_));
-    SetZoom(zoom_);
+    imgRoom->SetPicture(composite_);
 }
 
 // ---- switches and selections -------------------------------------------------------
@@ -265,9 +252,6 @@ void TfrmeRoomViewer::SetSelectedBox(int box)
     showRoom();
 }
 
-void TfrmeRoomViewer::SetZoom(int level)
-{
-    zoom_ = std::clamp(level, MinZoom, MaxZoom);
-    imgRoom->resize(ZoomedSize(composite_.size(), zoom_));
-    imgRoom->update();
-}
+void TfrmeRoomViewer::SetZoom(int level) { imgRoom->SetZoomLevel(level); }
+
+int TfrmeRoomViewer::Zoom() const { return imgRoom->ZoomLevel(); }

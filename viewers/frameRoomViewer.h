@@ -10,8 +10,7 @@
 
 #include <array>
 
-class QLabel;
-class QScrollArea;
+class TPictureView;
 
 class TfrmeRoomViewer : public TfrmeBaseViewer {
     Q_OBJECT
@@ -25,8 +24,10 @@ public:
     explicit TfrmeRoomViewer(QWidget *parent = nullptr);
     ~TfrmeRoomViewer() override;
 
-    // Opens the room, reads everything once and draws the layers. False for
-    // a decoder of another kind or a decoder failure (reported).
+    // Opens the room, reads everything once and draws the layers, objects
+    // shown. False for a decoder of another kind or when the room itself
+    // cannot be drawn (reported); an object that cannot be drawn is reported
+    // and left out.
     bool Load(const QString &fileName, TBlock &block, TDecoder *decoder) override;
     // Closes the decoder's handle and forgets the room.
     void Unload() override;
@@ -68,9 +69,10 @@ public:
     // The room as shown: opaque white below the visible layers.
     const QImage &Composite() const { return composite_; }
 
-    int Zoom() const { return zoom_; }
+    // The zoom level (a fitted zoom counts as the level below it).
+    int Zoom() const;
     void SetZoom(int level);
-    QLabel *ImageControl() const { return imgRoom; }
+    TPictureView *Picture() const override { return imgRoom; }
 
 private:
     void drawBackground();
@@ -83,8 +85,7 @@ private:
     template <class F>
     void guarded(F &&draw);
 
-    QScrollArea *sbRoom = nullptr;
-    QLabel *imgRoom = nullptr;
+    TPictureView *imgRoom = nullptr;
 
     TRoomDecoder *roomDecoder_ = nullptr;
     TDecoderHandle handle_ = -1;
@@ -97,7 +98,6 @@ private:
     int palette_ = 0;
     int zPlane_ = 0;
     int selectedBox_ = 0;
-    int zoom_ = 0;
     std::array<QImage, 4> layers_;
     QImage composite_;
 };

@@ -1,20 +1,16 @@
 #include "frameVideoViewer.h"
 
+#include "compPictureView.h"
 #include "uErrors.h"
 #include "uFormat.h"
 #include "uVideoFrames.h"
-#include "uImageScrollBox.h"
 #include "uViewerBitmaps.h"
 
-#include <QLabel>
-#include <QPixmap>
 #include <QTimer>
 
 TfrmeVideoViewer::TfrmeVideoViewer(QWidget *parent) : TfrmeBaseViewer(parent)
 {
-    const TImageScrollBox area = AddImageScrollBox(this);
-    sbImage = area.Box;
-    imgImage = area.Image;
+    imgImage = AddPictureView(this);
     playTimer_ = new QTimer(this);
     connect(playTimer_, &QTimer::timeout, this, &TfrmeVideoViewer::playNext);
 }
@@ -116,8 +112,7 @@ bool TfrmeVideoViewer::show(int n)
         drawn = false;
     }
     frameShown_ = n;
-    imgImage->setPixmap(QPixmap::fromImage(bitmap_));
-    imgImage->resize(bitmap_.size());
+    imgImage->SetPicture(bitmap_);
     emit StateChanged();
     return drawn;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// A video viewer pane: one frame of the video in a scroll box. Whichever way
+// A video viewer pane: one frame of the video in a picture view. Whichever way
 // frame n is reached (a step, a jump forwards or backwards, playing), it
 // shows what playing from the first frame to n shows. Frames are decoded
 // when asked for: a step decodes one frame, a jump back restores the
@@ -15,9 +15,8 @@
 #include <set>
 #include <string>
 
-class QLabel;
-class QScrollArea;
 class QTimer;
+class TPictureView;
 class TVideoDecoder;
 class TVideoFrames;
 struct TVideoInfo;
@@ -60,7 +59,7 @@ public:
     int FrameShown() const { return frameShown_; }
     const TVideoInfo *VideoInfo() const;
     const QImage &Bitmap() const { return bitmap_; }
-    QLabel *ImageControl() const { return imgImage; }
+    TPictureView *Picture() const override { return imgImage; }
 
 signals:
     // A frame was drawn, or playing started or stopped.
@@ -71,8 +70,7 @@ private:
     bool show(int n);
     void reportFrame(int32_t n, const std::string &message);
 
-    QScrollArea *sbImage = nullptr;
-    QLabel *imgImage = nullptr;
+    TPictureView *imgImage = nullptr;
     QTimer *playTimer_ = nullptr;
     std::unique_ptr<TVideoFrames> frames_;
     QImage bitmap_;

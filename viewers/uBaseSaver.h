@@ -5,6 +5,7 @@
 #include "uViewerEnvironment.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -36,6 +37,14 @@ public:
     void SetFileNameDialog(TChooseFileName choose) { choose_ = std::move(choose); }
 
 protected:
+    // The name the save dialog offers for the block of the game file: the
+    // entry's name, the file's for a block at its start, else its tag and
+    // identification; ending in the extension given (".avi"; none: as it
+    // is), with characters no file name may hold made underscores.
+    QString OfferedName(const QString &fileName, const TBlock &block, const QString &extension = QString()) const;
+    // Says in the status line that the files were written: "Saved FILE:
+    // what, SIZE" ("and N more" after the first file of several).
+    void ReportSaved(const QStringList &files, const QString &what = QString()) const;
     QString ChooseFileName(const QString &title, const QString &offeredName, const QString &filter) const;
     const TViewerEnvironment &Environment() const { return environment_; }
 

@@ -3,33 +3,17 @@
 
 #include "uDecoder.h"
 #include "uErrors.h"
+#include "uBlockNames.h"
 #include "uFormat.h"
 #include "uSafeFileWriter.h"
 #include "uStreams.h"
 
 namespace {
 
-bool forbiddenInFileName(char c)
-{
-    const auto code = static_cast<unsigned char>(c);
-    if (code < 32)
-        return true;
-    switch (c) {
-    case '"': case '*': case '/': case ':': case '<': case '>': case '?': case '\\': case '|': return true;
-    default: return false;
-    }
-}
+// Bytes of no known kind.
+constexpr const char *kPlainBytesExtension = ".bin";
 
 } // namespace
-
-QString OfferedSaveName(const TBlock &block)
-{
-    std::string name = !block.Name.empty() ? block.Name : (block.Spec ? block.Spec->Tag : std::string());
-    for (char &c : name)
-        if (forbiddenInFileName(c))
-            c = '_';
-    return QString::fromStdString(name);
-}
 
 int TBinarySaver::KindNumber() const
 {
@@ -54,7 +38,11 @@ void TBinarySaver::Save(const QString &fileName, TBlock &block, TDecoder *decode
         throw EViewerError("The binary saver needs a binary decoder");
     const QString title =
         QString::fromStdString(Format("Save %s as...", {binary->GetDisplayName(block)}));
-    const QString target = ChooseFileName(title, OfferedSaveName(block), FileFilter());
+    std::string extension = binary->GetFileExtension(fileName.toStdString(), block);
+    if (extension.empty() && IdentifyBlock(block).EntryName.empty())
+        extension = kPlainBytesExtension;
+    const QString target = ChooseFileName(title, OfferedName(fileName, block, QString::fromStdString(extension)),
+                                          FileFilter());
     if (target.isEmpty())
         return;
 
@@ -68,4 +56,5 @@ void TBinarySaver::Save(const QString &fileName, TBlock &block, TDecoder *decode
         return;
     }
     output.Commit();
+    ReportSaved({target});
 }

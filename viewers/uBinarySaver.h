@@ -19,7 +19,3 @@ public:
     // The filter of the save dialog.
     static QString FileFilter();
 };
-
-// The name a block is offered under: its name, or its tag when it has none,
-// with codes 0-31, the double quote and * / : < > ? \ | made underscores.
-QString OfferedSaveName(const TBlock &block);

@@ -66,10 +66,3 @@ void ShowBoxRows(TDVInspector &inspector, const TBoxRecord &box, int layout)
         inspector.AddRow(QStringLiteral("Unknown"), number(box.Unknown));
     inspector.EndUpdate();
 }
-
-QSize ZoomedSize(QSize size, int level)
-{
-    if (level >= 0)
-        return QSize(size.width() << level, size.height() << level);
-    return QSize(size.width() / (1 << -level), size.height() / (1 << -level));
-}

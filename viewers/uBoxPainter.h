@@ -27,6 +27,3 @@ void PaintBoxes(QPainter &painter, const std::vector<TBoxRecord> &boxes, int sel
 // then ScaleSlot (layout above 7), Scale (above 2), Unknown (above 7).
 void ShowBoxRows(TDVInspector &inspector, const TBoxRecord &box, int layout);
 
-// The size of a bitmap at a zoom level: -2 a quarter, -1 half, 0 as it is,
-// 1 twice, 2 four times (integer division towards zero).
-QSize ZoomedSize(QSize size, int level);

@@ -1,6 +1,7 @@
 #include "uHexViewerWindow.h"
 
 #include "formHexViewer.h"
+#include "uBlockNames.h"
 #include "uDVTypes.h"
 #include "uFileHandler.h"
 
@@ -27,7 +28,7 @@ void THexViewerWindow::View(const QString &fileName, TBlock &block, TDecoder *)
             key = file->XorKey();
     }
     window_->SetMultipleBlocks(environment_.AllowMultipleBlocks());
-    window_->View(fileName, block, key);
+    window_->View(fileName, block, key, QString::fromStdString(BlockCaption(environment_.IdentityOf(fileName, block))));
 }
 
 int THexViewerWindow::PaneCount() const { return window_->PaneCount(); }

@@ -78,7 +78,7 @@ void TVideoSaver::Save(const QString &fileName, TBlock &block, TDecoder *decoder
     TVideoSaveRequest request;
     request.AudioSampleRate = exporter.Info().AudioSampleRate;
     request.AudioChannels = exporter.Info().AudioChannels;
-    if (!chooseTarget(request, OfferedSaveName(block)) || request.FileName.isEmpty())
+    if (!chooseTarget(request, OfferedName(fileName, block, QStringLiteral(".avi"))) || request.FileName.isEmpty())
         return;
     if (!mayOverwrite(request.FileName))
         return;
@@ -100,6 +100,13 @@ void TVideoSaver::Save(const QString &fileName, TBlock &block, TDecoder *decoder
             return !progressDialog->wasCanceled();
         };
     }
-    exporter.Write(request.FileName.toStdString(), options, progress,
-                   [this](const std::string &message) { ReportError(QString::fromStdString(message)); });
+    const TVideoExport::TResult result =
+        exporter.Write(request.FileName.toStdString(), options, progress,
+                       [this](const std::string &message) { ReportError(QString::fromStdString(message)); });
+    if (result.Cancelled)
+        return;
+    QStringList segments;
+    for (const std::string &segment : result.Segments)
+        segments.append(QString::fromStdString(segment));
+    ReportSaved(segments, QString::fromStdString(Format("%d frames", {frameCount})));
 }

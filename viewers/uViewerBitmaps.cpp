@@ -32,7 +32,8 @@ QImage::Format formatOf(int bitsPerPixel)
 QImage ImageBitmap(const TDecodedImage &image)
 {
     const TImageInfo &info = image.Info;
-    const QImage::Format format = formatOf(info.BitsPerPixel);
+    const QImage::Format format =
+        info.BitsPerPixel == 32 && info.Alpha ? QImage::Format_ARGB32 : formatOf(info.BitsPerPixel);
     if (format == QImage::Format_Invalid || info.Width <= 0 || info.Height <= 0)
         return QImage();
     QImage bitmap(info.Width, info.Height, format);
@@ -59,6 +60,14 @@ QImage ImageBitmap(const TDecodedImage &image)
             std::memcpy(target, source, size_t(std::min<int64_t>(rowBytes, bitmap.bytesPerLine())));
         }
     }
+    return bitmap;
+}
+
+QImage SeeThroughBitmap(const TDecodedImage &image)
+{
+    QImage bitmap = ImageBitmap(image);
+    if (image.TransparentIndex >= 0 && image.TransparentIndex < bitmap.colorCount())
+        bitmap.setColor(image.TransparentIndex, qRgba(0, 0, 0, 0));
     return bitmap;
 }
 

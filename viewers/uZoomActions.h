@@ -1,23 +1,8 @@
 #pragma once
-// The View > Zoom In / Zoom Out commands of the viewers whose frames zoom in
-// steps between their MinZoom and MaxZoom.
-#include "compDelegatingAction.h"
+// The View menu's zoom commands on the active pane's picture: Zoom In, Zoom
+// Out, Actual Size and Fit to Window.
+class TPictureView;
 
-template <class TFrame>
-bool IsZoomActionEnabled(const TFrame *frame, int actionId)
-{
-    if (!frame)
-        return false;
-    switch (actionId) {
-    case ActionID::ViewZoomIn: return frame->Zoom() < TFrame::MaxZoom;
-    case ActionID::ViewZoomOut: return frame->Zoom() > TFrame::MinZoom;
-    default: return false;
-    }
-}
-
-template <class TFrame>
-void ExecuteZoomAction(TFrame *frame, int actionId)
-{
-    if (IsZoomActionEnabled<TFrame>(frame, actionId))
-        frame->SetZoom(frame->Zoom() + (actionId == ActionID::ViewZoomIn ? 1 : -1));
-}
+// False without a picture view and for commands other than these four.
+bool IsZoomActionEnabled(const TPictureView *view, int actionId);
+void ExecuteZoomAction(TPictureView *view, int actionId);

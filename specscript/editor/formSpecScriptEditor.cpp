@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QStatusBar>
 #include <QStringDecoder>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -97,9 +98,27 @@ TfrmSpecScriptEditor::TfrmSpecScriptEditor(TSpecScriptManager &manager, QWidget 
         statusBar_->addWidget(panels_[i]);
     }
 
+    message_ = new QLabel(statusBar_);
+    message_->setObjectName(QStringLiteral("lbMessage"));
+    statusBar_->addWidget(message_, 1);
+
+    auto *tools = new QToolBar(this);
+    tools->setObjectName(QStringLiteral("tbEditor"));
+    actnSave_ = tools->addAction(QStringLiteral("&Save"), this, &TfrmSpecScriptEditor::SaveNow);
+    actnSave_->setObjectName(QStringLiteral("actnSave"));
+    actnSave_->setShortcut(QKeySequence::Save);
+    actnApply_ = tools->addAction(QStringLiteral("Compile and &Apply"), this,
+                                  [this] { CompileAndApply(); });
+    actnApply_->setObjectName(QStringLiteral("actnApply"));
+    actnApply_->setShortcut(QKeySequence(Qt::Key_F9));
+    actnApply_->setToolTip(QStringLiteral("Save, compile and show the result on the informer's block (F9)"));
+    for (QAction *action : {actnSave_, actnApply_})
+        action->setShortcutContext(Qt::WindowShortcut);
+
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    layout->addWidget(tools);
     layout->addWidget(editor_, 1);
     layout->addWidget(statusBar_);
 
@@ -157,6 +176,29 @@ void TfrmSpecScriptEditor::Save()
     editor_->setModified(false);
     updateStatus();
 }
+
+void TfrmSpecScriptEditor::SaveNow()
+{
+    Save();
+    message_->setText(QString::fromStdString(Format("Saved %s", {manager_.ScriptPath()})));
+}
+
+bool TfrmSpecScriptEditor::CompileAndApply()
+{
+    const bool compiled = manager_.Apply();
+    if (compiled) {
+        message_->setText(QStringLiteral("Compiled and applied"));
+        return true;
+    }
+    const TSpecScriptCompileError &error = *manager_.LastCompileError();
+    message_->setText(QString::fromStdString(error.Message));
+    if (error.Line > 0)
+        editor_->setCursorPosition(error.Line - 1, std::max(0, error.Column - 1));
+    editor_->setFocus();
+    return false;
+}
+
+QString TfrmSpecScriptEditor::LastMessage() const { return message_->text(); }
 
 void TfrmSpecScriptEditor::Show()
 {

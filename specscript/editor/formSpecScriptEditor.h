@@ -1,8 +1,9 @@
 #pragma once
 // The specification script editor: edits the script file of the informer's
-// script manager. It never compiles by itself; the manager asks it whether
-// its text is modified and has it save before recompiling. Closing asks
-// whether to save and destroys the window; the manager then forgets it.
+// script manager. It compiles only when told to ("Compile and Apply"); the
+// manager asks it whether its text is modified and has it save before
+// recompiling. Save (Ctrl+S) writes the file at once. Closing asks whether
+// to save and destroys the window; the manager then forgets it.
 #include "uLogger.h"
 #include "formChild.h"
 #include "uEditorSearch.h"
@@ -13,6 +14,7 @@
 
 #include <functional>
 
+class QAction;
 class QLabel;
 class QStatusBar;
 class QsciScintilla;
@@ -30,6 +32,16 @@ public:
     bool IsModified() const override;
     void Save() override;
     void Show() override;
+
+    // Writes the text to the script file now (Ctrl+S).
+    void SaveNow();
+    // Saves, compiles and shows the result on the informer's block (F9); a
+    // compilation error puts the caret on its line. True when it compiled.
+    bool CompileAndApply();
+    QAction *SaveAction() const { return actnSave_; }
+    QAction *ApplyAction() const { return actnApply_; }
+    // What the last save or compilation said, beside the status panels.
+    QString LastMessage() const;
 
     // Delegated commands: edit and search.
     bool IsActionEnabled(int actionId) const override;
@@ -69,6 +81,9 @@ private:
     TSynDVSLSyn *highlighter_;
     QStatusBar *statusBar_;
     QLabel *panels_[4];
+    QLabel *message_;
+    QAction *actnSave_;
+    QAction *actnApply_;
     TSearchInfo searchInfo_;
     bool singleByte_ = false;  // the file was not UTF-8: it is saved as it came
     bool detached_ = false;    // closed: the manager has forgotten the window

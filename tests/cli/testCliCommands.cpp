@@ -59,6 +59,35 @@ TEST_F(CliTest, TreeAsJson)
               r.Out);
 }
 
+TEST_F(CliTest, TreeEscapesNamesThatWouldBreakALineOrAColumn)
+{
+    struct TCase {
+        std::string Name, Text, Json;
+    };
+    const TCase cases[] = {
+        {"plain.txt", "plain.txt", "plain.txt"},
+        {"tab\there", "tab\\there", "tab\\there"},
+        {"new\nline\r", "new\\nline\\r", "new\\nline\\r"},
+        {"back\\slash", "back\\\\slash", "back\\\\slash"},
+        {"quote\"d", "quote\"d", "quote\\\"d"},
+        {"esc\x1b del\x7f", "esc\\x1b del\\x7f", "esc\\u001b del\\u007f"},
+        {"caf\xe9", "caf\xe9", "caf\\u00e9"},
+    };
+    std::vector<BundleEntry> entries;
+    for (const TCase &c : cases)
+        entries.push_back({c.Name, Text("hi")});
+    const std::string bundle = scratch.File("names.lab");
+    WriteFile(bundle, LongNameBundle(entries, false));
+    const CliResult text = RunCliProgram({"tree", bundle});
+    ASSERT_EQ(0, text.Status) << text.Err;
+    const CliResult json = RunCliProgram({"tree", bundle, "--json"});
+    ASSERT_EQ(0, json.Status) << json.Err;
+    for (const TCase &c : cases) {
+        EXPECT_NE(std::string::npos, text.Out.find("\n  " + c.Text + "\t")) << text.Out;
+        EXPECT_NE(std::string::npos, json.Out.find("\"name\": \"" + c.Json + "\", \"offset\"")) << json.Out;
+    }
+}
+
 TEST_F(CliTest, FindPrintsOffsets)
 {
     CliResult first = RunCliProgram({"find", resource, "SMAP"});
@@ -428,4 +457,28 @@ TEST_F(CliTest, ExportsADecompiledRealScript)
     const std::string source(text.begin(), text.end());
     EXPECT_EQ(0u, source.find("00000008 var50 = 319\n"));
     EXPECT_EQ(std::string::npos, source.find("ERROR"));
+}
+
+TEST_F(CliTest, BundledPicturesExportAsThemselvesOrAsPng)
+{
+    const Bytes tga = TrueColourTga(3, 2);
+    const std::string bundle = scratch.File("pictures.lab");
+    WriteFile(bundle, LongNameBundle({{"arrow.tga", tga}, {"readme", Text("words\n")}}, false));
+    // Without a decoder named, the entry is written as it is.
+    const std::string same = scratch.File("arrow.tga");
+    CliResult r = RunCliProgram({"export", bundle, "LABN/arrow.tga", "-o", same});
+    ASSERT_EQ(0, r.Status) << r.Err;
+    EXPECT_EQ(readFile(same), tga);
+    // As a picture: a PNG with its opacity.
+    const std::string png = scratch.File("arrow.png");
+    r = RunCliProgram({"export", bundle, "LABN/arrow.tga", "--decoder", "TGA Image", "-o", png});
+    ASSERT_EQ(0, r.Status) << r.Err;
+    const Bytes written = readFile(png);
+    ASSERT_GT(written.size(), 26u);
+    EXPECT_EQ(written[25], 6) << "colour type RGBA";
+    r = RunCliProgram({"inspect", bundle, "LABN/arrow.tga", "--decoder", "TGA Image", "--json"});
+    EXPECT_NE(r.Out.find("\"width\":3,\"height\":2"), std::string::npos) << r.Out;
+    r = RunCliProgram({"info", bundle, "LABN/readme"});
+    EXPECT_NE(r.Out.find("View Text"), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find("Save Text File"), std::string::npos) << r.Out;
 }

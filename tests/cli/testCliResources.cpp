@@ -1,4 +1,5 @@
 // Blocks shown as the resources the game numbers them, and named so.
+#include "cliRoadGame.h"
 #include "cliRunner.h"
 #include "fixtureBuilders.h"
 #include "gameFixtures.h"
@@ -25,18 +26,7 @@ size_t count(const std::string &text, const std::string &part)
     return n;
 }
 
-class CliResources : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        const std::string data = SharedDataFolder(DELVORIN_SHARED_DATA);
-        if (data.empty())
-            GTEST_SKIP() << "real game files not found at " DELVORIN_SHARED_DATA;
-        road = data + "/scumm6-road/tentacle.001";
-    }
-    ScratchFolder scratch;
-    std::string road;
-};
+using CliResources = CliRoadGameTest;
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "uErrors.h"
 #include "uFileHandler.h"
 #include "uResourceIndex.h"
+#include "uResourceTables.h"
 
 #include <gtest/gtest.h>
 
@@ -469,4 +470,34 @@ TEST(ResourceNames, TextsOfResources)
                  {{1, 2, 4, 5, 6, 9, 10}, "1 to 10 (7 of them)"}};
     for (const Case &c : cases)
         EXPECT_EQ(c.Text, DescribeNumbers(c.Numbers));
+}
+
+TEST(ResourceTables, RoomAtFindsTheRoomWhosePartHoldsTheOffset)
+{
+    auto room = [](int64_t start, int64_t end) {
+        TResourceTables::TRoom r;
+        r.Start = start;
+        r.End = end;
+        return r;
+    };
+    TResourceTables apart;
+    apart.AddRoom(7, room(100, 200));
+    apart.AddRoom(3, room(300, 400));
+    apart.AddRoom(5, room(200, 300));
+    apart.AddRoom(9, room(500, 500));  // holds nothing
+    // Damaged tables: rooms 4 and 2 overlap, the lower number wins.
+    TResourceTables overlapping;
+    overlapping.AddRoom(4, room(100, 300));
+    overlapping.AddRoom(2, room(200, 400));
+    const struct {
+        const TResourceTables &Tables;
+        int64_t Offset;
+        int32_t Room;
+    } cases[] = {
+        {apart, 99, -1},       {apart, 100, 7},       {apart, 199, 7},      {apart, 200, 5},
+        {apart, 399, 3},       {apart, 400, -1},      {apart, 500, -1},     {overlapping, 150, 4},
+        {overlapping, 250, 2}, {overlapping, 350, 2}, {overlapping, 50, -1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.Room, c.Tables.RoomAt(c.Offset)) << "offset " << c.Offset;
 }

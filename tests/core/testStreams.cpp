@@ -245,3 +245,19 @@ TEST(TextFileWriter, WritesLatin1LinesAsUtf8)
     EXPECT_EQ(readWholeFile(target), fixtures::Text(expected));
     EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(scratch.Path()), {}));
 }
+
+// High bytes are found wherever they fall among the eight-byte steps of the
+// search for them.
+TEST(TextFileWriter, HighBytesAtEveryPlaceOfAWordBecomeTwoBytes)
+{
+    for (size_t length : {1u, 7u, 8u, 9u, 16u, 17u}) {
+        for (size_t at = 0; at < length; ++at) {
+            std::string latin1(length, 'a'), utf8(length, 'a');
+            latin1[at] = '\xFF';
+            utf8.replace(at, 1, "\xC3\xBF");
+            std::string out = "head ";
+            AppendLatin1AsUtf8(out, latin1);
+            EXPECT_EQ("head " + utf8, out) << "length " << length << ", at " << at;
+        }
+    }
+}

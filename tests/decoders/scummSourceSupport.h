@@ -95,35 +95,56 @@ inline bool HaveDescumm()
     return std::filesystem::exists(DescummPath);
 }
 
+// descumm's output for a block file, line by line (options after the
+// version's flag); empty when it cannot be run.
+inline std::vector<std::string> DescummLines(const std::string &blockFile, uint8_t version,
+                                             const std::string &options = {})
+{
+    const std::string command = std::string(DescummPath) + " -" + std::to_string(version) + " " + options + " \"" +
+                                blockFile + "\" 2>&1";
+    std::vector<std::string> lines;
+    FILE *pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return lines;
+    std::string line;
+    char buffer[4096];
+    while (fgets(buffer, sizeof buffer, pipe)) {
+        line += buffer;
+        if (!line.empty() && line.back() == '\n') {
+            line.pop_back();
+            lines.push_back(std::move(line));
+            line.clear();
+        }
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    pclose(pipe);
+    return lines;
+}
+
 // The block offsets at which descumm starts its statements, without block
 // structure (ifs and loops written as jumps).
 inline std::vector<uint32_t> DescummOffsets(const std::string &blockFile, uint8_t version,
                                             uint32_t headerSize)
 {
-    const std::string command = std::string(DescummPath) + " -" + std::to_string(version) +
-                                " -o -i -e -f -w -b \"" + blockFile + "\" 2>&1";
     std::vector<uint32_t> offsets;
-    FILE *pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return offsets;
     static const std::regex statement(R"(^\[([0-9A-F]{4})\] )");
-    char buffer[4096];
     bool afterOverride = false;
     int64_t duplicateAt = -1;
-    while (fgets(buffer, sizeof buffer, pipe)) {
-        std::cmatch match;
-        if (!std::regex_search(buffer, match, statement))
+    for (const std::string &line : DescummLines(blockFile, version, "-o -i -e -f -w -b")) {
+        std::smatch match;
+        if (!std::regex_search(line, match, statement))
             continue;
         const uint32_t offset = uint32_t(std::stoul(match[1].str(), nullptr, 16)) + headerSize;
         // descumm writes the jump of an override as a statement of its own
         // and names a duplicated value in one; here the jump belongs to the
         // override and the duplicate to the statement that uses it.
         const bool jumpOfOverride =
-            afterOverride && (std::strstr(buffer, "goto") || std::strstr(buffer, "jump"));
-        afterOverride = std::strstr(buffer, "beginOverride") != nullptr;
+            afterOverride && (line.find("goto") != std::string::npos || line.find("jump") != std::string::npos);
+        afterOverride = line.find("beginOverride") != std::string::npos;
         if (jumpOfOverride)
             continue;
-        if (std::strstr(buffer, ") dup[")) {
+        if (line.find(") dup[") != std::string::npos) {
             if (duplicateAt < 0)
                 duplicateAt = offset;
             continue;
@@ -131,7 +152,6 @@ inline std::vector<uint32_t> DescummOffsets(const std::string &blockFile, uint8_
         offsets.push_back(duplicateAt < 0 ? offset : uint32_t(duplicateAt));
         duplicateAt = -1;
     }
-    pclose(pipe);
     return offsets;
 }
 

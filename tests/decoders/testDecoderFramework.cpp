@@ -199,7 +199,7 @@ TEST(DecoderTable, RegisteredClassesKeepTheProgramOrder)
         // Classes beyond the program's numbered rows come after them.
         "TClassicCostumeDecoder", "TFontGlyphDecoder", "TGlyphSheetDecoder", "TSCUMMFontDecoder",
         "TSoundListDecoder", "TCreativeVoiceDecoder", "TMIDIDecoder", "TWaveDecoder", "TiMUSEDecoder",
-        "TSMUSHSoundDecoder"};
+        "TSMUSHSoundDecoder", "TGameTextsDecoder", "TCommonFileDecoder"};
     size_t next = 0;
     for (const TDecoderRegistration &line : DecoderRegistrations()) {
         if (!line.Registered)
@@ -242,7 +242,7 @@ TEST(DecoderTable, BundleEntriesOfferTextUnlessBinaryModel)
     struct {
         int Entry;
         std::vector<std::string> Names;
-    } cases[] = {{0, {"Text"}}, {1, {}}, {2, {"Text"}}, {3, {"BM Image"}}};
+    } cases[] = {{0, {"Text", "Text File"}}, {1, {}}, {2, {"Text"}}, {3, {"BM Image"}}};
     for (const auto &c : cases) {
         TBlock &entry = file.At({0, c.Entry});
         EXPECT_EQ(offered(set, file.Path(), entry), c.Names) << entry.Name;
@@ -261,7 +261,7 @@ TEST(DecoderTable, ChunksOfferByTypeAndContents)
         std::initializer_list<int> Path;
         const char *Tag;
         std::vector<std::string> Names;
-    } cases[] = {{{0}, "LECF", {}},
+    } cases[] = {{{0}, "LECF", {"Texts"}},
                  {{1, 0}, "AHDR", {"Initial Video Palette"}},
                  {{2, 0}, "AHDR", {}},
                  {{3}, "CLUT", {"Palette"}}};

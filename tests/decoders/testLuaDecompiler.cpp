@@ -114,7 +114,7 @@ TEST(LuaDecompiler, BundleEntriesCompileBackThroughTheRegisteredDecoders)
         std::vector<std::string> offered;
         for (int32_t number : decoders.Manager().DecodersFor(entry))
             offered.push_back(decoders.Manager().GetDecoder(number)->GetDisplayName(entry));
-        ASSERT_EQ(offered, (std::vector<std::string>{"Decompiled Lua script", "Undumped Lua Script"}));
+        ASSERT_EQ(offered, (std::vector<std::string>{"Decompiled Lua script", "Undumped Lua Script", "Texts"}));
         auto &decompiler = dynamic_cast<TTextDecoder &>(*decoders.FindDecoder("TLuaDecompiler"));
         EXPECT_EQ(decompiler.GetHighlighting(file.Path(), entry), thLua);
         std::vector<std::string> lines;

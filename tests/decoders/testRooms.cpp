@@ -264,9 +264,11 @@ TEST(V1RoomDecoder, CharacterMapRoomWithBoxes)
     TDecoderSet set(file.Context());
     TBlock *roomBlock = file.Find("v1_ROOM");
     ASSERT_NE(roomBlock, nullptr);
+    // The room first, then its texts.
     const std::vector<int32_t> registered = set.Manager().DecodersFor(*roomBlock);
-    ASSERT_EQ(registered.size(), 1u);
+    ASSERT_EQ(registered.size(), 2u);
     ASSERT_EQ(set.Manager().GetDecoder(registered[0]), set.Find<TV1RoomDecoder>());
+    EXPECT_EQ(set.Manager().GetDecoder(registered[1])->GetDisplayName(*roomBlock), "Texts");
     TV1RoomDecoder &decoder = *set.Find<TV1RoomDecoder>();
 
     TOpenedRoom room(decoder, file.Path(), *roomBlock);

@@ -1,9 +1,11 @@
 // The "Undumped Script" decoder on script blocks of built files: header
 // sizes, the script version from the name, by hand or inferred from the
-// contents, and blocks too short to hold a script.
+// contents, blocks too short to hold a script, and the scripts and object
+// code of the first generations.
 #include "decoderSCUMM.h"
 #include "decoderTestSupport.h"
 #include "decompilerSCUMM.h"
+#include "gameFixtures.h"
 #include "uJson.h"
 #include "uSCUMMFile.h"
 
@@ -191,4 +193,50 @@ TEST(SCUMMDecoder, DecompiledVerbsNameTheVerbOfEachEntryPoint)
     EXPECT_EQ(out["verbs"].Dump(), "[{\"verb\":10,\"offset\":24},{\"verb\":255,\"offset\":25},"
                                    "{\"verb\":3,\"offset\":200},{\"verb\":4,\"offset\":24},"
                                    "{\"verb\":5,\"offset\":26}]");
+}
+
+// The two-character blocks of versions 3 and 4 list as the later ones do,
+// their version taken from the file's blocks: the scripts after their
+// header, an object's code after its verb table and its name; and so does
+// the object code of the first games.
+TEST(SCUMMDecoder, ScriptsAndObjectCodeOfTheFirstGenerations)
+{
+    struct TCase {
+        const char *What;
+        fixtures::Game Game;
+        const char *File;
+        const char *Index;
+        const char *Tag;
+        int Version;
+        std::vector<std::string> Statements;
+    } cases[] = {
+        {"version 4", fixtures::LecGame(fixtures::Scripts::Talking), "DISK01.LEC", "000.LFL", "OC", 4,
+         {"verb 1 at 28", "end of the verb table", "say-line-default",
+          "print-string \"object90 waits\\3then ends\" []", "end-script"}},
+        {"version 4 local script", fixtures::LecGame(fixtures::Scripts::Talking), "DISK01.LEC", "000.LFL", "LS", 4,
+         {"say-line-default", "print-string \"local201 waits\\3then ends\" []", "end-script"}},
+        {"version 3", fixtures::OldRoomGame(fixtures::Scripts::Talking), "03.LFL", "00.LFL", "EX", 3,
+         {"say-line-default", "print-string \"exit3 waits\\3then ends\" []", "end-script"}},
+        {"version 1", fixtures::EarlyGame(fixtures::Scripts::Talking), "03.LFL", "00.LFL", "v1_OBCD", 1,
+         {"verb 1 at 23", "end of the verb table", "say-line-simple-default \"object86 waits\\3then ends\" []",
+          "end-script"}},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.What);
+        TOpenFile file(std::string(c.What) + "/" + c.File, c.Game.Resource);
+        fixtures::WriteFile(ScratchFolder() + "/" + c.What + "/" + c.Index, c.Game.Index);
+        ASSERT_NE(file.Find(c.Tag), nullptr);
+        std::vector<std::string> statements;
+        for (const std::string &line : decode(file, c.Tag))
+            statements.push_back(line.substr(36));
+        EXPECT_EQ(statements, c.Statements);
+        if (c.Version == 1) {
+            EXPECT_TRUE(file.Warnings().empty());
+        } else {
+            ASSERT_EQ(file.Warnings().size(), 1u);
+            EXPECT_NE(file.Warnings()[0].find("Game version " + std::to_string(c.Version) + " inferred"),
+                      std::string::npos)
+                << file.Warnings()[0];
+        }
+    }
 }

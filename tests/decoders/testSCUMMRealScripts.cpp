@@ -4,7 +4,7 @@
 // scripts written by others: the version 6 and 7 road games, and the blocks
 // cut from two commercial version 5 games.
 #include "decoderSCUMM.h"
-#include "decoderTestSupport.h"
+#include "realScriptSupport.h"
 #include "scummSourceSupport.h"
 #include "decompilerSCUMM.h"
 #include "uBlockTypeIndex.h"
@@ -22,28 +22,7 @@ using namespace dectest;
 
 namespace {
 
-const char *const kDescumm = "/usr/games/descumm";
-
-bool isScript(const TBlock &block)
-{
-    const uint8_t type = block.Spec->Index;
-    return type == btSCRP || type == btLSCR || type == btENCD || type == btEXCD || type == btVERB;
-}
-
-void collectScripts(TOpenFile &file, TBlock *block, int depth, std::vector<TBlock *> &scripts)
-{
-    if (depth > 8)
-        return;
-    TAnalyzer &analyzer = file.Analyzer();
-    const bool root = block == analyzer.RootBlock();
-    if (block->Children.Count() == 0 && (root || analyzer.HasChildren(block)))
-        analyzer.AnalyzeIn(file.Path(), root ? nullptr : block, block->Children);
-    for (const auto &child : block->Children.Blocks) {
-        if (isScript(*child))
-            scripts.push_back(child.get());
-        collectScripts(file, child.get(), depth + 1, scripts);
-    }
-}
+const char *const kDescumm = scripttest::DescummPath;
 
 struct TStatement {
     uint32_t Offset;  // from the first byte after the header
@@ -54,19 +33,13 @@ struct TStatement {
 // blocks ("(**) }", "(73) } else {", placed at the jump's target) are left out.
 std::vector<TStatement> descummStatements(const std::string &path, uint8_t version)
 {
-    const std::string command = std::string(kDescumm) + " -" + std::to_string(version) + " '" + path + "' 2>&1";
     std::vector<TStatement> statements;
-    FILE *pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return statements;
     static const std::regex line(R"(^\[([0-9A-F]{4})\] \(([0-9A-F]{2})\) *([^ ]))");
-    char buffer[4096];
-    while (fgets(buffer, sizeof buffer, pipe)) {
-        std::cmatch match;
-        if (std::regex_search(buffer, match, line) && match[3] != "}")
+    for (const std::string &text : scripttest::DescummLines(path, version)) {
+        std::smatch match;
+        if (std::regex_search(text, match, line) && match[3] != "}")
             statements.push_back({uint32_t(std::stoul(match[1], nullptr, 16)), uint8_t(std::stoul(match[2], nullptr, 16))});
     }
-    pclose(pipe);
     return statements;
 }
 
@@ -133,7 +106,7 @@ public:
         const std::vector<uint8_t> bytes =
             file_.Context().Files.GetFile(file_.Path())->ReadBytes(block.Offset, block.Size);
         const bool verbs = block.Spec->Index == btVERB;
-        const uint32_t header = verbs ? TSCUMMDecoder::VerbTableEnd(bytes.data(), uint32_t(bytes.size()), version_)
+        const uint32_t header = verbs ? TSCUMMDecoder::CodeStart(bytes.data(), uint32_t(bytes.size()), version_, btVERB)
                                       : TSCUMMDecoder::ScriptHeaderSize(block.Spec->Index, version_);
         if (verbs && header == bytes.size())
             return;  // an object without verbs
@@ -186,8 +159,7 @@ TEST_P(SCUMMRealScripts, ListFromFirstToLastByteAsDescummReadsThem)
         GTEST_SKIP() << "real game files not found at " << SharedData(game.File);
     const bool askDescumm = descummInstalled(game.AskDescumm);
     TOpenFile file(SharedData(game.File));
-    std::vector<TBlock *> scripts;
-    collectScripts(file, file.Analyzer().RootBlock(), 0, scripts);
+    const std::vector<TBlock *> scripts = ScriptBlocksOf(file);
     ASSERT_GE(scripts.size(), 40u);
     TScriptCheck check(file, game.Version, askDescumm);
     for (TBlock *block : scripts)
@@ -225,8 +197,7 @@ TEST(SCUMMRealScripts, CommercialVersion5Blocks)
         SCOPED_TRACE(path);
         TOpenFile file(path);
         file.Context().Files.GetFile(path)->SetGameVersion(5);
-        std::vector<TBlock *> scripts;
-        collectScripts(file, file.Analyzer().RootBlock(), 0, scripts);
+        const std::vector<TBlock *> scripts = ScriptBlocksOf(file);
         ASSERT_FALSE(scripts.empty());
         TScriptCheck check(file, 5, askDescumm);
         for (TBlock *block : scripts)

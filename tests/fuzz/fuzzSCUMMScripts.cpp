@@ -1,12 +1,17 @@
 // Script blocks of every game version: the first byte picks the version (1
 // to 8), the rest is the code of a room's local script, of a global script
 // and of an object's verb block (its table of entry points included). Each
-// is listed, decompiled, and decompiled as structured source.
+// is listed, decompiled, and decompiled as structured source; the texts of
+// the file are collected, and each must give back the bytes at its place.
 #include "decompilerSCUMM.h"
 #include "fixtureBuilders.h"
 #include "fuzzHarness.h"
 #include "uDecoderTable.h"
+#include "uGameTextForm.h"
+#include "uGameTexts.h"
 #include "uSCUMMFile.h"
+
+#include <cstring>
 
 using fixtures::Chunk;
 using fixtures::Concat;
@@ -32,6 +37,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             source->SetStructured(true);
             fuzz::DecodeBlock(session, block, {"TSCUMMDecompiler"});
             source->SetStructured(false);
+        });
+    });
+    fuzz::Expecting([&] {
+        TGameTexts texts(TDecoderContext{session.Files, session.Analyzer, session.Log});
+        texts.Collect(session.FileName, nullptr, [&](const TGameText &text) {
+            // The first games' letters and blanks come back compressed.
+            if (version <= 2)
+                return;
+            const std::string bytes = GameTextBytes(text.Text, version);
+            const int64_t at = text.Block + text.Offset;
+            if (at < 0 || size_t(at) + bytes.size() > file.size() || std::memcmp(file.data() + at, bytes.data(), bytes.size()))
+                __builtin_trap();
         });
     });
     return 0;

@@ -133,6 +133,7 @@ struct TMainEnv {
         FileC = WriteGameFile(Dir, QStringLiteral("gamma.000"), fixtures::IndexFile());
         Main = std::make_unique<TfrmMain>();
         Main->SetStartupTipAllowed(false);
+        Main->SetAnnotationFolder(Dir.filePath(QStringLiteral("Annot")));
         Main->StartSystem(TestRegistry(Dir));
         Main->show();
     }

@@ -145,3 +145,17 @@ class ExplorerGuiTest : public ::testing::Test {
 protected:
     void SetUp() override { ExplorerTestApp(); }
 };
+
+// Tests on the shared version 6 road game ("road": its resource file);
+// skipped when it is missing. Derived set-ups return when IsSkipped().
+class RoadGameGuiTest : public ExplorerGuiTest {
+protected:
+    void SetUp() override
+    {
+        ExplorerGuiTest::SetUp();
+        road = SharedDataFile("scumm6-road/tentacle.001");
+        if (road.empty())
+            GTEST_SKIP() << "shared game data missing: " << DELVORIN_SHARED_DATA;
+    }
+    std::string road;
+};

@@ -4,6 +4,7 @@
 // scratch folder, and the informer window following the explorer.
 #include "explorerTestSupport.h"  // first: the logger it includes comes before Qt's keywords
 #include "compDVInspector.h"
+#include "decoderCommonImage.h"
 #include "formInformer.h"
 #include "scratchFolder.h"
 #include "uDecoderTable.h"
@@ -61,9 +62,17 @@ struct TInformerEnv {
     ~TInformerEnv() { Window.reset(); }
 
     // The program's decoders, offered by the window's buttons.
+    // With the program's decoders, opens the file and focuses the block at
+    // the offset with the tag (any tag when empty).
+    bool ShowProgramBlock(const std::string &path, int offset, const QString &tag)
+    {
+        UseProgramDecoders();
+        return Env.Open(path) && Env.Explorer.GotoBlock(QString::fromStdString(path), offset, tag);
+    }
     void UseProgramDecoders()
     {
-        Decoders = std::make_unique<TDecoderSet>(TDecoderContext{Env.Files, Env.Analyzer, Env.Log});
+        Decoders =
+            std::make_unique<TDecoderSet>(TDecoderContext{Env.Files, Env.Analyzer, Env.Log}, CommonImageDecoders());
         Window->SetDecoders(&Decoders->Manager());
     }
 

@@ -127,3 +127,31 @@ TEST(AppInstance, CommandLineSplitsOnWhiteSpaceAndQuotes)
     EXPECT_EQ(JoinCommandLine(parameters), QStringLiteral("\"/games/monkey 2/monkey2.001\" plain.000"));
     EXPECT_EQ(SplitCommandLine(JoinCommandLine(parameters)), parameters);
 }
+
+TEST(AppInstance, HandOverStaysWithinOneDisplaySession)
+{
+    const struct {
+        const char *Platform, *Display, *Wayland, *Scope;
+    } cases[] = {
+        {"xcb", ":0", "", "x11-:0"},
+        {"xcb", ":0.1", "", "x11-:0"},  // another screen of the same display
+        {"xcb", "unix:0", "", "x11-:0"},
+        {"xcb", "localhost:10.0", "", "x11-localhost:10"},
+        {"xcb", ":1", "", "x11-:1"},
+        {"wayland", ":0", "wayland-1", "wayland-wayland-1"},
+        {"offscreen", ":0", "", ""},  // no display: a copy of its own
+        {"xcb", "", "", ""},
+        {"xcb", "../h/x:0", "", "x11-.._h_x:0"},  // a name safe for a file
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DisplaySessionScope(QString::fromLatin1(c.Platform), QString::fromLatin1(c.Display),
+                                      QString::fromLatin1(c.Wayland)),
+                  QString::fromLatin1(c.Scope))
+            << c.Platform << " " << c.Display;
+
+    // Without a display the copy starts on its own and listens to no one.
+    AppTestApp();
+    TInstanceMan alone{QString()};
+    EXPECT_EQ(alone.Start({QStringLiteral("x.001")}), TInstanceMan::TStartResult::FirstCopy);
+    EXPECT_FALSE(alone.IsListening());
+}

@@ -2,6 +2,7 @@
 // names, the command line, the recently-used list and a bookmark.
 #include "appTestSupport.h"
 
+#include "formLog.h"
 #include "uBookmarkFile.h"
 #include "uFileKinds.h"
 #include "uViewerMan.h"
@@ -117,17 +118,37 @@ TEST(AppOpenFiles, ClosingTheLastFileDisablesTheFileCommands)
     EXPECT_EQ(env.Commands().RecentFiles().Items().size(), 2);
 }
 
-TEST(AppOpenFiles, CommandLineOpensTheParametersThatNameFiles)
+TEST(AppOpenFiles, CommandLineOpensItsFilesAndLogsThoseThatCannotBeRead)
 {
     TMainEnv env;
     const QString previous = QDir::currentPath();
     QDir::setCurrent(env.Dir.path());
-    env.Commands().OpenParameters({QStringLiteral("alpha.001"), QStringLiteral("no-such-file.001"), env.Dir.path(),
-                                   QStringLiteral("--verbose")});
+    env.Commands().OpenParameters({QStringLiteral("alpha.001"), QStringLiteral("no-such-file.001"), env.Dir.path()});
     QDir::setCurrent(previous);
     // Relative names are opened by their full path, once.
     EXPECT_EQ(env.OpenCount(), 1);
     EXPECT_TRUE(env.Explorer().HasFile(QFileInfo(env.FileA).absoluteFilePath()));
+    const QString log = env.Main->LogWindow()->Text();
+    EXPECT_TRUE(log.contains(QStringLiteral(
+        "ERROR   : Cannot open \"no-such-file.001\" named on the command line: no such file")))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("ERROR   : Cannot open \"%1\" named on the command line: it is a folder").arg(env.Dir.path())));
+}
+
+TEST(AppOpenFiles, BookmarkOfAFileThatIsGoneLogsAnError)
+{
+    TMainEnv env;
+    const QString bookmark = env.Dir.filePath(QStringLiteral("gone.dvm"));
+    const QString gone = env.Dir.filePath(QStringLiteral("gone.001"));
+    QFile file(bookmark);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("[DelvorinBookMark]\r\nFileName=%1\r\nOffset=0\r\nType=LECF\r\n").arg(gone).toUtf8());
+    file.close();
+    env.Commands().JumpToBookmark(bookmark);
+    EXPECT_EQ(env.OpenCount(), 0);
+    EXPECT_TRUE(env.Main->LogWindow()->Text().contains(
+        QStringLiteral("ERROR   : Cannot open \"%1\" named in a bookmark: no such file").arg(gone)));
 }
 
 TEST(AppOpenFiles, HandedOverCommandLineWithQuotedBlankOpensItsFiles)

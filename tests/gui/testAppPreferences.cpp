@@ -2,6 +2,7 @@
 // one-time move from the old key, and the options dialog.
 #include "appTestSupport.h"
 
+#include "compCollPanel.h"
 #include "formOptions.h"
 #include "uMRUList.h"
 
@@ -193,6 +194,13 @@ TEST(AppPreferences, OptionsDialogOKCopiesTheBoxesAndCancelDoesNot)
     {
         TfrmOptions dialog(*prefs);
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Delvorin Options"));
+        // Every panel holds something.
+        QStringList panels;
+        for (const TCollPanel *panel : dialog.findChildren<TCollPanel *>()) {
+            panels << panel->Title();
+            EXPECT_FALSE(panel->findChildren<QCheckBox *>().isEmpty()) << panel->Title().toStdString();
+        }
+        EXPECT_EQ(panels, (QStringList{QStringLiteral("General"), QStringLiteral("Explorer")}));
         ASSERT_NE(dialog.CheckBox(QStringLiteral("Allow Multiple Open Files")), nullptr);
         EXPECT_TRUE(dialog.CheckBox(QStringLiteral("Allow Multiple Open Files"))->isChecked());
         dialog.CheckBox(QStringLiteral("Allow Multiple Open Files"))->setChecked(false);

@@ -12,6 +12,7 @@
 #include "uViewerMan.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -43,7 +44,7 @@ TEST(AppDelegation, WithoutActiveChildEveryDelegatedCommandIsDisabledAndUnchecke
     env.Main->SetActiveChild(nullptr);
     env.Commands().UpdateActions();
     const QList<TDelegatingAction *> actions = env.Commands().DelegatingActions()->Actions();
-    ASSERT_EQ(actions.size(), 33);
+    ASSERT_EQ(actions.size(), 35);
     for (TDelegatingAction *action : actions) {
         EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
         EXPECT_FALSE(action->isChecked()) << action->objectName().toStdString();
@@ -276,6 +277,12 @@ TEST(AppMainWindow, AboutBoxCyclesThroughItsAcknowledgements)
     for (int i = 0; i < 26; ++i)
         about.NextThanks();
     EXPECT_EQ(about.ThanksIndex(), 0);
+    // It names the documentation that comes with the program, no web address.
+    const QLabel *documentation = about.findChild<QLabel *>(QStringLiteral("lbDocumentation"));
+    ASSERT_NE(documentation, nullptr);
+    EXPECT_TRUE(documentation->text().contains(QStringLiteral("README.md")));
+    for (const QLabel *label : about.findChildren<QLabel *>())
+        EXPECT_FALSE(label->text().contains(QStringLiteral("http"))) << label->text().toStdString();
 }
 
 TEST(AppVersion, TextFromTheVersionNumbersAndFlags)

@@ -2,6 +2,7 @@
 // colour 0 see-through, the inspector, zoom and decoder failures.
 #include "viewerTestSupport.h"
 
+#include "compPictureView.h"
 #include "compDVInspector.h"
 #include "formCostumeViewer.h"
 #include "frameCostumeViewer.h"
@@ -9,6 +10,7 @@
 #include "uViewerMan.h"
 #include "uViewerTable.h"
 
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QLabel>
 #include <QTreeWidget>
@@ -148,14 +150,27 @@ TEST_F(CostumeViewer, ZoomGoesFromHalfToEightTimes)
     for (int i = 0; i < 5; ++i)
         window->ExecuteAction(ActionID::ViewZoomIn);
     EXPECT_EQ(frame->Zoom(), 3);
-    EXPECT_EQ(frame->ImageControl()->size(), QSize(32, 24));
+    EXPECT_EQ(frame->Picture()->ShownSize(), QSize(32, 24));
     EXPECT_FALSE(window->IsActionEnabled(ActionID::ViewZoomIn));
     for (int i = 0; i < 5; ++i)
         window->ExecuteAction(ActionID::ViewZoomOut);
     EXPECT_EQ(frame->Zoom(), -1);
-    EXPECT_EQ(frame->ImageControl()->size(), QSize(2, 1));
+    EXPECT_EQ(frame->Picture()->ShownSize(), QSize(2, 1));
     EXPECT_FALSE(window->IsActionEnabled(ActionID::ViewZoomOut));
     EXPECT_FALSE(window->IsActionEnabled(ActionID::EditCopy));
+}
+
+TEST_F(CostumeViewer, CelsStandInTheMiddleZoomedToFit)
+{
+    TfrmCostumeViewer *window = show();
+    TfrmeCostumeViewer *frame = window->ActiveFrame();
+    TPictureView *picture = frame->Picture();
+    EXPECT_TRUE(picture->Fitting());
+    // A 4 x 3 cel fits many times over: it gets the largest zoom, 8 times.
+    EXPECT_EQ(picture->ShownSize(), QSize(32, 24));
+    const QPoint middle = picture->Area()->viewport()->rect().center();
+    EXPECT_NE(picture->PixelAt(middle), QPoint(-1, -1)) << "the cel covers the middle of the pane";
+    EXPECT_EQ(picture->PixelAt(QPoint(0, 0)), QPoint(-1, -1)) << "not the corner";
 }
 
 TEST_F(CostumeViewer, MirrorShowsCelsTheOtherWayRound)

@@ -125,4 +125,24 @@ TEST_F(DVInspectorTest, CursorSplitsOverTheDivider)
     EXPECT_NE(inspector.cursor().shape(), Qt::SplitHCursor);
 }
 
+TEST_F(DVInspectorTest, DividerMakesRoomForTheLongestNameUntilTheUserDragsIt)
+{
+    inspector.Clear();
+    inspector.AddRow(QStringLiteral("Width"), QStringLiteral("488"));
+    EXPECT_EQ(inspector.Divider(), 100) << "short names keep the divider where it was set";
+    inspector.AddRow(QStringLiteral("Mirrored west facing"), QStringLiteral("yes"));
+    const int needed = inspector.fontMetrics().horizontalAdvance(QStringLiteral("Mirrored west facing")) +
+                       2 * TDVInspector::TextInset;
+    EXPECT_GE(inspector.Divider(), needed) << "the longest name shows whole";
+    inspector.Clear();
+    EXPECT_EQ(inspector.Divider(), 100);
+
+    // Once dragged, the user's place stands.
+    inspector.AddRow(QStringLiteral("Animation count"), QStringLiteral("12"));
+    dragDivider(60);
+    EXPECT_EQ(inspector.Divider(), 60);
+    inspector.AddRow(QStringLiteral("Transparent colour"), QStringLiteral("5"));
+    EXPECT_EQ(inspector.Divider(), 60);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "formExplorer.h"
 #include "scratchFolder.h"
 #include "uFileNameRules.h"
+#include "uFormat.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -125,7 +126,7 @@ TEST_F(ExplorerCommandsTest, FileDumpWritesTheDecodedBytesOfTheFocusedBlock)
         return QString::fromStdString(destination);
     });
     env.Explorer.ExecuteAction(ActionID::ToolsFileDump);
-    EXPECT_EQ(offered, "RMIM.dvb");
+    EXPECT_EQ(offered, QString::fromStdString("RMIM_" + Format("0x%x", {rmim.Offset}) + ".dvb"));
 
     // The file on disk is XORed with 0x69; the dump holds the plain bytes,
     // header included, nothing added.
@@ -154,9 +155,9 @@ TEST_F(ExplorerCommandsTest, DumpFileNamesFollowTheBlock)
         std::string Expected;
     };
     const TCase cases[] = {
-        {"LFLF", "", "LFLF.dvb"},
-        {".BM", "", ".BM"},
-        {"SOU ", "", "SOU .dvb"},
+        {"LFLF", "", "LFLF_0x0.dvb"},
+        {".BM", "", "BM_0x0.dvb"},
+        {"SOU ", "", "SOU_0x0.dvb"},
         {".LUA", "c:intro.lua", "c_intro.lua"},
         {".???", "a*b?c<d>e|f\"g/h\\i", "a_b_c_d_e_f_g_h_i"},
         {".???", std::string("tab\there\x01"), "tab_here_"},

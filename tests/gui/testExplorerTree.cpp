@@ -6,8 +6,10 @@
 #include "gameFixtures.h"
 #include "scratchFolder.h"
 #include "uFormat.h"
+#include "uPathTails.h"
 
 #include <QMenu>
+#include <QTabWidget>
 #include <QSignalSpy>
 
 #include <algorithm>
@@ -357,6 +359,31 @@ TEST_F(ExplorerTreeTest, LevelOfFiftyThousandBlocksIsListedWhole)
     // The last block is reachable by the view like any other.
     tree->scrollTo(model->index(kCount - 1, 0, lecf));
     EXPECT_TRUE(tree->visualRect(model->index(kCount - 1, 0, lecf)).isValid());
+}
+
+TEST_F(ExplorerTreeTest, FilesOfOneNameAreToldApartOnTheirTabs)
+{
+    EXPECT_EQ(DistinctPathTails({"/g/monkey/disk1/game.001", "/g/tentacle/disk1/game.001", "/g/other.001",
+                                 "/game.001"}),
+              (QStringList{"monkey/disk1/game.001", "tentacle/disk1/game.001", "other.001", "game.001"}));
+
+    fixtures::ScratchFolder scratch;
+    std::filesystem::create_directories(scratch.Path() / "a");
+    std::filesystem::create_directories(scratch.Path() / "b");
+    const std::string first = scratch.File("a/game.001"), second = scratch.File("b/game.001");
+    for (const std::string &path : {first, second})
+        fixtures::WriteFile(path, fixtures::ResourceFile());
+    TExplorerEnv env;
+    ASSERT_TRUE(env.Open(first));
+    QTabWidget *tabs = env.Explorer.findChild<QTabWidget *>(QStringLiteral("PageControl"));
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->tabText(0), "game.001");
+    ASSERT_TRUE(env.Open(second));
+    EXPECT_EQ(tabs->tabText(0), "a/game.001");
+    EXPECT_EQ(tabs->tabText(1), "b/game.001");
+    EXPECT_EQ(tabs->tabToolTip(1), QString::fromStdString(second));
+    env.Explorer.RemoveFile(QString::fromStdString(first));
+    EXPECT_EQ(tabs->tabText(0), "game.001");
 }
 
 }  // namespace

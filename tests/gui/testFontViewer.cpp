@@ -4,6 +4,7 @@
 #include "viewerTestSupport.h"
 
 #include "compDVInspector.h"
+#include "compPictureView.h"
 #include "formFontViewer.h"
 #include "formImageViewer.h"
 #include "frameImageViewer.h"
@@ -68,7 +69,7 @@ TEST_F(FontViewer, ANewPaneDrawsTheSampleTextTwiceAsLarge)
     EXPECT_EQ(frame->SampleText().toStdString(), std::string(kFontSampleText));
     const TDecodedImage expected = DrawFontText(frame->Font(), kFontSampleText);
     EXPECT_EQ(frame->Bitmap().size(), QSize(expected.Info.Width, expected.Info.Height));
-    EXPECT_EQ(frame->ImageControl()->size(), 2 * frame->Bitmap().size());
+    EXPECT_EQ(frame->Picture()->ShownSize(), 2 * frame->Bitmap().size());
     EXPECT_TRUE(log.Errors().empty());
 }
 
@@ -83,7 +84,7 @@ TEST_F(FontViewer, TypingRedrawsTheTextInTheFontsColours)
     EXPECT_EQ(bitmap.pixel(1, 0), qRgb(255, 255, 255)) << "colour 1, the text colour";
     EXPECT_EQ(bitmap.pixel(4, 1), qRgb(136, 136, 136)) << "colour 2, the lighter grey of two bits";
     EXPECT_EQ(bitmap.pixel(2, 9), qRgb(255, 255, 255));
-    EXPECT_EQ(frame->ImageControl()->size(), QSize(12, 24));
+    EXPECT_EQ(frame->Picture()->ShownSize(), QSize(12, 24));
 }
 
 TEST_F(FontViewer, TheSidePanelListsTheFontAndChoosingAGlyphTypesIt)
@@ -113,11 +114,11 @@ TEST_F(FontViewer, ZoomGoesFromOnceToEightTimes)
     frame->SetSampleText(QStringLiteral("A"));
     window->ExecuteAction(ActionID::ViewZoomIn);
     window->ExecuteAction(ActionID::ViewZoomIn);
-    EXPECT_EQ(frame->ImageControl()->size(), QSize(24, 48));
+    EXPECT_EQ(frame->Picture()->ShownSize(), QSize(24, 48));
     EXPECT_FALSE(window->IsActionEnabled(ActionID::ViewZoomIn));
     for (int i = 0; i < 3; ++i)
         window->ExecuteAction(ActionID::ViewZoomOut);
-    EXPECT_EQ(frame->ImageControl()->size(), QSize(3, 6));
+    EXPECT_EQ(frame->Picture()->ShownSize(), QSize(3, 6));
     EXPECT_FALSE(window->IsActionEnabled(ActionID::ViewZoomOut));
     EXPECT_TRUE(window->IsActionEnabled(ActionID::ViewZoomIn));
 }

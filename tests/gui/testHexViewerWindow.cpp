@@ -249,6 +249,15 @@ TEST_F(HexWindow, StatusBarShowsOffsetsAndTogglesOnClick)
     EXPECT_EQ(window_->StatusText(3), "S");
     const QList<QLabel *> panels = window_->StatusBar()->findChildren<QLabel *>();
     ASSERT_GE(panels.size(), 4);
+    // The offsets panels hold their longest texts whole.
+    Hex()->SetPosition(31);
+    Settle();
+    for (int i = 0; i < 2; ++i)
+        EXPECT_GE(panels[i]->width(), panels[i]->fontMetrics().horizontalAdvance(panels[i]->text())) << i;
+    const QString longest = QStringLiteral(" Block Offset: 2147483647  (0xFFFFFFFF)");
+    EXPECT_GE(panels[0]->width(), panels[0]->fontMetrics().horizontalAdvance(longest));
+    Hex()->SetPosition(15);
+    Settle();
     QTest::mouseClick(panels[2], Qt::LeftButton);
     EXPECT_EQ(window_->StatusText(2), "BE");
     EXPECT_TRUE(window_->ActiveFrame()->BigEndian());
@@ -372,6 +381,15 @@ TEST_F(HexWindow, SearchForwardBackwardAndAgain)
         found.push_back(Hex()->Position());
     EXPECT_EQ(found, (std::vector<qint64>{1, 4, 8}));
     EXPECT_EQ(Hex()->Position(), 8);  // a failed search leaves the caret
+    // The match is selected: both of its bytes, nothing else.
+    EXPECT_EQ(Hex()->SelectionStart(), 8);
+    EXPECT_EQ(Hex()->SelectionLength(), 2);
+    EXPECT_TRUE(Hex()->IsSelected(9));
+    EXPECT_FALSE(Hex()->IsSelected(10));
+    // Moving the caret ends the selection.
+    QTest::keyClick(Hex(), Qt::Key_Left);
+    EXPECT_EQ(Hex()->SelectionLength(), 0);
+    Hex()->SetPosition(8);
 
     info.Backward = true;
     window_->SetSearchInfo(info);
@@ -457,6 +475,8 @@ TEST_F(HexWindow, BlockOfTheTreeIsCaptionedByNameOrTag)
     block.Size = 14;
     ASSERT_TRUE(window_->View(f, block, 0));
     EXPECT_EQ(window_->windowTitle(), "Hex Viewer - RMHD in t.001 at 8");
+    EXPECT_EQ(window_->Pages()->tabText(0), "RMHD at 0x8");
+    EXPECT_EQ(window_->Pages()->tabToolTip(0), QStringLiteral("File: %1\nOffset: 8 (0x8)\nSize: 14 (0xE)").arg(f));
     EXPECT_EQ(window_->ActiveFrame()->BlockSize(), 14);
     block.Name = "intro.lua";
     block.Offset = 20;

@@ -2,6 +2,8 @@
 // palette viewer (rows of squares).
 #include "viewerTestSupport.h"
 
+#include "compPaletteSwatches.h"
+#include "compPictureView.h"
 #include "formImageViewer.h"
 #include "formPaletteViewer.h"
 #include "frameImageViewer.h"
@@ -10,6 +12,7 @@
 #include "uViewerMan.h"
 
 #include <QLabel>
+#include <QMouseEvent>
 #include <QListWidget>
 
 using namespace viewertest;
@@ -27,7 +30,7 @@ protected:
         man.ShowBlockWith(handler, &decoder, block, "/g/game.001");
         return static_cast<TfrmImageViewer *>(man.GetViewerWindow(handler));
     }
-    QSize shownSize(TfrmImageViewer *window) const { return window->ActiveFrame()->ImageControl()->size(); }
+    QSize shownSize(TfrmImageViewer *window) const { return window->ActiveFrame()->Picture()->ShownSize(); }
 
     TDecoderWorld world;
     TKeptLog log;
@@ -196,6 +199,29 @@ TEST(ViewerBitmaps, EveryDepthBecomesTheColoursItStandsFor)
     }
 }
 
+TEST(ViewerBitmaps, PicturesWithOpacityKeepItAndSeeThroughColoursLoseTheirs)
+{
+    App();
+    TDecodedImage picture;
+    picture.Info = TImageInfo{0, 0, 2, 1, 32, true};
+    picture.RowBytes = 8;
+    picture.Pixels = {1, 2, 3, 0, 4, 5, 6, 200};
+    const QImage withAlpha = ImageBitmap(picture);
+    EXPECT_EQ(qAlpha(withAlpha.pixel(0, 0)), 0);
+    EXPECT_EQ(withAlpha.pixel(1, 0), qRgba(6, 5, 4, 200));
+
+    TDecodedImage indexed;
+    indexed.Info = TImageInfo{0, 0, 2, 1, 8};
+    indexed.RowBytes = 2;
+    indexed.Pixels = {5, 6};
+    indexed.HasPalette = true;
+    indexed.Palette[15] = 255;  // colour 5: red, the games' own see-through colour
+    indexed.TransparentIndex = 5;
+    const QImage shown = SeeThroughBitmap(indexed);
+    EXPECT_EQ(qAlpha(shown.pixel(0, 0)), 0) << "see-through, not its colour";
+    EXPECT_EQ(qAlpha(shown.pixel(1, 0)), 255);
+}
+
 // ---- palette viewer -------------------------------------------------------
 
 class PaletteViewer : public TGuiTest {
@@ -245,9 +271,38 @@ TEST_F(PaletteViewer, SixteenColoursAStartedRowOfTwentyPixelsEach)
         const int lastRowTop = c.Height - 20;
         for (int column = c.LastRowSquares; column < 16; ++column)
             EXPECT_EQ(bitmap.pixel(20 * column + 5, lastRowTop + 5), qRgb(0, 0, 0)) << c.Colours << " " << column;
-        EXPECT_EQ(window->ActiveFrame()->ImageControl()->size(), QSize(320, 320));
+        EXPECT_EQ(window->ActiveFrame()->Swatches()->SquaresArea()->size(), QSize(320, 320));
         man.FileClosed(QString("/g/game.001"));
     }
+}
+
+TEST_F(PaletteViewer, PointingAtOrClickingAColourNamesItInDecimalAndHex)
+{
+    decoder.Colours = 40;
+    TfrmPaletteViewer *window = show();
+    TPaletteSwatches *swatches = window->ActiveFrame()->Swatches();
+    QWidget *squares = swatches->SquaresArea();
+    auto mouse = [squares](QEvent::Type type, QPoint at) {
+        QMouseEvent event(type, QPointF(at), QPointF(squares->mapToGlobal(at)), Qt::LeftButton,
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(squares, &event);
+    };
+    EXPECT_EQ(swatches->ReadoutText(), "40 colours; point at one to see it");
+    // Colour 17: second row, second square.
+    mouse(QEvent::MouseMove, QPoint(25, 30));
+    EXPECT_EQ(swatches->ReadoutText(), "Colour 17 (0x11): 17, 238, 7 (0x11, 0xEE, 0x07)");
+    mouse(QEvent::MouseButtonPress, QPoint(25, 30));
+    EXPECT_EQ(swatches->Chosen(), 17);
+    // Pointing at another shows that one; past the last colour, or off
+    // the squares, the chosen one comes back.
+    mouse(QEvent::MouseMove, QPoint(319, 25));
+    EXPECT_EQ(swatches->ReadoutText(), "Colour 31 (0x1F): 31, 224, 7 (0x1F, 0xE0, 0x07)");
+    mouse(QEvent::MouseMove, QPoint(200, 50));
+    EXPECT_EQ(swatches->ReadoutText(), "Colour 17 (0x11): 17, 238, 7 (0x11, 0xEE, 0x07)");
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(squares, &leave);
+    EXPECT_EQ(swatches->Chosen(), 17);
+    EXPECT_TRUE(swatches->ReadoutText().startsWith("Colour 17 "));
 }
 
 TEST_F(PaletteViewer, ABlockWithoutPalettesOrADecoderOfAnotherKindShowsNoPane)

@@ -112,9 +112,18 @@ TEST_F(InformerTest, ValuesStandOnTheLinesOfTheirCaptions)
         EXPECT_EQ(captionLabel->height(), value->height()) << caption;
         EXPECT_EQ(captionLabel->alignment(), value->alignment()) << caption;
         EXPECT_EQ(captionLabel->x(), 8) << caption;
-        EXPECT_EQ(value->x(), 80) << caption;
+        // The captions are never cut, nor touch their values.
+        const int textWidth = captionLabel->fontMetrics().horizontalAdvance(captionLabel->text());
+        EXPECT_GE(captionLabel->width(), textWidth) << caption;
+        EXPECT_GE(value->x(), 80) << caption;
+        EXPECT_GE(value->x(), captionLabel->x() + textWidth + 4) << caption;
         expectedTop += 16;
     }
+    // One column: every value starts at the same place.
+    const std::vector<std::pair<QLabel *, QLabel *>> general = window().GeneralRows();
+    ASSERT_EQ(general.size(), 4u);
+    for (const auto &[caption, value] : general)
+        EXPECT_EQ(value->x(), general.front().second->x()) << caption->text().toStdString();
     EXPECT_EQ(byName(QStringLiteral("lbDescription"))->height(), 33);
 }
 
@@ -285,9 +294,7 @@ TEST_F(InformerRealDataTest, RoadRoomHeaderShowsItsSize)
 {
     REQUIRE_SHARED_FILE(path, "scumm6-road/scummc6.001");
     TInformerEnv env;
-    env.UseProgramDecoders();
-    ASSERT_TRUE(env.Env.Open(path));
-    ASSERT_TRUE(env.Env.Explorer.GotoBlock(QString::fromStdString(path), 43, QStringLiteral("RMHD")));
+    ASSERT_TRUE(env.ShowProgramBlock(path, 43, QStringLiteral("RMHD")));
     const TfrmInformer &window = *env.Window;
     EXPECT_EQ(window.TypeText(), "RMHD");
     EXPECT_EQ(window.OffsetText(), "43 (0x0000002B)");
@@ -299,16 +306,14 @@ TEST_F(InformerRealDataTest, RoadRoomHeaderShowsItsSize)
     EXPECT_TRUE(env.Env.Errors.empty());
 }
 
-TEST_F(InformerRealDataTest, FileBlockWithoutDecoderOrScriptShowsOnlyWhatItIsToTheGame)
+TEST_F(InformerRealDataTest, RoomContainerOffersItsTextsAndShowsWhatItIsToTheGame)
 {
     REQUIRE_SHARED_FILE(path, "scumm6-road/scummc6.001");
     TInformerEnv env;
-    env.UseProgramDecoders();
-    ASSERT_TRUE(env.Env.Open(path));
-    ASSERT_TRUE(env.Env.Explorer.GotoBlock(QString::fromStdString(path), 27, QStringLiteral("LFLF")));
+    ASSERT_TRUE(env.ShowProgramBlock(path, 27, QStringLiteral("LFLF")));
     EXPECT_EQ(env.Window->TypeText(), "LFLF");
     EXPECT_EQ(env.Window->SizeText(), "82997 (0x00014435)");
-    EXPECT_TRUE(env.Window->ButtonCaptions().isEmpty());
+    EXPECT_EQ(env.Window->ButtonCaptions(), QStringList({"View Texts"}));
     EXPECT_EQ(InspectorRows(*env.Window), QStringList({"Resource=room", "Number=2"}));
 }
 
@@ -348,16 +353,25 @@ TEST_F(InformerRealDataTest, BundledTextEntryOffersTheTextViewer)
 {
     REQUIRE_SHARED_FILE(path, "grim/scripts.lab");
     TInformerEnv env;
-    env.UseProgramDecoders();
-    ASSERT_TRUE(env.Env.Open(path));
-    ASSERT_TRUE(env.Env.Explorer.GotoBlock(QString::fromStdString(path), 594, QString()));
+    ASSERT_TRUE(env.ShowProgramBlock(path, 594, QString()));
     EXPECT_EQ(env.Window->TypeText(), ".TXT");
-    EXPECT_EQ(env.Window->ButtonCaptions(), QStringList({"View Text"}));
+    EXPECT_EQ(env.Window->ButtonCaptions(), QStringList({"View Text", "Save Text File"}));
     QTest::mouseClick(env.Window->ViewerButtons()[0], Qt::LeftButton);
     ASSERT_EQ(env.Shown.size(), 1u);
     EXPECT_EQ(HandlerTable()[size_t(env.Shown[0].Handler)].ViewerName, "Text Viewer");
     EXPECT_EQ(env.Decoders->Manager().GetDecoderKind(env.Shown[0].Decoder), dkText);
     EXPECT_EQ(env.Shown[0].FileName.toStdString(), path);
+}
+
+TEST_F(InformerRealDataTest, BundledPictureOffersTheImageViewerAndSavingAsItself)
+{
+    REQUIRE_SHARED_FILE(path, "grim/mouse.lab");
+    TInformerEnv env;
+    ASSERT_TRUE(env.ShowProgramBlock(path, 13176, QStringLiteral(".TGA")));
+    EXPECT_EQ(env.Window->ButtonCaptions(), QStringList({"Save TGA File", "View TGA Image"}));
+    QTest::mouseClick(env.Window->ViewerButtons()[1], Qt::LeftButton);
+    ASSERT_EQ(env.Shown.size(), 1u);
+    EXPECT_EQ(HandlerTable()[size_t(env.Shown[0].Handler)].ViewerName, "Image Viewer");
 }
 
 TEST_F(InformerRealDataTest, WhatTheBlockIsToTheGameComesBeforeTheScriptRows)

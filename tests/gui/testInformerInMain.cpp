@@ -5,9 +5,14 @@
 #include "compDVInspector.h"
 #include "formInformer.h"
 #include "formSpecScriptEditor.h"
+#include "formTextViewer.h"
 #include "uInformer.h"
+#include "uResourceIndex.h"
+#include "uViewerMan.h"
 
+#include <QFileInfo>
 #include <QScreen>
+#include <QTabWidget>
 
 namespace {
 
@@ -23,7 +28,7 @@ TEST(InformerInMainWindow, ShownAtStartUpAtTheLeftEdgeBelowTheMainWindow)
     // Level with the explorer, which sits to its right.
     EXPECT_EQ(informer->pos().y(), env.Main->ExplorerWindow()->pos().y());
     EXPECT_GT(informer->pos().y(), work.top());
-    EXPECT_EQ(env.Main->ExplorerWindow()->pos().x(), work.left() + 280);
+    EXPECT_EQ(env.Main->ExplorerWindow()->pos().x(), informer->frameGeometry().right() + 1);
     EXPECT_EQ(informer->TypeText(), "n/a");
 
     // The View command hides and shows it.
@@ -59,6 +64,34 @@ TEST(InformerInMainWindow, ToolsCommandOpensOneEditorAndClosingTheProgramClosesI
     EXPECT_EQ(scripts.Editor(), static_cast<TSpecScriptEditorLink *>(editor));
     env.Main->close();
     EXPECT_EQ(scripts.Editor(), nullptr);
+}
+
+TEST(InformerInMainWindow, ViewerTabsNameBlocksAsTheGameNumbersThem)
+{
+    const std::string path = std::string(DELVORIN_SHARED_DATA) + "/scumm6-road/tentacle.001";
+    if (!QFileInfo::exists(QString::fromStdString(path)))
+        GTEST_SKIP() << "scumm6-road/tentacle.001 is missing";
+    TMainEnv env;
+    const QString file = QString::fromStdString(path);
+    ASSERT_TRUE(env.Commands().OpenFile(file));
+    ASSERT_TRUE(env.Explorer().GotoBlock(file, 84613, QStringLiteral("SCRP")));
+    TBlock *script = env.Explorer().FocusedBlock();
+    ASSERT_NE(script, nullptr);
+    const std::string number =
+        ResourceNumberText(ResourceIndexOf(env.System().Files(), path, env.System().Log()).Identify(*script));
+    ASSERT_FALSE(number.empty());
+    // Both of its views in the text viewer: each tab says which.
+    auto *informer = qobject_cast<TfrmInformer *>(env.Main->InformerWindow());
+    ASSERT_EQ(informer->ButtonCaptions().size(), 2);
+    informer->ViewerButtonClick(0);
+    informer->ViewerButtonClick(1);
+    TViewerMan &viewers = env.System().Viewers();
+    auto *text = dynamic_cast<TfrmBaseViewer *>(viewers.GetViewerWindow(viewers.FindViewer<TfrmTextViewer>()));
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(text->Pages()->count(), 2);
+    EXPECT_EQ(text->Pages()->tabText(0).toStdString(), "SCRP " + number + " - decompiled");
+    EXPECT_EQ(text->Pages()->tabText(1).toStdString(), "SCRP " + number + " - undumped");
+    EXPECT_TRUE(text->Pages()->tabToolTip(0).contains(file));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // and inspectors, zoom, and rooms and box blocks that cannot be shown.
 #include "viewerTestSupport.h"
 
+#include "compPictureView.h"
 #include "compDVInspector.h"
 #include "decoderRoom.h"
 #include "decoderTestSupport.h"
@@ -75,7 +76,24 @@ protected:
 
 } // namespace
 
-TEST_F(RoomViewer, OpensWithTheBackgroundAndHiddenObjects)
+namespace {
+
+// Whether the composite shows the object's picture over the background,
+// its see-through colour letting the background through.
+void expectObjectShown(const QImage &composite, bool shown)
+{
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const bool inside = x >= 4 && x < 12 && y >= 2 && y < 6;
+            const uint8_t own = inside ? objectPicture()[size_t((y - 2) * 8 + x - 4)] : kSeeThrough;
+            const uint8_t expected = shown && own != kSeeThrough ? own : background()[size_t(y * kWidth + x)];
+            ASSERT_EQ(pixel(composite, x, y), colourOf(expected)) << x << "," << y << (shown ? " shown" : " hidden");
+        }
+}
+
+} // namespace
+
+TEST_F(RoomViewer, OpensWithTheBackgroundAndItsObjects)
 {
     TfrmRoomViewer *window = show(file.At({0}));
     ASSERT_NE(window, nullptr);
@@ -83,9 +101,8 @@ TEST_F(RoomViewer, OpensWithTheBackgroundAndHiddenObjects)
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(log.Errors().empty());
     ASSERT_EQ(frame->Composite().size(), QSize(kWidth, kHeight));
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            ASSERT_EQ(pixel(frame->Composite(), x, y), colourOf(background()[size_t(y * kWidth + x)])) << x << "," << y;
+    EXPECT_TRUE(frame->ObjectVisible(0));
+    expectObjectShown(frame->Composite(), true);
 
     QTreeWidget *tree = window->Tree();
     ASSERT_EQ(tree->topLevelItemCount(), 5);
@@ -102,7 +119,7 @@ TEST_F(RoomViewer, OpensWithTheBackgroundAndHiddenObjects)
     EXPECT_EQ(root(window, 1)->child(0)->checkState(0), Qt::Checked);
     EXPECT_EQ(root(window, 2)->child(0)->text(0), "ZPlane 1");
     EXPECT_EQ(root(window, 3)->child(0)->text(0), "Object 77");
-    EXPECT_EQ(root(window, 3)->child(0)->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(root(window, 3)->child(0)->checkState(0), Qt::Checked);
     EXPECT_EQ(root(window, 4)->childCount(), 2);
     EXPECT_EQ(root(window, 4)->child(1)->text(0), "Box 1");
     // The background's values.
@@ -110,29 +127,26 @@ TEST_F(RoomViewer, OpensWithTheBackgroundAndHiddenObjects)
     EXPECT_EQ(window->Inspector()->RowValue(2), "5");
 }
 
-TEST_F(RoomViewer, CheckingAnObjectDrawsItsImageExceptItsTransparentColour)
+TEST_F(RoomViewer, ObjectsAreSwitchedOneByOneAndAllTogether)
 {
     TfrmRoomViewer *window = show(file.At({0}));
     TfrmeRoomViewer *frame = window->ActiveFrame();
     QTreeWidgetItem *object = root(window, 3)->child(0);
+    object->setCheckState(0, Qt::Unchecked);
+    EXPECT_FALSE(frame->ObjectVisible(0));
+    expectObjectShown(frame->Composite(), false);
     object->setCheckState(0, Qt::Checked);
-    EXPECT_TRUE(frame->ObjectVisible(0));
-    for (int y = 2; y < 6; ++y)
-        for (int x = 4; x < 12; ++x) {
-            const uint8_t own = objectPicture()[size_t((y - 2) * 8 + x - 4)];
-            const uint8_t shown = own != kSeeThrough ? own : background()[size_t(y * kWidth + x)];
-            ASSERT_EQ(pixel(frame->Composite(), x, y), colourOf(shown)) << x << "," << y;
-        }
+    expectObjectShown(frame->Composite(), true);
     // Its images are listed when it is expanded; the first is chosen.
     object->setExpanded(true);
     ASSERT_EQ(object->childCount(), 1);
     EXPECT_EQ(object->child(0)->text(0), "Image 0");
     EXPECT_EQ(object->child(0)->checkState(0), Qt::Checked);
 
-    // Switching the objects off hides them again.
+    // Switching the objects off hides them all.
     root(window, 3)->setCheckState(0, Qt::Unchecked);
     EXPECT_FALSE(frame->ObjectsShown());
-    EXPECT_EQ(pixel(frame->Composite(), 4, 2), colourOf(background()[size_t(2 * kWidth + 4)]));
+    expectObjectShown(frame->Composite(), false);
 }
 
 // An object whose image cannot be decoded is reported once, however often
@@ -160,6 +174,7 @@ TEST_F(RoomViewer, SelectingAnObjectOutlinesItEvenWhenHidden)
 {
     TfrmRoomViewer *window = show(file.At({0}));
     TfrmeRoomViewer *frame = window->ActiveFrame();
+    root(window, 3)->child(0)->setCheckState(0, Qt::Unchecked);
     window->Tree()->setCurrentItem(root(window, 3)->child(0));
     EXPECT_EQ(frame->SelectedObject(), 0);
     EXPECT_FALSE(frame->ObjectVisible(0));
@@ -176,6 +191,7 @@ TEST_F(RoomViewer, ZPlaneLayerDarkensItsSetPixels)
 {
     TfrmRoomViewer *window = show(file.At({0}));
     TfrmeRoomViewer *frame = window->ActiveFrame();
+    root(window, 3)->setCheckState(0, Qt::Unchecked);  // the object stands where a set pixel is looked at
     EXPECT_FALSE(frame->HasZPlaneLayer());
     root(window, 2)->setCheckState(0, Qt::Checked);
     ASSERT_TRUE(frame->HasZPlaneLayer());
@@ -228,11 +244,11 @@ TEST_F(RoomViewer, ZoomAndClosingThePaneClosesTheRoom)
     EXPECT_TRUE(window->IsActionEnabled(ActionID::ViewZoomOut));
     window->ExecuteAction(ActionID::ViewZoomOut);
     window->ExecuteAction(ActionID::ViewZoomOut);
-    EXPECT_EQ(frame->ImageControl()->size(), QSize(kWidth / 4, kHeight / 4));
+    EXPECT_EQ(frame->Picture()->ShownSize(), QSize(kWidth / 4, kHeight / 4));
     EXPECT_FALSE(window->IsActionEnabled(ActionID::ViewZoomOut));
     for (int i = 0; i < 4; ++i)
         window->ExecuteAction(ActionID::ViewZoomIn);
-    EXPECT_EQ(frame->ImageControl()->size(), QSize(kWidth * 4, kHeight * 4));
+    EXPECT_EQ(frame->Picture()->ShownSize(), QSize(kWidth * 4, kHeight * 4));
     EXPECT_FALSE(window->IsActionEnabled(ActionID::ViewZoomIn));
 
     man.FileClosed(QString::fromStdString(file.Path()));
@@ -278,7 +294,8 @@ protected:
                    Concat({room(Concat({U16LE(3), smallBox(0, 0, 9, 9, 1, 0), smallBox(20, 10, 39, 29, 2, 0x80),
                                         smallBox(10, 0, 19, 9, 0, 0x40)})),
                            room(Concat({U32LE(2), largeBox(0, 0, 9, 9, 0), largeBox(20, 20, 30, 29, 0x20)})),
-                           room(U16LE(0)), room(Concat({U16LE(9), Filled(20, 0)}))})};
+                           room(U16LE(0)), room(Concat({U16LE(9), Filled(20, 0)})),
+                           room(Concat({U16LE(1), smallBox(-32000, -32000, -32000, -32000, 0, 0)}))})};
     TNewBoxDecoder decoder{file.Context()};
     TKeptLog log;
     TViewerMan man{Environment(log.Log)};
@@ -327,6 +344,15 @@ TEST_F(BoxViewer, LargeLayoutShowsScaleSlotAndUnknown)
     expectNear(pixel(window->ActiveFrame()->Bitmap(), 25, 25), over(white, QColor(0, 127, 0), 50), "green box");
 }
 
+TEST_F(BoxViewer, LongValuesWidenThePanelRatherThanBeingCut)
+{
+    TfrmBoxViewer *window = show(file.At({4, 1}));
+    ASSERT_EQ(window->PaneCount(), 1);
+    EXPECT_EQ(window->Inspector()->RowValue(0), "x: -32000 , y: -32000");
+    QApplication::processEvents();
+    EXPECT_GE(window->Inspector()->width(), window->Inspector()->IdealWidth());
+}
+
 TEST_F(BoxViewer, NoBoxesOrADamagedBlockOpenNoPane)
 {
     TfrmBoxViewer *window = show(file.At({2, 1}));
@@ -342,14 +368,14 @@ TEST_F(BoxViewer, ZoomFromAQuarterToFourTimes)
 {
     TfrmBoxViewer *window = show(file.At({0, 1}));
     TfrmeBoxViewer *frame = window->ActiveFrame();
-    EXPECT_EQ(frame->ImageControl()->size(), QSize(40, 30));
+    EXPECT_EQ(frame->Picture()->ShownSize(), QSize(40, 30));
     window->ExecuteAction(ActionID::ViewZoomOut);
-    EXPECT_EQ(frame->ImageControl()->size(), QSize(20, 15));
+    EXPECT_EQ(frame->Picture()->ShownSize(), QSize(20, 15));
     window->ExecuteAction(ActionID::ViewZoomOut);
-    EXPECT_EQ(frame->ImageControl()->size(), QSize(10, 7));
+    EXPECT_EQ(frame->Picture()->ShownSize(), QSize(10, 7));
     EXPECT_FALSE(window->IsActionEnabled(ActionID::ViewZoomOut));
     window->ExecuteAction(ActionID::ViewZoomIn);
     window->ExecuteAction(ActionID::ViewZoomIn);
     window->ExecuteAction(ActionID::ViewZoomIn);
-    EXPECT_EQ(frame->ImageControl()->size(), QSize(80, 60));
+    EXPECT_EQ(frame->Picture()->ShownSize(), QSize(80, 60));
 }

@@ -9,7 +9,9 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QAction>
 #include <QPointer>
+#include <QTest>
 
 namespace {
 
@@ -152,6 +154,54 @@ TEST_F(SpecScriptEditorTest, EditedLabelReachesTheInformerAfterTheRecompileQuest
               "RMHD\r\n{\r\n  OFFSET 8;\r\n  WORD \"Breadth\";\r\n  WORD \"Height\";\r\n}\r\n");
     redisplay();
     EXPECT_EQ(env->Questions.size(), 2u);
+}
+
+TEST_F(SpecScriptEditorTest, ControlSSavesAtOnce)
+{
+    TfrmSpecScriptEditor &e = open();
+    EXPECT_EQ(e.SaveAction()->shortcut(), QKeySequence(QKeySequence::Save));
+    e.Editor()->setCursorPosition(0, 0);
+    e.Editor()->insert(QStringLiteral("// a note\n"));
+    ASSERT_TRUE(e.IsModified());
+    QApplication::setActiveWindow(&e);
+    QTest::keyClick(e.Editor(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(e.IsModified());
+    EXPECT_EQ(ReadWholeFile(env->ScriptPath).rfind("// a note\r\nRMHD\r\n", 0), 0u);
+    EXPECT_EQ(e.StatusText(1), "");
+    EXPECT_TRUE(e.LastMessage().startsWith("Saved "));
+    EXPECT_TRUE(env->Questions.empty()) << "saving does not compile";
+}
+
+TEST_F(SpecScriptEditorTest, CompileAndApplyShowsTheEditOnTheFocusedBlockAtOnce)
+{
+    ASSERT_TRUE(focusRoomHeader());
+    TfrmSpecScriptEditor &e = open();
+    findText = "\"Width\"";
+    replaceText = "\"Breadth\"";
+    replaceAll = true;
+    e.ExecuteAction(ActionID::SearchReplace);
+    EXPECT_EQ(rows(), QStringList({"Width=320", "Height=200"}));
+    EXPECT_TRUE(e.CompileAndApply());
+    EXPECT_EQ(rows(), QStringList({"Breadth=320", "Height=200"}));
+    EXPECT_TRUE(env->Questions.empty()) << "applied without asking";
+    EXPECT_FALSE(e.IsModified());
+    EXPECT_NE(ReadWholeFile(env->ScriptPath).find("Breadth"), std::string::npos);
+    EXPECT_EQ(e.LastMessage(), "Compiled and applied");
+}
+
+TEST_F(SpecScriptEditorTest, ACompileErrorPutsTheCaretOnItsLine)
+{
+    ASSERT_TRUE(focusRoomHeader());
+    TfrmSpecScriptEditor &e = open();
+    e.Editor()->setText(QStringLiteral("RMHD\r\n{\r\n  OFFSET 8;\r\n  WORD \"Width\"\r\n}\r\n"));
+    EXPECT_FALSE(e.CompileAndApply());
+    const std::optional<TSpecScriptCompileError> &error = env->Informer->Scripts().LastCompileError();
+    ASSERT_TRUE(error.has_value());
+    int line = 0, column = 0;
+    e.Editor()->getCursorPosition(&line, &column);
+    EXPECT_EQ(line + 1, error->Line);
+    EXPECT_EQ(e.LastMessage().toStdString(), error->Message);
+    EXPECT_EQ(env->Env.Errors.size(), 1u) << "and the log has it";
 }
 
 TEST_F(SpecScriptEditorTest, ClosingWithChangesAndNoKeepsFileAndCompiledScript)

@@ -10,6 +10,8 @@
 #include "formReplaceTextDialog.h"
 #include "formTextViewer.h"
 #include "frameTextViewer.h"
+#include "gameFixtures.h"
+#include "scratchFolder.h"
 #include "uEditorSearch.h"
 #include "uLuaUndump.h"
 #include "uDecoderTable.h"
@@ -269,8 +271,9 @@ TEST_F(TextViewer, TheInformersButtonOpensTheEntryInTheProgramsTextViewer)
     TViewerSet viewers(Environment(log.Log));
     viewers.Manager().SetDecoders(&decoders.Manager());
     const std::vector<TInformerButton> buttons = InformerButtons(decoders.Manager(), path, readme);
-    ASSERT_EQ(buttons.size(), 1u);
+    ASSERT_EQ(buttons.size(), 2u);
     EXPECT_EQ(buttons[0].Caption, "View Text");
+    EXPECT_EQ(buttons[1].Caption, "Save Text File") << "and it saves as itself";
     viewers.Manager().ShowBlock(buttons[0].HandlerNumber, buttons[0].DecoderNumber, readme,
                                 QString::fromStdString(path));
     auto *shown = dynamic_cast<TfrmTextViewer *>(viewers.Manager().GetViewerWindow(buttons[0].HandlerNumber));
@@ -285,6 +288,46 @@ TEST_F(TextViewer, ClosingThePaneClosesTheWindow)
     window->ClosePane(window->ActivePaneNumber());
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), "Text Viewer");
+}
+
+// A room's texts, through its button in the informer, in the text viewer:
+// the heading line, then a line per text with its place.
+TEST(GameTextsView, TheRoomsButtonListsItsTextsInTheTextViewer)
+{
+    App();
+    fixtures::ScratchFolder scratch;
+    const fixtures::Game game = fixtures::ChunkedGame(6, fixtures::Scripts::Talking);
+    fixtures::WriteFile(scratch.File("game.000"), game.Index);
+    const std::string path = scratch.File("game.001");
+    fixtures::WriteFile(path, game.Resource);
+    TKeptLog log;
+    TSCUMMFileHandler files;
+    TAnalyzer analyzer(files, log.Log);
+    ASSERT_TRUE(files.OpenFile(path));
+    files.GetFile(path)->SetGameVersion(6);
+    analyzer.SetFile(path);
+    TBlock room;
+    ASSERT_TRUE(analyzer.FindBlock("LFLF", path, nullptr, int32_t(game.At.at("room3.container")), room, true));
+    ASSERT_EQ(room.Spec->Tag, "LFLF");
+
+    TDecoderSet decoders(TDecoderContext{files, analyzer, log.Log});
+    TViewerSet viewers(Environment(log.Log));
+    viewers.Manager().SetDecoders(&decoders.Manager());
+    const std::vector<TInformerButton> buttons = InformerButtons(decoders.Manager(), path, room);
+    ASSERT_EQ(buttons.size(), 1u);
+    EXPECT_EQ(buttons[0].Caption, "View Texts");
+    viewers.Manager().ShowBlock(buttons[0].HandlerNumber, buttons[0].DecoderNumber, room, QString::fromStdString(path));
+    auto *shown = dynamic_cast<TfrmTextViewer *>(viewers.Manager().GetViewerWindow(buttons[0].HandlerNumber));
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(shown->ActiveFrame(), nullptr);
+    const QStringList lines = shown->ActiveFrame()->Editor()->text().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 8);  // the heading, the room's name, its object's name and verb, four scripts
+    EXPECT_EQ(lines[0], "file\troom\tresource\tblock\toffset\tkind\ttext");
+    EXPECT_EQ(lines[1], "game.000\t3\troom 3\t0\t9\troom-name\tlab");
+    EXPECT_EQ(lines[7], QString::fromStdString("game.001\t3\tscript 42\t" + std::to_string(game.At.at("script42")) +
+                                               "\t9\tsay-line-simple-default\tscript42 waits\\255\\003then ends"));
+    EXPECT_TRUE(log.Errors().empty());
+    viewers.Manager().FileClosed(QString::fromStdString(path));
 }
 
 // ---- the dialogs -------------------------------------------------------------

@@ -28,7 +28,7 @@ namespace {
 
 class VideoSaver : public TGuiTest {
 protected:
-    VideoSaver() : saver(Environment(log.Log)), video(world.Context())
+    VideoSaver() : saver(Environment(log.Log, nullptr, &reports)), video(world.Context())
     {
         block = MakeBlock("ANIM", 0, 16, "intro.san");
         saver.SetVideoDialog([this](TVideoSaveRequest &request) {
@@ -47,6 +47,7 @@ protected:
     QTemporaryDir folder;
     TDecoderWorld world;
     TKeptLog log;
+    std::vector<QString> reports;
     TVideoSaver saver;
     dectest::TFakeVideoDecoder video;
     std::unique_ptr<TBlock> block;
@@ -77,6 +78,10 @@ TEST_F(VideoSaver, WritesEveryFrameToTheChosenFile)
     EXPECT_EQ(avi.Frames.size(), 5u);
     EXPECT_EQ(avi.VideoTitle, "Delvorin5 - intro.san 00 Video");
     EXPECT_EQ(video.OpenHandles, 0);
+    // The status line says what was written.
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_TRUE(reports[0].startsWith(QStringLiteral("Saved %1: 5 frames, ").arg(target))) << reports[0].toStdString();
+    EXPECT_TRUE(reports[0].endsWith(" KB")) << reports[0].toStdString();
 }
 
 TEST_F(VideoSaver, AFirstFrameThatFailsIsLoggedAndNothingIsAsked)
@@ -125,8 +130,13 @@ TEST_F(VideoSaver, TheSaveDialogWarnsAboutUncompressedVideo)
     dialog.setDirectory(folder.path());
     EXPECT_EQ(dialog.VideoCompLabel()->text(), "n/a");
     EXPECT_EQ(dialog.AudioCompLabel()->text(), "n/a");
-    EXPECT_NE(dialog.findChild<QPushButton *>("VideoCompButton"), nullptr);
-    EXPECT_NE(dialog.findChild<QPushButton *>("AudioCompButton"), nullptr);
+    // The buttons hold their captions whole; the labels stand beside them.
+    for (const char *name : {"VideoCompButton", "AudioCompButton"}) {
+        const QPushButton *button = dialog.findChild<QPushButton *>(name);
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_GE(button->width(), button->sizeHint().width()) << name;
+        EXPECT_GT(dialog.VideoCompLabel()->x(), button->geometry().right()) << name;
+    }
     std::vector<std::string> warnings;
     bool ok = false;
     dialog.SetUncompressedWarning([&](const QString &text) {
@@ -186,6 +196,20 @@ TEST_F(VideoSaver, TheVideoDialogReopensAChoiceAndProbesItsEncoder)
     EXPECT_TRUE(dialog.findChild<QCheckBox *>("xbTargetDataRate")->isChecked());
     EXPECT_EQ(dialog.findChild<QLabel *>("lbFourCCResult")->text(), "FMP4");
     EXPECT_EQ(dialog.findChild<QLabel *>("lbDeltaFramesResult")->text(), "Yes");
+    // Every value shows whole when a compressor is chosen in a dialog that
+    // opened with none.
+    TfrmVideoCodecDialog fresh{TCompressorChoice{}};
+    fresh.show();
+    for (const char *compressor : {"Cinepak", "MPEG-4 part 2"}) {
+        QListWidgetItem *item = fresh.Compressors()->findItems(compressor, Qt::MatchExactly).value(0);
+        ASSERT_NE(item, nullptr) << compressor;
+        fresh.Compressors()->setCurrentItem(item);
+        for (const char *name : {"lbFourCCResult", "lbDriverNameResult", "lbDeltaFramesResult"}) {
+            const QLabel *label = fresh.findChild<QLabel *>(name);
+            EXPECT_FALSE(label->text().isEmpty()) << name;
+            EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << name << " " << compressor;
+        }
+    }
     ASSERT_GT(dialog.Restrictions()->count(), 0);
     // FFmpeg's MPEG-4 part 2 encoder takes any frame size and every depth.
     EXPECT_EQ(dialog.Restrictions()->item(0)->text(), "No known restrictions");

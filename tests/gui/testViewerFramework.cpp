@@ -153,11 +153,11 @@ TEST_F(Panes, TheWindowIsMadeOnFirstUseAndCaptionedAfterTheActivePane)
     ASSERT_NE(textWindow(), nullptr);
     EXPECT_TRUE(textWindow()->isVisible());
     EXPECT_EQ(textWindow()->windowTitle().toStdString(), "Text Viewer - SCRP in game.001 at 1234");
-    EXPECT_EQ(tabCaptions(textWindow()), std::vector<QString>{"SCRP"});
+    EXPECT_EQ(tabCaptions(textWindow()), std::vector<QString>{"SCRP at 0x4D2"});
 
     man->ShowBlockWith(text, &textDecoder, *second, "/any/where/data.lab");
     EXPECT_EQ(textWindow()->windowTitle().toStdString(), "Text Viewer - notes.txt in data.lab at 50");
-    EXPECT_EQ(tabCaptions(textWindow()), (std::vector<QString>{"SCRP", "notes.txt"}));
+    EXPECT_EQ(tabCaptions(textWindow()), (std::vector<QString>{"SCRP at 0x4D2", "notes.txt"}));
 }
 
 TEST_F(Panes, TheSameBlockAndDecoderTwiceShowsOnePaneActivatedAgain)
@@ -175,6 +175,21 @@ TEST_F(Panes, TheSameBlockAndDecoderTwiceShowsOnePaneActivatedAgain)
     // The same block through another decoder is another pane.
     man->ShowBlockWith(text, &otherDecoder, *first, "/g/game.001");
     EXPECT_EQ(textWindow()->PaneCount(), 3);
+}
+
+TEST_F(Panes, TabsNameTheDecoderOfABlockShownTwiceAndGiveFileAndOffset)
+{
+    TFakeTextDecoder decompiler(world.Context());
+    decompiler.Name = "Decompiled Script (SCUMM)";
+    man->ShowBlockWith(text, &textDecoder, *first, "/g/game.001");
+    man->ShowBlockWith(text, &textDecoder, *third, "/g/game.001");
+    man->ShowBlockWith(text, &decompiler, *first, "/g/game.001");
+    EXPECT_EQ(tabCaptions(textWindow()), (std::vector<QString>{"SCRP at 0x4D2 - text", "LSCR at 0x12C",
+                                                                "SCRP at 0x4D2 - decompiled"}));
+    EXPECT_EQ(textWindow()->Pages()->tabToolTip(1), "File: /g/game.001\nOffset: 300 (0x12C)\nSize: 16 (0x10)");
+    // With one view left, the block goes by itself again.
+    textWindow()->ClosePane(2);
+    EXPECT_EQ(tabCaptions(textWindow()), (std::vector<QString>{"SCRP at 0x4D2", "LSCR at 0x12C"}));
 }
 
 TEST_F(Panes, WithoutMultipleBlocksANewBlockReplacesThePanesOfThatViewerOnly)
@@ -353,7 +368,9 @@ public:
         if (FailAfterWriting)
             throw EDecoderError("the data ends early");
     }
+    std::string GetFileExtension(const std::string &, TBlock &) override { return Extension; }
     std::vector<uint8_t> Bytes{1, 2, 3, 0, 255};
+    std::string Extension;
     bool FailAfterWriting = false;
 };
 
@@ -384,7 +401,8 @@ protected:
     std::filesystem::path target = folder / "out.bin";
     QString answer = QString::fromStdString(target.string());
     std::vector<TAsked> asked;
-    TBinarySaver saver{Environment(log.Log)};
+    std::vector<QString> reports;
+    TBinarySaver saver{Environment(log.Log, nullptr, &reports)};
     TViewerMan man{Environment(log.Log)};
     int handler = -1;
     TFakeBinaryDecoder decoder{world.Context()};
@@ -399,20 +417,27 @@ TEST_F(BinarySaver, WritesWhatTheDecoderMakesToTheChosenFile)
     EXPECT_EQ(asked[0].Offered, "face.tga");
     EXPECT_EQ(readAll(target), decoder.Bytes);
     EXPECT_FALSE(saver.HasError());
+    EXPECT_EQ(reports, std::vector<QString>{QStringLiteral("Saved %1: 5 bytes").arg(QString::fromStdString(target.string()))});
 }
 
-TEST_F(BinarySaver, OffersTheNameOrTagWithForbiddenCharactersReplaced)
+TEST_F(BinarySaver, OffersTheBlocksNameWithTheExtensionOfWhatIsWritten)
 {
     const struct {
-        std::string Tag, Name, Offered;
+        std::string Tag, Name, Extension, Offered;
     } cases[] = {
-        {"BOXD", "", "BOXD"},
-        {".TGA", "dir\\sub/a:b*c?d\"e<f>g|h.tga", "dir_sub_a_b_c_d_e_f_g_h.tga"},
-        {".TXT", std::string("tab\there\x01.txt"), "tab_here_.txt"},
-        {".SNM", "plain name.snm", "plain name.snm"},
+        {"BOXD", "", "", "BOXD_0x40.bin"},
+        {"ANIM", "", ".png", "ANIM_0x40.png"},
+        {".TGA", "dir\\sub/a:b.tga", "", "dir_sub_a_b.tga"},
+        {".TGA", "face.tga", ".tga", "face.tga"},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(OfferedSaveName(*MakeBlock(c.Tag, 0, 8, c.Name)).toStdString(), c.Offered) << c.Name;
+    for (const auto &c : cases) {
+        asked.clear();
+        decoder.Extension = c.Extension;
+        auto block = MakeBlock(c.Tag, 64, 8, c.Name);
+        man.ShowBlockWith(handler, &decoder, *block, "/g/data.lab");
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].Offered.toStdString(), c.Offered) << c.Name;
+    }
 }
 
 TEST_F(BinarySaver, CancellingWritesNothing)

@@ -95,6 +95,7 @@ private:
 class TFakeTextDecoder : public TTextDecoder {
 public:
     using TTextDecoder::TTextDecoder;
+    std::string GetDisplayName(TBlock &) override { return Name; }
     void Decode(const std::string &, TBlock &, std::vector<std::string> &lines) override
     {
         if (Fail)
@@ -103,6 +104,7 @@ public:
     }
     uint8_t GetHighlighting(const std::string &, TBlock &) override { return Highlighting; }
     std::vector<std::string> Lines{"first line", "second line"};
+    std::string Name = "Text";
     uint8_t Highlighting = thPlain;
     bool Fail = false;
 };
@@ -167,12 +169,17 @@ public:
     bool Fail = false;
 };
 
-inline TViewerEnvironment Environment(const TLogger &log, bool *multipleBlocks = nullptr)
+// What viewers and savers are given; what they report as done goes to
+// reports when given.
+inline TViewerEnvironment Environment(const TLogger &log, bool *multipleBlocks = nullptr,
+                                      std::vector<QString> *reports = nullptr)
 {
     TViewerEnvironment environment;
     environment.Log = &log;
     if (multipleBlocks)
         environment.MultipleBlocks = [multipleBlocks] { return *multipleBlocks; };
+    if (reports)
+        environment.ReportDone = [reports](const QString &message) { reports->push_back(message); };
     return environment;
 }
 

@@ -175,3 +175,24 @@ TEST(Scanner, DisplayNamesOfKinds)
 }
 
 } // namespace
+
+TEST(ScannerLines, EveryLineEndSplitsAndNoneIsLeftOnALine)
+{
+    using TLines = std::vector<std::string>;
+    const struct {
+        std::string Text;
+        TLines Lines;
+    } cases[] = {
+        {"", {}},
+        {"one", {"one"}},
+        {"one\n", {"one"}},
+        {"one\ntwo", {"one", "two"}},
+        {"one\r\ntwo\r\n", {"one", "two"}},
+        {"one\rtwo\r", {"one", "two"}},
+        {"\n\r\n\r", {"", "", ""}},
+        {"one\n\ntwo", {"one", "", "two"}},
+        {"one\n\r", {"one", ""}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.Lines, SplitScriptLines(c.Text)) << testing::PrintToString(c.Text);
+}

@@ -1,0 +1,26 @@
+// The module's one exported symbol: the table of what it offers.
+#include "uFFmpegParts.h"
+
+extern "C" {
+#include <libavutil/log.h>
+}
+
+extern "C" __attribute__((visibility("default"))) const TFFmpegModule *DelvorinFFmpegModule()
+{
+    static const TFFmpegModule module = [] {
+        // Encoder failures reach the user as one message of ours; FFmpeg's
+        // own log would add lines of its own.
+        av_log_set_level(AV_LOG_QUIET);
+        TFFmpegModule m;
+        m.ListVideoCodecs = ffmpeg::ListVideoCodecs;
+        m.ListAudioCodecs = ffmpeg::ListAudioCodecs;
+        m.CompressorName = ffmpeg::CompressorName;
+        m.AudioTagName = ffmpeg::AudioTagName;
+        m.AudioFormatName = ffmpeg::AudioFormatName;
+        m.FindAudioFormat = ffmpeg::FindAudioFormat;
+        m.EncoderFormatQuery = ffmpeg::EncoderFormatQuery;
+        m.OpenAVIWriter = ffmpeg::OpenAVIWriter;
+        return m;
+    }();
+    return &module;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Bundle entries that are ordinary pictures (TGA, PNG, BMP, JPEG, GIF),
+// read by Qt's image readers and handed on as 32-bit pictures with their
+// opacity. The one decoder that needs QtGui (no widgets): it lives in a
+// library of its own, which the window program and the command line add to
+// the decoders of the table.
+#include "uCommonFiles.h"
+#include "uDecoder.h"
+#include "uDecoderTable.h"
+
+#include <vector>
+
+class TCommonImageDecoder : public TImageDecoder {
+public:
+    using TImageDecoder::TImageDecoder;
+    // Offered for an entry of a picture format whose header Qt can read.
+    bool CanDecode(const std::string &fileName, TBlock &block) override;
+    // "TGA Image", "PNG Image", ...
+    std::string GetDisplayName(TBlock &block) override;
+    // The pictures of the file: one, or each frame of an animated GIF.
+    int32_t GetImageCount(const std::string &fileName, TBlock &block) override;
+    // Its size, at 0, 0, 32 bits per pixel with opacity.
+    void GetImageInfo(const std::string &fileName, TBlock &block, TImageInfo &info, int32_t imageNumber) override;
+    // Blue, green, red and opacity of every pixel, rows top first.
+    void Decode(const std::string &fileName, TBlock &block, TPixelBuffer pixels, int32_t imageNumber) override;
+
+private:
+    TCommonFormat formatOf(const std::string &fileName, const TBlock &block) const;
+
+    TCommonFormat lastFormat_ = TCommonFormat::None;
+};
+
+// The registrations the library adds to the decoder table's.
+std::vector<TDecoderRegistration> CommonImageDecoders();
