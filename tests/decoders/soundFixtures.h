@@ -188,7 +188,8 @@ inline Bytes Differences(const Bytes &bytes, int sums)
 // phase bytes into a triple (0 for codecs 4 and 10, 1 for 5 and 11, 2 for 6
 // and 12): the top eight bits of each sample the piece holds, then their
 // low nibbles, the bytes shared with the neighbouring pieces at the ends.
-// Written from the layout, for pieces of 3n + 2 bytes.
+// Written from the layout, for pieces of 3n + 2 bytes (others are cut
+// short of what the codecs make of them).
 inline Bytes TwelveBitPlanes(const Bytes &piece, int phase, bool interleaved)
 {
     const size_t size = piece.size(), tops = size * 8 / 12;
@@ -202,8 +203,11 @@ inline Bytes TwelveBitPlanes(const Bytes &piece, int phase, bool interleaved)
     Bytes planes(size, 0);
     auto nibble = [&](size_t n, bool lowFirst, uint8_t value) {
         const bool low = (n % 2 == 0) == lowFirst;
-        planes[tops + n / 2] |= low ? value : uint8_t(value << 4);
+        if (tops + n / 2 < size)
+            planes[tops + n / 2] |= low ? value : uint8_t(value << 4);
     };
+    if (size < 2)
+        return piece;
     if (phase == 2) {
         planes[size - 1] = piece[0];
         planes[tops - 1] = piece[size - 1];

@@ -168,6 +168,15 @@ INSTANTIATE_TEST_SUITE_P(
                     TProgramCase{"Stop", Concat({SaudPlay(0, 1), SaudOp(5, {}), SaudPlay(1, 1)}), {4096}}),
     [](const testing::TestParamInfo<TProgramCase> &info) { return std::string(info.param.Name); });
 
+TEST(SMUSHTracks, ARateInTheTracksHeaderIsTheRateOfItsPlainStretches)
+{
+    const Bytes body = Concat({fixtures::ChunkContents("SHDR", U32LE(11025)), fixtures::ChunkContents("STRK", SaudPlay(0, 2)),
+                               fixtures::ChunkContents("SDAT", {0x90, 0xA0})});
+    const Bytes saud = Concat({Text("SAUD"), U32BE(uint32_t(body.size())), body});
+    TOpenFile file("rate.san", VideoOfFrames({{TrackChunk(1, 0, 127, 127, saud)}}));
+    EXPECT_EQ(rightOf(SoundOf(file)), (std::vector<int16_t>{4096, 6144, 8192, 8192}));
+}
+
 TEST(SMUSHTracks, AProgramThatRepeatsPlaysUntilTheVideoEndsAndItsSamplesOnceMore)
 {
     const Bytes program = Concat({SaudPlay(0, 2), jumpAlways(-10)});

@@ -135,8 +135,9 @@ void writeSoundSeeds(const fs::path &out)
     std::vector<CompPiece> pieces;
     for (size_t at = 0, n = 0; at < twelve.size(); at += 602, ++n) {
         const Bytes piece(twelve.begin() + std::ptrdiff_t(at), twelve.begin() + std::ptrdiff_t(std::min(twelve.size(), at + 602)));
-        const uint32_t codec = uint32_t((n % 2 ? 10 : 4) + n % 3);
-        pieces.push_back({codec, WindowPacked(Differences(TwelveBitPlanes(piece, int(n % 3), codec >= 10), 2))});
+        const int phase = int(at % 3);
+        const uint32_t codec = uint32_t((n % 2 ? 10 : 4) + phase);
+        pieces.push_back({codec, WindowPacked(Differences(TwelveBitPlanes(piece, phase, codec >= 10), 2))});
     }
     write(out, "sound-comp-12bit", Concat({Bytes{3}, CompSound(pieces)}));
     // A video's tracks (programs of every instruction) and iMUSE streams.
