@@ -99,7 +99,7 @@ TEST(SCUMMDecoder, UnknownVersionIsAnErrorUnlessGivenByHand)
     ExpectError([&] { decoder.Decode(file.Path(), *file.Find("SCRP"), lines); },
                 "The game version of \"mystery.001\" is not known: its name is not in the game version table and "
                 "its room header of 6 bytes does not tell and there is no index file beside it; give it with "
-                "--game-version");
+                "--game-version (in the window: Game Version... of a block's menu)");
     EXPECT_TRUE(lines.empty());
 
     file.Context().Files.GetFile(file.Path())->SetGameVersion(6);
