@@ -6,7 +6,6 @@
 #include "cliDecoderChoice.h"
 #include "cliImageSource.h"
 #include "cliSession.h"
-#include "decoderCommonImage.h"
 #include "decompilerSCUMM.h"
 #include "uDecodedImage.h"
 #include "uDecoderTable.h"
@@ -137,7 +136,7 @@ int RunExportCommand(const std::vector<std::string> &words, TCliIO &io)
     TCliSession session(args.Positional()[0], io.Err);
     session.ApplyGameVersion(args);
     TBlock &block = session.ResolveBlock(args.Positional()[1]);
-    TDecoderSet decoders(TDecoderContext{session.Files(), session.Analyzer(), session.Log()}, CommonImageDecoders());
+    TDecoderSet decoders(TDecoderContext{session.Files(), session.Analyzer(), session.Log()});
     TDecoder &decoder = ChooseDecoder(decoders, session, block, args.Value("--decoder"));
 
     if (animation) {

@@ -5,7 +5,7 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
-extern "C" __attribute__((visibility("default"))) const TFFmpegModule *DelvorinFFmpegModule()
+extern "C" __attribute__((visibility("default"))) const void *DelvorinFFmpegModule()
 {
     static const TFFmpegModule module = [] {
         // Encoder failures reach the user as one message of ours; FFmpeg's
