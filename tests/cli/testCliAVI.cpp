@@ -76,12 +76,13 @@ TEST_F(CliAVI, ChosenEncodersQualityAndKeyFrames)
 
 TEST_F(CliAVI, BadChoicesAndUnwritableTargetsLeaveNoFile)
 {
-    struct {
+    struct TCase {
         std::vector<std::string> Extra;
         std::string Output;
         int Status;
         std::string Message;
-    } cases[] = {
+    };
+    std::vector<TCase> cases = {
         {{"--codec", "nonesuch"}, "a.avi", 2, "no video encoder \"nonesuch\" for AVI files"},
         {{"--audio-codec", "nonesuch"}, "a.avi", 2, "no audio encoder \"nonesuch\" for AVI files"},
         {{"--audio-codec", "ac3"}, "a.avi", 2, "the audio encoder \"ac3\" has 0 formats for 22050 Hz sound"},
@@ -89,6 +90,11 @@ TEST_F(CliAVI, BadChoicesAndUnwritableTargetsLeaveNoFile)
         {{"--quality", "101"}, "a.avi", 1, "--quality"},
         {{}, "no/such/folder/a.avi", 2, "Could not create AVI file"},
     };
+    // An encoder given no picture before the export fails, whose teardown
+    // would wait for one.
+    if (RunCliProgram({"codecs"}).Out.find("\n  libsvtav1 ") != std::string::npos)
+        cases.push_back({{"--codec", "libsvtav1", "--audio-codec", "g723_1"}, "a.avi", 2,
+                         "The audio encoder \"g723_1\" refuses 22050 Hz sound"});
     for (const auto &c : cases) {
         std::vector<std::string> args = {"export", video, "ANIM", "--decoder", "SMUSH Video", "-o", scratch.File(c.Output)};
         args.insert(args.end(), c.Extra.begin(), c.Extra.end());
