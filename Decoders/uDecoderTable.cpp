@@ -120,3 +120,14 @@ TDecoder *TDecoderSet::FindDecoder(const std::string &className) const
             return entry.Decoder.get();
     return nullptr;
 }
+
+std::vector<TDecoder *> OfferedDecoders(const TDecoderSet &decoders, const std::string &fileName, TBlock &block)
+{
+    std::vector<TDecoder *> offered;
+    for (int32_t number : decoders.Manager().DecodersFor(block)) {
+        TDecoder *decoder = decoders.Manager().GetDecoder(number);
+        if (decoder->CanDecode(fileName, block))
+            offered.push_back(decoder);
+    }
+    return offered;
+}

@@ -52,3 +52,8 @@ private:
     std::vector<TEntry> decoders_;  // in table order
     TDecoderMan manager_;
 };
+
+// The decoders offered for the block: those registered for its type that can
+// decode it, in registration order (the first is what export uses unless
+// told otherwise).
+std::vector<TDecoder *> OfferedDecoders(const TDecoderSet &decoders, const std::string &fileName, TBlock &block);

@@ -165,11 +165,23 @@ TArgbImage DrawZPlaneLayer(TRoomDecoder &decoder, TDecoderHandle handle, const T
 
 TArgbImage ComposeRoom(TRoomDecoder &decoder, TDecoderHandle handle)
 {
-    const TRoomContents room = ReadRoomContents(decoder, handle);
+    return ComposeRoom(decoder, handle, ReadRoomContents(decoder, handle));
+}
+
+TArgbImage ComposeRoom(TRoomDecoder &decoder, TDecoderHandle handle, const TRoomContents &room)
+{
     const TPaletteBuffer &palette = RoomPalette(room, 0);
     TArgbImage picture(room.Info.Width, room.Info.Height, kOpaqueWhite);
     picture.DrawLayer(DrawBackgroundLayer(decoder, handle, room, palette));
     picture.DrawLayer(DrawObjectsLayer(decoder, handle, room, palette, AllObjectsShown(room)));
+    return picture;
+}
+
+TArgbImage ComposeRoomBoxes(TRoomDecoder &decoder, TDecoderHandle handle, const TRoomContents &room)
+{
+    TArgbImage picture(room.Info.Width, room.Info.Height, kOpaqueWhite);
+    picture.DrawLayer(DrawBackgroundLayer(decoder, handle, room, RoomPalette(room, 0)));
+    DrawBoxes(picture, room.Boxes, -1, kRoomViewerAlphas);
     return picture;
 }
 

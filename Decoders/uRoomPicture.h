@@ -77,9 +77,13 @@ TArgbImage DrawObjectsLayer(TRoomDecoder &decoder, TDecoderHandle handle, const 
 // Z-plane n: set bits opaque black, clear bits see-through.
 TArgbImage DrawZPlaneLayer(TRoomDecoder &decoder, TDecoderHandle handle, const TRoomContents &room, int32_t n);
 
-// The room as the command line writes it: the background and every object
-// with its first image, in palette 0, on opaque white.
+// The room as export writes it: the background and every object with its
+// first image, in palette 0, on opaque white.
 TArgbImage ComposeRoom(TRoomDecoder &decoder, TDecoderHandle handle);
+TArgbImage ComposeRoom(TRoomDecoder &decoder, TDecoderHandle handle, const TRoomContents &room);
+// The room's walk boxes over its background in palette 0, as the room
+// viewer shows them with no box selected.
+TArgbImage ComposeRoomBoxes(TRoomDecoder &decoder, TDecoderHandle handle, const TRoomContents &room);
 
 // The boxes of a box block on opaque white, as the box viewer draws them
 // (box 0 selected). Raises EDecoderError when the block's room has no size.

@@ -11,6 +11,7 @@
 #include "uCommandLine.h"
 #include "uDVSys.h"
 #include "uDVTypes.h"
+#include "uExportEverything.h"
 #include "uFileHandler.h"
 #include "uFileKinds.h"
 #include "uFormat.h"
@@ -158,6 +159,7 @@ void TdmDelvorin::createCommands()
     for (QAction *toggle : {actnViewExplorer, actnViewInformer, actnViewLog})
         toggle->setCheckable(true);
     actnToolsSpecScriptEditor = command("actnToolsSpecScriptEditor", QStringLiteral("&Specification Script Editor"));
+    actnToolsExportEverything = command("actnToolsExportEverything", QStringLiteral("&Export Everything..."));
     actnToolsOptions = command("actnToolsOptions", QStringLiteral("&Options..."), QStringLiteral("options"));
     actnToolsCrashDelvorin = command("actnToolsCrashDelvorin", QStringLiteral("&Crash Delvorin"));
     actnToolsCrashDelvorin->setShortcut(QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_Backspace));
@@ -186,6 +188,7 @@ void TdmDelvorin::createCommands()
         if (OpenSpecScriptEditor)
             OpenSpecScriptEditor();
     });
+    connect(actnToolsExportEverything, &QAction::triggered, this, [this] { main_.Exporter().ExportFocused(); });
     connect(actnToolsOptions, &QAction::triggered, this, &TdmDelvorin::ToolsOptions);
     connect(actnToolsCrashDelvorin, &QAction::triggered, this, &TdmDelvorin::ToolsCrash);
     connect(actnHelpDocumentation, &QAction::triggered, this, &TdmDelvorin::HelpDocumentation);
@@ -394,6 +397,7 @@ void TdmDelvorin::UpdateActions()
     actnViewInformer->setChecked(main_.InformerWindow() && main_.InformerWindow()->isVisible());
     actnViewLog->setChecked(main_.LogWindow() && main_.LogWindow()->isVisible());
     actnToolsSpecScriptEditor->setEnabled(static_cast<bool>(OpenSpecScriptEditor));
+    actnToolsExportEverything->setEnabled(hasFile && !main_.Exporter().Running());
     delegating_->UpdateActions();
     main_.UpdateViewerCommands();
 }

@@ -37,7 +37,7 @@ public:
     // Command actions.
     QAction *actnFileOpen, *actnFileClose, *actnFileCloseAll, *actnFileExit;
     QAction *actnViewExplorer, *actnViewInformer, *actnViewLog;
-    QAction *actnToolsSpecScriptEditor, *actnToolsOptions, *actnToolsCrashDelvorin;
+    QAction *actnToolsSpecScriptEditor, *actnToolsExportEverything, *actnToolsOptions, *actnToolsCrashDelvorin;
     QAction *actnHelpDocumentation, *actnHelpTip, *actnHelpAbout;
 
     // Delegated actions, by their number.

@@ -5,6 +5,7 @@
 #include "formExplorer.h"
 #include "uHexViewerWindow.h"
 #include "uDecoderTable.h"
+#include "uExportEverything.h"
 #include "formInformer.h"
 #include "formLog.h"
 #include "formSplash.h"
@@ -53,6 +54,7 @@ TfrmMain::TfrmMain()
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(FormatText("Delvorin v%s - Tidewater", {Arg(GetVersionText(true))}));
     SetChildHost(this);
+    exporter_ = new TExportEverything(*this);
     commands_ = new TdmDelvorin(*this);
     createMenus();
     createToolBars();
@@ -154,7 +156,7 @@ void TfrmMain::createMenus()
 
     menuTools_ = menuBar()->addMenu(QStringLiteral("&Tools"));
     menuTools_->addActions({delegated(ActionID::ToolsHexViewer), delegated(ActionID::ToolsFileDump),
-                            c.actnToolsSpecScriptEditor});
+                            c.actnToolsSpecScriptEditor, c.actnToolsExportEverything});
     menuTools_->addSeparator();
     menuTools_->addActions({c.actnToolsOptions, c.actnToolsCrashDelvorin});
 

@@ -14,6 +14,7 @@ class QMenu;
 class QProgressBar;
 class QToolBar;
 class TdmDelvorin;
+class TExportEverything;
 class TDVSys;
 class TfrmInformer;
 class TfrmLog;
@@ -47,6 +48,8 @@ public:
     void SetStartupTipAllowed(bool allowed) { startupTipAllowed_ = allowed; }
 
     TdmDelvorin &Commands() const { return *commands_; }
+    // Tools > Export Everything...
+    TExportEverything &Exporter() const { return *exporter_; }
     TfrmLog *LogWindow() const { return log_; }
     TformExplorer *ExplorerWindow() const { return explorer_; }
     TframeExplorer *ExplorerFrame() const;
@@ -107,6 +110,7 @@ private:
     int informerFrameWidth() const;
 
     std::unique_ptr<TDVSys> system_;
+    TExportEverything *exporter_;  // before the commands, which ask it whether it runs
     TdmDelvorin *commands_;
     TfrmLog *log_;
     TformExplorer *explorer_ = nullptr;

@@ -35,6 +35,16 @@ const std::vector<TCliCommand> &CliCommands()
          "      \"Glyphs\", picture N the glyph of code N, and \"Glyph Sheet\");\n"
          "      --structured writes decompiled SCUMM scripts with if / else and while blocks",
          RunExportCommand},
+        {"export-all",
+         "FILE... -o DIR [--only KINDS] [--jobs N] [--scripts listing|decompiled|structured|all] [--force] [--json]\n"
+         "      [--game-version N]",
+         "write everything the decoders make of each file into DIR/FILE/, laid out by the game's own\n"
+         "      numbers (rooms/012-lab/room.png, scripts/042.txt, costumes/007/cel-000.png, ...), with\n"
+         "      manifest.json listing every file written or the reason it could not be; KINDS: a comma-\n"
+         "      separated list of rooms, objects, costumes, scripts, sounds, charsets, videos, lua, entries;\n"
+         "      --jobs: workers (default one per processor); --force: replace files already in DIR/FILE/;\n"
+         "      --json: the manifest on standard output; status 2 when anything failed, 130 when interrupted",
+         RunExportAllCommand},
         {"inspect", "FILE BLOCK [--decoder NAME] [--json] [--game-version N]",
          "what the decoder reads of the block, as label: value lines or as JSON", RunInspectCommand},
         {"strings", "FILE... [--format tsv|po] [-o OUT] [--game-version N]",

@@ -32,6 +32,7 @@ int RunFindCommand(const std::vector<std::string> &words, TCliIO &io);
 int RunDumpCommand(const std::vector<std::string> &words, TCliIO &io);
 int RunInfoCommand(const std::vector<std::string> &words, TCliIO &io);
 int RunExportCommand(const std::vector<std::string> &words, TCliIO &io);
+int RunExportAllCommand(const std::vector<std::string> &words, TCliIO &io);
 int RunCodecsCommand(const std::vector<std::string> &words, TCliIO &io);
 int RunInspectCommand(const std::vector<std::string> &words, TCliIO &io);
 int RunNoteCommand(const std::vector<std::string> &words, TCliIO &io);

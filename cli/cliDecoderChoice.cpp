@@ -6,13 +6,10 @@ TDecoder &ChooseDecoder(TDecoderSet &decoders, TCliSession &session, TBlock &blo
                         const std::optional<std::string> &name)
 {
     std::vector<std::string> offered;
-    for (int32_t number : decoders.Manager().DecodersFor(block)) {
-        TDecoder &decoder = *decoders.Manager().GetDecoder(number);
-        if (!decoder.CanDecode(session.FileName(), block))
-            continue;
-        std::string display = decoder.GetDisplayName(block);
+    for (TDecoder *decoder : OfferedDecoders(decoders, session.FileName(), block)) {
+        std::string display = decoder->GetDisplayName(block);
         if (!name || *name == display)
-            return decoder;
+            return *decoder;
         offered.push_back(display);
     }
     if (!name)

@@ -4,112 +4,30 @@
 #include "cliExportAVI.h"
 #include "cliExportSound.h"
 #include "cliDecoderChoice.h"
-#include "cliImageSource.h"
 #include "cliSession.h"
 #include "decompilerSCUMM.h"
-#include "uDecodedImage.h"
+#include "uBlockExport.h"
 #include "uDecoderTable.h"
-#include "uErrors.h"
-#include "uFontText.h"
 #include "uFormat.h"
-#include "uPngWriter.h"
-#include "uRoomPicture.h"
-#include "uSafeFileWriter.h"
-#include "uStreams.h"
-#include "uTextFileWriter.h"
 
 #include <climits>
-#include <filesystem>
 
 namespace {
-
-void exportText(TTextDecoder &decoder, TCliSession &session, TBlock &block, const std::string &output)
-{
-    TTextFileWriter writer(output);
-    decoder.WriteLines(session.FileName(), block, [&writer](std::string_view line) { writer.WriteLine(line); });
-    writer.Commit();
-}
-
-bool isEmpty(const TDecodedImage &picture)
-{
-    return picture.Info.Width == 0 || picture.Info.Height == 0;
-}
 
 // Every picture into a folder as 0000.png, 0001.png, ...; pictures without
 // pixels (blank glyphs) are left out. A picture that cannot be decoded is
 // passed over with one line naming it; false when there was one.
-bool exportAllPictures(TCliImageSource &source, const std::string &output, TCliIO &io)
+bool exportAllPictures(TPictureSource &source, const std::string &output, TCliIO &io)
 {
-    std::error_code error;
-    std::filesystem::create_directories(output, error);
-    if (error || !std::filesystem::is_directory(output))
-        throw ECliInput(Format("cannot make the folder \"%s\": %s", {output, error ? error.message() : "a file is in the way"}));
-    const int32_t count = source.Count();
-    int32_t failures = 0;
-    for (int32_t n = 0; n < count; ++n) {
-        TDecodedImage image;
-        try {
-            image = source.Image(n);
-        } catch (const EDelvorinError &e) {
-            io.Err << "delvorin-cli export: " << source.OneNoun() << " " << n << ": " << e.what() << "\n";
-            ++failures;
-            continue;
-        }
-        if (!isEmpty(image))
-            WriteImagePng((std::filesystem::path(output) / Format("%.4d.png", {n})).string(), image);
-    }
+    const int32_t failures = ExportPictureFolder(
+        source, output, [](int32_t n) { return Format("%.4d.png", {n}); },
+        [&](int32_t n, const std::string &reason) {
+            io.Err << "delvorin-cli export: " << source.OneNoun() << " " << n << ": " << reason << "\n";
+        });
     if (failures > 0)
-        io.Err << "delvorin-cli export: " << failures << " of " << count << " " << source.Noun()
+        io.Err << "delvorin-cli export: " << failures << " of " << source.Count() << " " << source.Noun()
                << " could not be decoded\n";
     return failures == 0;
-}
-
-void exportPicture(TCliImageSource &source, int32_t image, const std::string &output)
-{
-    const int32_t count = source.Count();
-    if (image >= count)
-        throw ECliInput(Format("the block has %d %s; there is no number %d", {count, source.Noun(), image}));
-    const TDecodedImage picture = source.Image(image);
-    if (isEmpty(picture))
-        throw ECliInput(Format("%s %d has no pixels (%d x %d): there is nothing to write",
-                               {source.OneNoun(), image, picture.Info.Width, picture.Info.Height}));
-    WriteImagePng(output, picture);
-}
-
-// Sample text drawn with the font; --text is UTF-8, written in the game's
-// 8-bit codes.
-void exportFontText(TFontDecoder &decoder, TCliSession &session, TBlock &block, const std::optional<std::string> &text,
-                    const std::string &output)
-{
-    const TFont font = decoder.ReadFont(session.FileName(), block);
-    const TDecodedImage picture = DrawFontText(font, text ? FontTextFromUtf8(*text) : std::string(kFontSampleText));
-    if (isEmpty(picture))
-        throw ECliInput("the text draws nothing with this font: there is nothing to write");
-    WriteImagePng(output, picture);
-}
-
-void exportPalette(TPaletteDecoder &decoder, TCliSession &session, TBlock &block, int32_t palette,
-                   const std::string &output)
-{
-    int32_t count = decoder.GetPaletteCount(session.FileName(), block);
-    if (palette >= count)
-        throw ECliInput(Format("the block has %d palettes; there is no palette %d", {count, palette}));
-    WritePalettePng(output, DecodePalette(decoder, session.FileName(), block, palette));
-}
-
-// The room composed as the room viewer composes it.
-void exportRoom(TRoomDecoder &decoder, TCliSession &session, TBlock &block, const std::string &output)
-{
-    TOpenedRoom room(decoder, session.FileName(), block);
-    WriteArgbPng(output, ComposeRoom(decoder, room.Handle()));
-}
-
-void exportBinary(TBinaryDecoder &decoder, TCliSession &session, TBlock &block, const std::string &output)
-{
-    // Straight to the file: unpacked entries may be far larger than memory.
-    TSafeFileStream target(output);
-    decoder.Decode(session.FileName(), block, target);
-    target.Commit();
 }
 
 } // namespace
@@ -154,7 +72,7 @@ int RunExportCommand(const std::vector<std::string> &words, TCliIO &io)
     }
 
     auto *sounds = dynamic_cast<TSoundDecoder *>(&decoder);
-    std::unique_ptr<TCliImageSource> pictures = MakeImageSource(decoder, session.FileName(), block);
+    std::unique_ptr<TPictureSource> pictures = MakePictureSource(decoder, session.FileName(), block);
     if (all && !pictures && !sounds)
         throw ECliInput(Format("\"%s\" makes no numbered pictures for --all", {decoder.GetDisplayName(block)}));
 
@@ -171,18 +89,19 @@ int RunExportCommand(const std::vector<std::string> &words, TCliIO &io)
         throw ECliInput(Format("\"%s\" draws one picture of sample text; --image is for the glyphs (\"Glyphs\")",
                                {decoder.GetDisplayName(block)}));
 
+    const std::string &fileName = session.FileName();
     if (font)
-        exportFontText(*font, session, block, args.Value("--text"), *output);
+        ExportFontTextFile(*font, fileName, block, args.Value("--text"), *output);
     else if (auto *text = dynamic_cast<TTextDecoder *>(&decoder))
-        exportText(*text, session, block, *output);
+        ExportTextFile(*text, fileName, block, *output);
     else if (auto *palette = dynamic_cast<TPaletteDecoder *>(&decoder))
-        exportPalette(*palette, session, block, image, *output);
+        ExportPaletteFile(*palette, fileName, block, image, *output);
     else if (auto *binary = dynamic_cast<TBinaryDecoder *>(&decoder))
-        exportBinary(*binary, session, block, *output);
+        ExportUnpackedFile(*binary, fileName, block, *output);
     else if (auto *boxes = dynamic_cast<TBoxDecoder *>(&decoder))
-        WriteArgbPng(*output, DrawBoxBlock(*boxes, session.FileName(), block));
+        ExportBoxesFile(*boxes, fileName, block, *output);
     else if (auto *room = dynamic_cast<TRoomDecoder *>(&decoder); room && !all && !args.Has("--image"))
-        exportRoom(*room, session, block, *output);
+        ExportComposedRoomFile(*room, fileName, block, *output);
     else if (auto *video = dynamic_cast<TVideoDecoder *>(&decoder); video && !all && IsAVIOutput(*output))
         ExportVideoAVI(*video, session, block, args, *output, io);
     else if (sounds)
@@ -190,7 +109,7 @@ int RunExportCommand(const std::vector<std::string> &words, TCliIO &io)
     else if (pictures && all)
         return exportAllPictures(*pictures, *output, io) ? 0 : 2;
     else if (pictures)
-        exportPicture(*pictures, image, *output);
+        ExportPictureFile(*pictures, image, *output);
     else
         throw ECliInput(Format("\"%s\" makes nothing that export can write yet", {decoder.GetDisplayName(block)}));
     return 0;

@@ -1,5 +1,6 @@
 #include "cliExportAVI.h"
 
+#include "cliInterrupt.h"
 #include "cliSession.h"
 #include "uCodecChoice.h"
 #include "uFormat.h"
@@ -7,7 +8,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <csignal>
 #include <ostream>
 #include <unistd.h>
 
@@ -52,26 +52,6 @@ TAudioChoice audioChoice(const TCliArgs &args, const TVideoInfo &info)
     return choice;
 }
 
-volatile std::sig_atomic_t interrupted = 0;
-
-void onInterrupt(int)
-{
-    interrupted = 1;
-}
-
-// Ctrl+C during the export cancels it between two frames, so that the
-// segment being written is removed rather than left half-written.
-class TInterruptScope {
-public:
-    TInterruptScope() : previous_(std::signal(SIGINT, onInterrupt)) { interrupted = 0; }
-    ~TInterruptScope() { std::signal(SIGINT, previous_); }
-    TInterruptScope(const TInterruptScope &) = delete;
-    TInterruptScope &operator=(const TInterruptScope &) = delete;
-
-private:
-    void (*previous_)(int);
-};
-
 } // namespace
 
 bool IsAVIOutput(const std::string &output)
@@ -99,7 +79,7 @@ void ExportVideoAVI(TVideoDecoder &decoder, TCliSession &session, TBlock &block,
         [&](int32_t frame, int32_t count) {
             if (showProgress)
                 io.Err << "\rframe " << frame + 1 << " of " << count << std::flush;
-            return interrupted == 0;
+            return !TInterruptScope::Interrupted();
         },
         [&](const std::string &message) { session.Log().Error(message); });
     if (showProgress)

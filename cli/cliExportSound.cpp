@@ -1,6 +1,7 @@
 #include "cliExportSound.h"
 
 #include "cliArgs.h"
+#include "uBlockExport.h"
 #include "uFormat.h"
 #include "uSafeFileWriter.h"
 #include "uSoundExport.h"
@@ -36,13 +37,7 @@ void ExportSounds(TSoundDecoder &decoder, TCliSession &session, TBlock &block, s
         WriteWholeFile(output, file.Bytes.data(), file.Bytes.size());
         return;
     }
-    std::error_code error;
-    std::filesystem::create_directories(output, error);
-    if (error || !std::filesystem::is_directory(output))
-        throw ECliInput(Format("cannot make the folder \"%s\": %s", {output, error ? error.message() : "a file is in the way"}));
-    for (int32_t n = 0; n < count; ++n) {
-        const TSoundFile file = SoundFileOf(decoder, session.FileName(), block, n);
-        const std::string name = (std::filesystem::path(output) / (Format("%.4d", {n}) + file.Extension)).string();
-        WriteWholeFile(name, file.Bytes.data(), file.Bytes.size());
-    }
+    MakeOutputFolder(output);
+    for (int32_t n = 0; n < count; ++n)
+        ExportSoundFile(decoder, session.FileName(), block, n, (std::filesystem::path(output) / Format("%.4d", {n})).string());
 }

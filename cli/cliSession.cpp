@@ -2,75 +2,24 @@
 
 #include "cliArgs.h"
 #include "uErrors.h"
-#include "uFileKinds.h"
 #include "uResourceIndex.h"
 #include "uTreeWalk.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <ostream>
 #include <vector>
-#include <sys/stat.h>
 
 TCliSession::TCliSession(const std::string &fileName, std::ostream &log)
-    : fileName_(fileName), analyzer_(files_, log_)
+    : session_(fileName, [&log](TLogLevel level, const std::string &message) {
+          log << (level == TLogLevel::Error ? "error: " : "warning: ") << message << "\n";
+      })
 {
-    log_.SetSink([&log](TLogLevel level, const std::string &message) {
-        log << (level == TLogLevel::Error ? "error: " : "warning: ") << message << "\n";
-    });
-    struct stat st {};
-    if (::stat(fileName.c_str(), &st) != 0)
-        throw ECliInput("cannot open " + fileName + ": " +
-                        (errno == ENOENT ? std::string("no such file") : std::string(std::strerror(errno))));
-    if (S_ISDIR(st.st_mode))
-        throw ECliInput("cannot open " + fileName + ": it is a folder");
-    if (!S_ISREG(st.st_mode))
-        throw ECliInput("cannot open " + fileName + ": not a regular file");
-    if (!files_.OpenFile(fileName))
-        throw ECliInput("cannot open " + fileName + ": not readable");
-    analyzer_.SetFile(fileName);
-    TopLevel();
 }
 
 void TCliSession::ApplyGameVersion(const TCliArgs &args)
 {
     if (auto version = args.Number("--game-version", 1, 8))
         File().SetGameVersion(uint8_t(*version));
-}
-
-namespace {
-
-// What a listing makes of a file of no known format is one unnamed block of
-// an unknown type over the whole file. Loose files of the kinds the program
-// opens (compiled Lua, say) are shown so too and stay usable.
-bool formatUnrecognised(const std::string &fileName, const TAnalyzeResult &top)
-{
-    return top.Count() == 1 && top[0]->Spec->Index == btUnknown && top[0]->Offset == 0 && top[0]->Name.empty() &&
-           !IsKnownFileKind(fileName);
-}
-
-} // namespace
-
-TAnalyzeResult &TCliSession::TopLevel()
-{
-    TBlock *root = analyzer_.RootBlock();
-    if (!listed_) {
-        analyzer_.Analyze(root, root->Children);
-        listed_ = true;
-        if (formatUnrecognised(fileName_, root->Children))
-            throw ECliInput(fileName_ + ": format not recognised (tried four- and two-character block tags "
-                                        "under the XOR keys 0x00, 0x69 and 0xFF, the earliest games' numbered "
-                                        ".LFL files and the names of the file kinds the program opens)");
-    }
-    return root->Children;
-}
-
-TAnalyzeResult &TCliSession::ChildrenOf(TBlock &block)
-{
-    if (block.Children.Count() == 0 && analyzer_.HasChildren(&block))
-        analyzer_.Analyze(&block, block.Children);
-    return block.Children;
 }
 
 namespace {
@@ -98,7 +47,7 @@ TBlock *TCliSession::blockAtOffset(long long offset, int type)
 TBlock *TCliSession::findAtOffset(long long offset, int type, bool enterEveryBlock)
 {
     // Level by level, so that the outermost block starting there is found.
-    TWalkGuard guard(log_);
+    TWalkGuard guard(Log());
     std::vector<TAnalyzeResult *> level{&TopLevel()};
     for (int depth = 1; !level.empty(); ++depth) {
         std::vector<TAnalyzeResult *> next;
@@ -108,7 +57,7 @@ TBlock *TCliSession::findAtOffset(long long offset, int type, bool enterEveryBlo
                     return child.get();
                 const bool inside = child->Offset <= offset && offset < child->End();
                 const bool mayHold = inside || enterEveryBlock || childrenMayLieOutside(*child);
-                if (mayHold && analyzer_.HasChildren(child.get()) &&
+                if (mayHold && Analyzer().HasChildren(child.get()) &&
                     guard.Enter(*child, depth))
                     next.push_back(&ChildrenOf(*child));
             }
@@ -136,7 +85,7 @@ bool matchesStep(const TBlock &block, const std::string &step)
 TBlock &TCliSession::blockAtPath(const std::string &path)
 {
     // The same guard as offsets and whole-tree walks: both reach the same blocks.
-    TWalkGuard guard(log_);
+    TWalkGuard guard(Log());
     TAnalyzeResult *level = &TopLevel();
     TBlock *current = nullptr;
     size_t start = 0;
@@ -156,8 +105,8 @@ TBlock &TCliSession::blockAtPath(const std::string &path)
         if (step.empty())
             throw ECliUsage("the block path \"" + path + "\" has an empty step");
         if (current) {
-            if (!analyzer_.HasChildren(current) || !guard.Enter(*current, depth - 1))
-                throw ECliInput("no block \"" + path + "\" in " + fileName_);
+            if (!Analyzer().HasChildren(current) || !guard.Enter(*current, depth - 1))
+                throw ECliInput("no block \"" + path + "\" in " + FileName());
             level = &ChildrenOf(*current);
         }
         TBlock *match = nullptr;
@@ -167,7 +116,7 @@ TBlock &TCliSession::blockAtPath(const std::string &path)
                 break;
             }
         if (!match)
-            throw ECliInput("no block \"" + path + "\" in " + fileName_);
+            throw ECliInput("no block \"" + path + "\" in " + FileName());
         current = match;
     }
     return *current;
@@ -205,13 +154,13 @@ TBlock &TCliSession::blockOfResource(const std::string &text)
     } catch (const EDelvorinError &e) {
         throw ECliUsage(e.what());
     }
-    const TResourceIndex &index = ResourceIndexOf(analyzer_, fileName_);
+    const TResourceIndex &index = ResourceIndexOf(Analyzer(), FileName());
     const std::optional<TResourcePlace> place = index.Locate(address);
     if (!place)
-        throw ECliUsage(missingResource(index, address, fileName_));
+        throw ECliUsage(missingResource(index, address, FileName()));
     if (TBlock *block = blockAtOffset(place->Offset, place->Type))
         return *block;
-    throw ECliInput("the " + DescribeAddress(address) + " of " + fileName_ + " lies at " +
+    throw ECliInput("the " + DescribeAddress(address) + " of " + FileName() + " lies at " +
                     std::to_string(place->Offset) + ", where no block of its type is listed");
 }
 
@@ -222,7 +171,7 @@ TBlock &TCliSession::ResolveBlock(const std::string &reference)
     if (auto offset = ParseCliNumber(reference)) {
         if (TBlock *block = blockAtOffset(*offset))
             return *block;
-        throw ECliInput("no block at offset " + reference + " in " + fileName_);
+        throw ECliInput("no block at offset " + reference + " in " + FileName());
     }
     if (LooksLikeCliNumber(reference))
         throw ECliUsage("offset " + reference + " is out of range");

@@ -2,9 +2,7 @@
 // One game file opened for a command: the file registry, the analyser and a
 // log that writes warnings to standard error. Blocks resolved here stay in a
 // tree that the session owns, with their parents, until it ends.
-#include "uAnalyzer.h"
-#include "uFileHandler.h"
-#include "uLogger.h"
+#include "uFileSession.h"
 
 #include <iosfwd>
 #include <stdexcept>
@@ -20,20 +18,20 @@ class TCliArgs;
 
 class TCliSession {
 public:
-    // Opens the file and lists its top level; raises ECliInput when it cannot
-    // be opened or its format is not recognised.
+    // Opens the file and lists its top level; raises EDelvorinError when it
+    // cannot be opened or its format is not recognised.
     TCliSession(const std::string &fileName, std::ostream &log);
 
-    TAnalyzer &Analyzer() { return analyzer_; }
-    TSCUMMFileHandler &Files() { return files_; }
-    const TLogger &Log() const { return log_; }
-    const std::string &FileName() const { return fileName_; }
-    TSCUMMFile &File() { return *files_.GetFile(fileName_); }
+    TAnalyzer &Analyzer() { return session_.Analyzer(); }
+    TSCUMMFileHandler &Files() { return session_.Files(); }
+    const TLogger &Log() const { return session_.Log(); }
+    const std::string &FileName() const { return session_.FileName(); }
+    TSCUMMFile &File() { return session_.File(); }
 
-    // The file's top-level blocks (listing them detects format and key).
-    TAnalyzeResult &TopLevel();
+    // The file's top-level blocks (listing them detected format and key).
+    TAnalyzeResult &TopLevel() { return session_.TopLevel(); }
     // A block's children, listed once and kept in the block.
-    TAnalyzeResult &ChildrenOf(TBlock &block);
+    TAnalyzeResult &ChildrenOf(TBlock &block) { return session_.ChildrenOf(block); }
 
     // --game-version N: the file's game version, set by hand for decoders
     // that depend on it (scripts).
@@ -58,9 +56,5 @@ private:
     TBlock &blockAtPath(const std::string &path);
     TBlock &blockOfResource(const std::string &address);
 
-    std::string fileName_;
-    TLogger log_;
-    TSCUMMFileHandler files_;
-    TAnalyzer analyzer_;
-    bool listed_ = false;
+    TFileSession session_;
 };

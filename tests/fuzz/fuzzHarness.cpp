@@ -5,6 +5,9 @@
 #include "uDecodedCel.h"
 #include "uDecodedImage.h"
 #include "uDecoderTable.h"
+#include "uErrors.h"
+#include "uExportNames.h"
+#include "uExportPlan.h"
 #include "uFontText.h"
 #include "uRoomImages.h"
 #include "uResourceIndex.h"
@@ -280,6 +283,21 @@ void IdentifyEveryBlock(TSession &session)
             resources.Locate({place.Id.Kind, place.Id.Number, place.Id.Room});
         resources.Numbers(TResourceKind::LocalScript, 1);
     });
+}
+
+void PlanTheExport(TSession &session)
+{
+    TExportOptions options;
+    options.ScriptForms = ParseScriptForms("all");
+    std::vector<TExportJob> jobs;
+    Expecting([&] { jobs = PlanExport(session.Analyzer, session.Decoders(), session.FileName, options); });
+    for (const TExportJob &job : jobs) {
+        try {
+            PathInside("/export", job.Name.empty() ? job.Folder : job.Folder + "/" + job.Name);
+        } catch (const EDelvorinError &) {
+            __builtin_trap();  // a name from the file that would leave the export's folder
+        }
+    }
 }
 
 void WalkAndDecode(const std::string &fileName, const uint8_t *data, size_t size,

@@ -63,6 +63,10 @@ private:
 // every resource and finds each again by its number.
 void IdentifyEveryBlock(TSession &session);
 
+// Plans the whole-game export of the session's file, every kind and every
+// script form, and checks that each planned output stays inside its folder.
+void PlanTheExport(TSession &session);
+
 // Lists the whole tree of the bytes as a file of that name, searches it by
 // tag, type and offset, identifies its blocks and decodes every block with
 // the decoders named (none for an empty list). The body of most targets.

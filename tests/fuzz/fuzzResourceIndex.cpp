@@ -1,6 +1,7 @@
 // The games' own tables read for identification: the first byte picks the
 // generation, the rest is its index or directory file, beside a resource file
-// of that generation whose blocks it numbers.
+// of that generation whose blocks it numbers; the whole-game export's plan
+// names its outputs by them.
 #include "fuzzHarness.h"
 #include "gameFixtures.h"
 
@@ -39,5 +40,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzz::WriteWorkFile(flavour.IndexFile, data + 1, size - 1);
     fuzz::TSession session(flavour.ResourceFile, resource.data(), resource.size());
     fuzz::IdentifyEveryBlock(session);
+    fuzz::PlanTheExport(session);
     return 0;
 }

@@ -1,6 +1,5 @@
-#include "cliImageSource.h"
+#include "uPictureSource.h"
 
-#include "cliSession.h"
 #include "uDecodedCel.h"
 #include "uErrors.h"
 #include "uFormat.h"
@@ -9,7 +8,7 @@
 
 namespace {
 
-class TImageKindSource : public TCliImageSource {
+class TImageKindSource : public TPictureSource {
 public:
     TImageKindSource(TImageDecoder &decoder, const std::string &fileName, TBlock &block)
         : decoder_(decoder), fileName_(fileName), block_(block)
@@ -26,7 +25,7 @@ private:
 
 // The room's background, its object images and its z-planes, read through
 // a handle held while the source lives.
-class TRoomKindSource : public TCliImageSource {
+class TRoomKindSource : public TPictureSource {
 public:
     TRoomKindSource(TRoomDecoder &decoder, const std::string &fileName, TBlock &block)
         : room_(decoder, fileName, block), contents_(ReadRoomContents(decoder, room_.Handle())),
@@ -71,7 +70,7 @@ private:
 };
 
 // The cels of a costume.
-class TCostumeKindSource : public TCliImageSource {
+class TCostumeKindSource : public TPictureSource {
 public:
     TCostumeKindSource(TCostumeDecoder &decoder, const std::string &fileName, TBlock &block)
         : costume_(decoder, fileName, block)
@@ -90,7 +89,7 @@ private:
 };
 
 // The steps of one animation of a costume, composed when the source is made.
-class TAnimationSource : public TCliImageSource {
+class TAnimationSource : public TPictureSource {
 public:
     TAnimationSource(TCostumeDecoder &decoder, const std::string &fileName, TBlock &block, int32_t animationNumber,
                      const TPictureFailure &failed)
@@ -98,7 +97,7 @@ public:
         const TOpenedCostume costume(decoder, fileName, block);
         const int32_t count = costume.Info().AnimationCount;
         if (animationNumber >= count)
-            throw ECliInput(Format("the costume has %d animations; there is no number %d", {count, animationNumber}));
+            throw EDecoderError(Format("the costume has %d animations; there is no number %d", {count, animationNumber}));
         steps_ = ComposeAnimation(decoder, costume.Handle(), animationNumber, failed).Steps;
     }
     int32_t Count() override { return int32_t(steps_.size()); }
@@ -111,7 +110,7 @@ private:
 };
 
 // The frames of a video, each reached by playing from the first frame.
-class TVideoKindSource : public TCliImageSource {
+class TVideoKindSource : public TPictureSource {
 public:
     TVideoKindSource(TVideoDecoder &decoder, const std::string &fileName, TBlock &block)
         : frames_(decoder, fileName, block)
@@ -134,7 +133,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<TCliImageSource> MakeImageSource(TDecoder &decoder, const std::string &fileName, TBlock &block)
+std::unique_ptr<TPictureSource> MakePictureSource(TDecoder &decoder, const std::string &fileName, TBlock &block)
 {
     if (auto *images = dynamic_cast<TImageDecoder *>(&decoder))
         return std::make_unique<TImageKindSource>(*images, fileName, block);
@@ -147,7 +146,7 @@ std::unique_ptr<TCliImageSource> MakeImageSource(TDecoder &decoder, const std::s
     return nullptr;
 }
 
-std::unique_ptr<TCliImageSource> MakeAnimationSource(TCostumeDecoder &decoder, const std::string &fileName,
+std::unique_ptr<TPictureSource> MakeAnimationSource(TCostumeDecoder &decoder, const std::string &fileName,
                                                      TBlock &block, int32_t animationNumber,
                                                      const TPictureFailure &failed)
 {
