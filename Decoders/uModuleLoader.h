@@ -49,3 +49,12 @@ private:
     const void *table_ = nullptr;
     std::string error_;
 };
+
+// The table of the module described, loaded at the first call (one module
+// for each table type).
+template <class TTable>
+const TTable &ModuleTable(const TModuleDescription &module)
+{
+    static const TLoadedModule loaded(module);
+    return loaded.Table<TTable>();
+}
