@@ -47,7 +47,7 @@ bool tgaCutShort(const std::vector<uint8_t> &bytes)
 }
 
 // The module's answer, or the error it stands for.
-const TPictureRead &checked(const TPictureRead &read, TCommonFormat format, int32_t imageNumber)
+TPictureRead checked(TPictureRead read, TCommonFormat format, int32_t imageNumber)
 {
     const std::string name = CommonFormatName(format);
     switch (read.Fault) {
@@ -105,7 +105,7 @@ void TCommonImageDecoder::GetImageInfo(const std::string &fileName, TBlock &bloc
     std::vector<uint8_t> bytes = ReadBlock(fileName, block);
     if (format == TCommonFormat::TGA)
         endAsSecondEditionTga(bytes);
-    const TPictureRead &read =
+    const TPictureRead read =
         checked(QtImageModule().ReadPicture(bytes, readerFormat(format), imageNumber, {}), format, imageNumber);
     info.Width = read.Width;
     info.Height = read.Height;
