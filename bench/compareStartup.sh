@@ -33,6 +33,7 @@ commands=(
     "$cli export $game script:1 -o $work/script.txt"
     "$cli export $game LECF/LFLF/ROOM/RMIM -o $work/room.png"
     "$cli strings $game"
+    "$cli export-all $DATA/grim/scripts.lab -o $work/all --force"
     "$cli tree $bundle"
     "$cli info $bundle 13176"
     "$cli export $bundle 13176 --decoder 'TGA File' -o $work/picture.tga"

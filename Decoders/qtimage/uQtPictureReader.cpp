@@ -15,17 +15,19 @@ namespace {
 TPictureRead readPicture(std::span<const uint8_t> file, const char *format, int32_t number, std::span<uint8_t> pixels)
 {
     TPictureRead answer;
-    if (!QImageReader::supportedImageFormats().contains(format)) {
-        answer.Fault = TPictureFault::NoReader;
-        return answer;
-    }
     // Over the caller's bytes, which outlive the reader: nothing is copied.
     QBuffer buffer;
     buffer.setData(QByteArray::fromRawData(reinterpret_cast<const char *>(file.data()), qsizetype(file.size())));
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
-    // The format is known; the reader is not to guess another.
+    // The format is known; the reader is not to guess another, which would
+    // load every reader Qt has (and their libraries) to ask each.
     reader.setDecideFormatFromContent(false);
+    reader.setAutoDetectImageFormat(false);
+    if (!reader.canRead() && reader.error() == QImageReader::UnsupportedFormatError) {
+        answer.Fault = TPictureFault::NoReader;
+        return answer;
+    }
     answer.Count = std::max(1, reader.imageCount());
     if (number > 0 && !reader.jumpToImage(number)) {
         // The reader of animations (GIF) goes through its frames in order only.
