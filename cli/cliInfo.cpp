@@ -5,7 +5,6 @@
 #include "cliNotes.h"
 #include "cliResource.h"
 #include "cliSession.h"
-#include "decoderCommonImage.h"
 #include "cliText.h"
 #include "uAnnotations.h"
 #include "uDecoderTable.h"
@@ -81,7 +80,7 @@ int RunInfoCommand(const std::vector<std::string> &words, TCliIO &io)
     const TAnnotations *notes = notesStore.ForFile(session.FileName());
     const std::string note = notes ? notes->Note(block.Offset, block.Spec->Tag) : std::string();
 
-    TDecoderSet decoders(TDecoderContext{session.Files(), session.Analyzer(), session.Log()}, CommonImageDecoders());
+    TDecoderSet decoders(TDecoderContext{session.Files(), session.Analyzer(), session.Log()});
     std::vector<TInformerButton> buttons = InformerButtons(decoders.Manager(), session.FileName(), block);
 
     std::vector<TInfoRow> rows;

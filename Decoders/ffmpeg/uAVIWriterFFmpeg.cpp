@@ -116,6 +116,7 @@ struct TFFmpegAVIWriter::TState {
     AVStream *VideoStream = nullptr;
     AVStream *AudioStream = nullptr;
     TCodecContextPtr VideoEncoder;  // none: frames are stored as they come
+    bool VideoEncoderHadPictures = false;
     TCodecContextPtr AudioEncoder;
     SwsContext *Scaler = nullptr;
     TFramePtr VideoFrame;
@@ -139,6 +140,7 @@ struct TFFmpegAVIWriter::TState {
 
     ~TState()
     {
+        ffmpeg::FreeVideoEncoder(VideoEncoder.release(), VideoEncoderHadPictures);
         sws_freeContext(Scaler);
         av_buffer_unref(&Pending);
         av_buffer_unref(&Last);
@@ -242,6 +244,8 @@ struct TFFmpegAVIWriter::TState {
     {
         if (int r = avcodec_send_frame(&encoder, frame); r < 0)
             fail(frameError(CurrentFrame, r));
+        if (frame && &encoder == VideoEncoder.get())
+            VideoEncoderHadPictures = true;
         int64_t bytes = 0;
         for (;;) {
             int r = avcodec_receive_packet(&encoder, Packet.get());
@@ -470,7 +474,9 @@ void TFFmpegAVIWriter::Finish()
             s.sendAudio(left);  // the encoder pads a short last frame itself
         s.encode(*s.AudioEncoder, *s.AudioStream, nullptr);
     }
-    if (s.VideoEncoder)
+    // An encoder that had no picture has nothing to give back (and some
+    // would wait for one for ever).
+    if (s.VideoEncoder && s.VideoEncoderHadPictures)
         s.encode(*s.VideoEncoder, *s.VideoStream, nullptr);
     const int trailer = av_write_trailer(s.Muxer);
     const int closed = s.Output.Close();
