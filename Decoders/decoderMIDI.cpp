@@ -1,11 +1,13 @@
 #include "decoderMIDI.h"
 
+#include "uAdLibEffect.h"
 #include "uBlockTypeIndex.h"
 #include "uErrors.h"
 #include "uFormat.h"
 #include "uLogger.h"
 #include "uMidiFile.h"
 #include "uSoundBytes.h"
+#include "uXMidi.h"
 
 namespace {
 
@@ -27,20 +29,6 @@ constexpr size_t kInstrumentSize = 16;
 constexpr size_t kTrack = kInstruments + 8 * kInstrumentSize;
 constexpr int32_t kTicksPerBeat = 480;
 
-void putBE(std::vector<uint8_t> &out, uint32_t value, int width)
-{
-    for (int i = width - 1; i >= 0; --i)
-        out.push_back(uint8_t(value >> (8 * i)));
-}
-
-std::string hexBytes(std::span<const uint8_t> bytes)
-{
-    std::string text;
-    for (uint8_t b : bytes)
-        text += Format(text.empty() ? "%.2x" : " %.2x", {unsigned(b)});
-    return text;
-}
-
 } // namespace
 
 std::vector<uint8_t> AdLibMusicToMidi(std::span<const uint8_t> contents, std::vector<std::string> &notCarried)
@@ -53,27 +41,17 @@ std::vector<uint8_t> AdLibMusicToMidi(std::span<const uint8_t> contents, std::ve
     for (size_t i = 0; i < instruments; ++i)
         notCarried.push_back(Format("AdLib instrument %d (channel byte %d): %s",
                                     {int(i), int(b.Byte(kChannels + i)),
-                                     hexBytes(b.Part(kInstruments + i * kInstrumentSize, kInstrumentSize))}));
-    std::vector<uint8_t> track;
+                                     HexBytes(b.Part(kInstruments + i * kInstrumentSize, kInstrumentSize))}));
     // The engine's tempo for the speed byte, then its pause of a third of a
     // beat before the first event, which the track stores without a delta.
-    const uint32_t tempo = 500000u * 256u / speed;
-    track.insert(track.end(), {0x00, 0xFF, 0x51, 0x03});
-    putBE(track, tempo, 3);
-    track.insert(track.end(), {0x81, 0x20});  // 160 ticks
     const auto events = b.Part(kTrack, contents.size());
+    std::vector<uint8_t> track = {0x00, 0xFF, 0x51, 0x03};
+    track.reserve(track.size() + 5 + events.size());
+    PutBigEndian(track, 500000u * 256u / speed, 3);
+    PutMidiNumber(track, 160);
     track.insert(track.end(), events.begin(), events.end());
 
-    std::vector<uint8_t> file;
-    putBE(file, 0x4D546864, 4);
-    putBE(file, 6, 4);
-    putBE(file, 0, 2);
-    putBE(file, 1, 2);
-    putBE(file, kTicksPerBeat, 2);
-    putBE(file, 0x4D54726B, 4);
-    putBE(file, uint32_t(track.size()), 4);
-    file.insert(file.end(), track.begin(), track.end());
-    return file;
+    return MidiFileOfTracks(0, kTicksPerBeat, {track});
 }
 
 std::string TMIDIDecoder::GetDisplayName(TBlock &)
@@ -94,50 +72,108 @@ TMIDIDecoder::TFound TMIDIDecoder::find(const std::vector<uint8_t> &bytes) const
                                  std::vector<uint8_t>(contents.begin(), contents.end())});
         at += kChunkHeader + contents.size();
     }
-    for (size_t p = at; p <= at + kMidiSearch && b.Has(p, 4); ++p)
+    for (size_t p = at; p <= at + kMidiSearch && b.Has(p, 4); ++p) {
         if (b.TagAt(p, "MThd")) {
             found.MidiStart = p;
             break;
         }
+        if (IsXMidi(b.Part(p, bytes.size()))) {
+            found.XMidiStart = p;
+            break;
+        }
+    }
     return found;
+}
+
+std::vector<uint8_t> TMIDIDecoder::oldContents(const std::string &fileName, const TBlock &block)
+{
+    const std::vector<uint8_t> bytes = ReadBlock(fileName, block);
+    const auto contents = TSoundBytes(bytes).Part(kOldChunkHeader, bytes.size());
+    return std::vector<uint8_t>(contents.begin(), contents.end());
 }
 
 bool TMIDIDecoder::CanDecode(const std::string &fileName, TBlock &block)
 {
-    const std::vector<uint8_t> bytes = ReadBlock(fileName, block);
     if (block.Spec->Index == btOldAD) {
+        const std::vector<uint8_t> contents = oldContents(fileName, block);
         std::vector<std::string> ignored;
-        return !AdLibMusicToMidi(TSoundBytes(bytes).Part(kOldChunkHeader, bytes.size()), ignored).empty();
+        return !AdLibMusicToMidi(contents, ignored).empty() || ReadAdLibEffect(contents).has_value();
     }
-    return find(bytes).MidiStart != 0;
+    const TFound found = find(ReadBlock(fileName, block));
+    return found.MidiStart != 0 || found.XMidiStart != 0;
 }
 
-TSoundContent TMIDIDecoder::GetContent(const std::string &, TBlock &, int32_t)
+TSoundContent TMIDIDecoder::GetContent(const std::string &fileName, TBlock &block, int32_t)
 {
+    if (block.Spec->Index == btOldAD && ReadAdLibEffect(oldContents(fileName, block)))
+        return TSoundContent::Program;
     return TSoundContent::Midi;
 }
 
 TMidiSequence TMIDIDecoder::DecodeMidi(const std::string &fileName, TBlock &block, int32_t)
 {
-    const std::vector<uint8_t> bytes = ReadBlock(fileName, block);
+    const TSoundWarn warn = [this](const std::string &message) { Ctx.Log.Warning(message); };
     TMidiSequence sequence;
     std::vector<uint8_t> midi;
     if (block.Spec->Index == btOldAD) {
-        midi = AdLibMusicToMidi(TSoundBytes(bytes).Part(kOldChunkHeader, bytes.size()), sequence.NotCarried);
-    } else if (const size_t start = find(bytes).MidiStart) {
-        midi.assign(bytes.begin() + std::ptrdiff_t(start), bytes.end());
+        midi = AdLibMusicToMidi(oldContents(fileName, block), sequence.NotCarried);
+    } else {
+        const std::vector<uint8_t> bytes = ReadBlock(fileName, block);
+        const TFound found = find(bytes);
+        if (found.XMidiStart)
+            midi = XMidiToStandardMidi(TSoundBytes(bytes).Part(found.XMidiStart, bytes.size()), sequence.NotCarried, warn);
+        else if (found.MidiStart)
+            midi.assign(bytes.begin() + std::ptrdiff_t(found.MidiStart), bytes.end());
     }
     if (midi.empty())
         throw EDecoderError(Format("The %s block at %d holds no MIDI sequence", {block.Spec->Tag, block.Offset}));
-    sequence.File = NormalizedMidiFile(midi, [this](const std::string &message) { Ctx.Log.Warning(message); });
+    sequence.File = NormalizedMidiFile(midi, warn);
     return sequence;
+}
+
+TSoundProgram TMIDIDecoder::DecodeProgram(const std::string &fileName, TBlock &block, int32_t)
+{
+    const std::optional<TAdLibEffect> effect =
+        block.Spec->Index == btOldAD ? ReadAdLibEffect(oldContents(fileName, block)) : std::nullopt;
+    if (!effect)
+        throw EDecoderError(Format("The %s block at %d holds no AdLib sound effect", {block.Spec->Tag, block.Offset}));
+    TSoundProgram program;
+    program.Lines = AdLibEffectListing(*effect);
+    program.Title = program.Lines.front();
+    program.Lines.erase(program.Lines.begin());
+    return program;
 }
 
 void TMIDIDecoder::DescribeSound(const std::string &fileName, TBlock &block, int32_t, TJson &out)
 {
-    if (block.Spec->Index == btOldAD)
+    DescribeSequence(fileName, block, out);
+}
+
+void TMIDIDecoder::DescribeSequence(const std::string &fileName, TBlock &block, TJson &out)
+{
+    if (block.Spec->Index == btOldAD) {
+        const std::optional<TAdLibEffect> effect = ReadAdLibEffect(oldContents(fileName, block));
+        out["layout"] = effect ? "AdLib effect" : "AdLib music";
+        if (!effect)
+            return;
+        TJson &described = out["effect"] = TJson::Object();
+        described["priority"] = int32_t(effect->Priority);
+        described["channel"] = int32_t(effect->Channel);
+        TJson &channels = described["channels"] = TJson::Array();
+        for (const TAdLibChannel &channel : effect->Channels) {
+            TJson &c = channels.Push(TJson::Array());
+            for (const TAdLibCommand &command : channel.Commands) {
+                const char *kind = command.Kind == TAdLibCommand::TKind::Instrument ? "instrument"
+                                   : command.Kind == TAdLibCommand::TKind::Notes    ? "notes"
+                                                                                    : "loop";
+                c.Push(command.Bytes.empty() ? std::string(kind) : std::string(kind) + " " + HexBytes(command.Bytes));
+            }
+        }
         return;
+    }
+    const TFound found = find(ReadBlock(fileName, block));
+    out["layout"] = found.XMidiStart ? "extended" : "standard";
     TJson &headers = out["header"] = TJson::Object();
-    for (const auto &[tag, contents] : find(ReadBlock(fileName, block)).Headers)
-        headers[tag] = hexBytes(contents);
+    for (const auto &[tag, contents] : found.Headers)
+        headers[tag] = HexBytes(contents);
 }

@@ -7,6 +7,8 @@
 #include "uImageHelpers.h"
 #include "uLogger.h"
 
+#include <algorithm>
+
 namespace {
 
 const char *const kNoBoxes = "No boxes found in room";
@@ -110,6 +112,13 @@ TBlock *TSCUMMRoomDecoder::palettesOf(const TInternalRoomInfo &room)
     return palettes ? palettes : FindChildByTag(room.Children, "PALS", 0);
 }
 
+int32_t TSCUMMRoomDecoder::imagesOf(const TInternalRoomInfo &room)
+{
+    return int32_t(std::count_if(room.Children.Blocks.begin(), room.Children.Blocks.end(), [](const auto &child) {
+        return child->Spec && child->Spec->Tag == "OBIM";
+    }));
+}
+
 TBlock *TSCUMMRoomDecoder::boxesOf(const TInternalRoomInfo &room)
 {
     return FindChildByTag(room.Children, "BOXD", 0);
@@ -149,6 +158,13 @@ void TSCUMMRoomDecoder::GetRoomInfo(TDecoderHandle handle, TRoomInfo &info)
     else
         Warn(kNoBackground);
     info.ObjectCount = GetRoomObjectCount(Ctx, room.FileName, room.RoomBlock);
+    // A room cut short or saved in part holds fewer object images than its
+    // header counts: those it holds are shown.
+    if (const int32_t images = imagesOf(room); images < info.ObjectCount) {
+        Warn(Format("The room header counts %d objects; the room holds %d object images (OBIM), which are shown",
+                    {info.ObjectCount, images}));
+        info.ObjectCount = images;
+    }
     if (TBlock *palettes = palettesOf(room))
         info.PaletteCount = palettes_.GetPaletteCount(room.FileName, *palettes);
     else

@@ -94,6 +94,8 @@ private:
     static TBlock *pictureOf(const TInternalRoomInfo &room);
     static TBlock *palettesOf(const TInternalRoomInfo &room);
     static TBlock *boxesOf(const TInternalRoomInfo &room);
+    // How many object images (OBIM) the room holds.
+    static int32_t imagesOf(const TInternalRoomInfo &room);
     int32_t transparentColour(const TInternalRoomInfo &room) const;
 
     TMMucusDecoder pictures_;

@@ -16,6 +16,9 @@
 
 namespace {
 
+// How a version is given by hand, on the command line and in the window.
+const char *const kGiveVersion = "give it with --game-version (in the window: Game Version... of a block's menu)";
+
 bool isFirstGamesScript(uint8_t type)
 {
     return type == btV1SCRP || type == btV1ENCD || type == btV1EXCD || type == btV1OBCD;
@@ -97,12 +100,11 @@ uint8_t TSCUMMDecoder::GetScriptVersion(const std::string &fileName, TBlock &blo
         known = inferred_.emplace(fileName, guess.Version).first;
         if (!guess.Version)
             throw EDecoderError(Format("The game version of \"%s\" is not known: its name is not in the game "
-                                       "version table and %s; give it with --game-version",
-                                       {fileNameOnly(fileName), guess.Reason}));
+                                       "version table and %s; %s",
+                                       {fileNameOnly(fileName), guess.Reason, kGiveVersion}));
     }
     if (!known->second)
-        throw EDecoderError(Format("The game version of \"%s\" is not known; give it with --game-version",
-                                   {fileNameOnly(fileName)}));
+        throw EDecoderError(Format("The game version of \"%s\" is not known; %s", {fileNameOnly(fileName), kGiveVersion}));
     return known->second;
 }
 
@@ -237,6 +239,9 @@ void TSCUMMDecoder::WriteVerbTable(bool listing)
     }
     if (listing && FVerbs.Ended)
         write(FVerbs.EndRow, FVerbs.EndSize, "end of the verb table");
+    // An object without verbs would otherwise decompile to no text at all.
+    if (!listing && FVerbs.Ended && FVerbs.Entries.empty())
+        write(FVerbs.EndRow, FVerbs.EndSize, "; no verbs");
     if (!odd.empty() && warnedVerbTables_.Add(FFileName, FBlock ? FBlock->Offset : 0))
         for (const std::string &entry : odd)
             warn("entry point of " + entry);

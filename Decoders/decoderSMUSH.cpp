@@ -20,8 +20,6 @@ constexpr int32_t kHeaderPaletteSize = 794;  // AHDR: version, frame count, a wo
 constexpr int32_t kFadeSize = 6;
 constexpr int32_t kFullFadeSize = 2308;      // XPAL: a word pair, 768 deltas, a palette
 constexpr size_t kFrameObjectHeader = 14;
-constexpr size_t kSoundHeader = 18;
-constexpr uint16_t kSoundFlags = 46;
 
 uint32_t bigEndian32(const uint8_t *p)
 {
@@ -106,7 +104,7 @@ void TSMUSH_CMIDecoder::GetVideoInfo(TDecoderHandle handle, TVideoInfo &info)
 size_t TSMUSHPlayState::Bytes() const
 {
     return sizeof(TSMUSHPlayState) + Codec37.MemoryBytes() + Codec47.MemoryBytes() + StoredFrame.size() +
-           Sound.BytesHeld() + Tracks.BytesHeld();
+           Audio.BytesHeld();
 }
 
 namespace {
@@ -284,26 +282,13 @@ void TSMUSH_CMIDecoder::GetFrameAudio(TDecoderHandle handle, int32_t frameNumber
     TSMUSHData &v = video(handle);
     const TBlock &frame = frameBlock(v, frameNumber, TIndexMessage::Frame);
     const std::span<const uint8_t> bytes = frameBytes(v, frame);
-    for (const TSMUSHChunk &chunk : SMUSHChunks(bytes, frame.Offset)) {
-        if (chunk.Tag == "PSAD") {
-            v.Tracks.Feed(chunk.Data);
-            continue;
-        }
-        if (chunk.Tag != "IACT" || chunk.Data.size() < kSoundHeader)
-            continue;
-        const uint16_t flags = SMUSHWordLE(&chunk.Data[2]);
-        if (flags != kSoundFlags)
-            throw EDecoderError(Format("Unknown IACT flags: %d", {flags}));
-        v.Sound.Feed(chunk.Data.subspan(kSoundHeader), sink);
-    }
-    // The tracks play at the video's pace: each frame hands on its share,
-    // the last one all that is left.
-    const int64_t due = int64_t(frameNumber + 1) * TSMUSHTrackMixer::kRate / kFramesPerSecond - v.TrackFramesEmitted;
-    v.Tracks.Emit(due, frameNumber == v.FrameCount - 1, [&](const uint8_t *data, int32_t size) {
-        v.TrackFramesEmitted += size / 4;
-        if (sink)
-            sink(data, size);
-    });
+    const TSoundWarn warn = [this](const std::string &message) { Ctx.Log.Warning(message); };
+    for (const TSMUSHChunk &chunk : SMUSHChunks(bytes, frame.Offset))
+        v.Audio.Feed(chunk.Tag, chunk.Data, sink, warn);
+    // The last frame there is hands on what the tracks hold, however many
+    // frames the header announces.
+    const int32_t frames = std::min(v.FrameCount, int32_t(v.Frames.size()));
+    v.Audio.EndFrame(frameNumber, frames, kFramesPerSecond, sink, warn);
 }
 
 bool TSMUSH_CMIDecoder::IsPictureSize(int32_t width, int32_t height)

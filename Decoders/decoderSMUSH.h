@@ -25,9 +25,7 @@ struct TSMUSHPlayState {
     bool StorePending = false;
     int32_t Width = -1;
     int32_t Height = -1;
-    TSMUSHSoundStream Sound;
-    TSMUSHTrackMixer Tracks;
-    int64_t TrackFramesEmitted = 0;  // sample frames of the tracks handed on
+    TSMUSHAudio Audio;
 
     size_t Bytes() const;
 };

@@ -74,7 +74,7 @@ TDecodedSound TSMUSHSoundDecoder::animationSound(const std::string &fileName, TB
     try {
         TVideoInfo info;
         video_.GetVideoInfo(handle, info);
-        for (int32_t frame = 0; frame < info.FrameCount; ++frame) {
+        for (int32_t frame = 0; frame < info.FrameCount && int64_t(sound.Samples.size()) < kMaxSoundSamples; ++frame) {
             try {
                 video_.GetFrameAudio(handle, frame, [&](const uint8_t *data, int32_t size) {
                     if (int64_t(sound.Samples.size()) < kMaxSoundSamples)

@@ -1,8 +1,9 @@
 #pragma once
 // The sound track of a SMUSH video as one sound: for an "ANIM" the very
-// samples its AVI export writes (the "IACT" packets and the mixed "PSAD"
-// tracks, 22050 Hz stereo), for a "SANM" its "Wave" packets (VIMA coded, at
-// the rate and channels of the header's "Wave").
+// samples its AVI export writes (the "IACT" packets, and the "IACT" iMUSE
+// streams and "PSAD" tracks mixed, 22050 Hz stereo), for a "SANM" its
+// "Wave" packets (VIMA coded, at the rate and channels of the header's
+// "Wave").
 #include "decoderSMUSH.h"
 
 class TSMUSHSoundDecoder : public TSoundDecoder {

@@ -132,10 +132,18 @@ TMidiSequence TSoundListDecoder::DecodeMidi(const std::string &fileName, TBlock 
     return m.Decoder->DecodeMidi(fileName, m.Block, 0);
 }
 
+TSoundProgram TSoundListDecoder::DecodeProgram(const std::string &fileName, TBlock &block, int32_t soundNumber)
+{
+    TMember m = member(fileName, block, soundNumber);
+    return m.Decoder->DecodeProgram(fileName, m.Block, 0);
+}
+
 void TSoundListDecoder::DescribeSound(const std::string &fileName, TBlock &block, int32_t soundNumber, TJson &out)
 {
-    const TMember m = member(fileName, block, soundNumber);
+    TMember m = member(fileName, block, soundNumber);
     out["block"] = Format("%s at %d", {m.Block.Spec->Tag, m.Block.Offset});
+    if (m.Decoder == &sequences_)
+        sequences_.DescribeSequence(fileName, m.Block, out);
     if (m.HasLipSync) {
         TJson &times = out["lip_sync"] = TJson::Array();
         for (uint32_t t : voices_.LipSyncTimes(fileName, m.LipSync))

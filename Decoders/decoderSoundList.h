@@ -16,9 +16,11 @@ public:
     TSoundContent GetContent(const std::string &fileName, TBlock &block, int32_t soundNumber) override;
     TDecodedSound DecodeSound(const std::string &fileName, TBlock &block, int32_t soundNumber) override;
     TMidiSequence DecodeMidi(const std::string &fileName, TBlock &block, int32_t soundNumber) override;
+    TSoundProgram DecodeProgram(const std::string &fileName, TBlock &block, int32_t soundNumber) override;
 
 protected:
-    // Adds "block": the tag and offset of the sound's own block.
+    // Adds "block": the tag and offset of the sound's own block, and what
+    // the sequences' decoder says of a sequence.
     void DescribeSound(const std::string &fileName, TBlock &block, int32_t soundNumber, TJson &out) override;
 
 private:

@@ -1,6 +1,7 @@
 #include "decoderiMUSE.h"
 
 #include "uBlockTypeIndex.h"
+#include "uCreativeVoice.h"
 #include "uErrors.h"
 #include "uLogger.h"
 #include "uSCUMMFile.h"
@@ -75,8 +76,13 @@ TiMUSEDecoder::TSource TiMUSEDecoder::source(const std::string &fileName, const 
 TDecodedSound TiMUSEDecoder::DecodeSound(const std::string &fileName, TBlock &block, int32_t)
 {
     TSource s = source(fileName, block);
-    TDecodedSound sound = IsRiffWave(s.Bytes) ? ReadWaveFile(s.Bytes, warner())
-                                              : ReadiMUSESound(s.Bytes, s.Packed && s.Unpacked.LittleEndianSamples, warner());
+    TDecodedSound sound;
+    if (IsRiffWave(s.Bytes))
+        sound = ReadWaveFile(s.Bytes, warner());
+    else if (CreativeVoiceHeaderSize(s.Bytes) > 0)
+        sound = ReadCreativeVoiceFile(s.Bytes, block.Offset, warner());
+    else
+        sound = ReadiMUSESound(s.Bytes, s.Packed && s.Unpacked.LittleEndianSamples, warner());
     if (s.Packed) {
         sound.Codec.clear();
         for (const std::string &codec : s.Unpacked.Codecs)
@@ -99,7 +105,7 @@ void TiMUSEDecoder::DescribeSound(const std::string &fileName, TBlock &block, in
         for (const std::string &codec : s.Unpacked.Unsupported)
             unsupported.Push(codec);
     }
-    if (IsRiffWave(s.Bytes))
+    if (IsRiffWave(s.Bytes) || CreativeVoiceHeaderSize(s.Bytes) > 0)
         return;
     const TiMUSEHeader header = ReadiMUSEHeader(s.Bytes, {});
     TJson &regions = out["regions"] = TJson::Array();

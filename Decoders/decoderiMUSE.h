@@ -1,8 +1,8 @@
 #pragma once
 // iMUSE digital sounds: "iMUS" files of 8, 12 or 16-bit samples, plain or
 // packed piece by piece under a compression map ("COMP" in bundles, "MCMP"
-// in the later engine's entries, whose unpacked file may also be a wave
-// file). Offered on the sound entries of bundles, on "iMUS" blocks and on
+// in the later engine's entries), whose unpacked file may also be a wave
+// file or a voice file. Offered on the sound entries of bundles, on "iMUS" blocks and on
 // the maps themselves.
 #include "uCompressedSound.h"
 #include "uDecoder.h"

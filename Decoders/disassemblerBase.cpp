@@ -59,6 +59,10 @@ void TSCUMMDisassembler::Disassemble(const uint8_t *data, uint32_t size, uint8_t
             AddError(Format("instruction cut by the end of the block at %d", {FSize}));
         }
     }
+    // An instruction of no effect makes no entry and leaves its bytes to the
+    // next one; at the end of the block there is none to show them.
+    if (FStart < FSize)
+        AddError(Format("an instruction of no effect ends the block (%d bytes)", {FSize - FStart}));
     if (FUnknownOpcodes > 1)
         Warn(Format("%d unknown opcodes in all", {FUnknownOpcodes}));
 }

@@ -60,7 +60,7 @@ public:
     // AVIRowSize bytes. Stored frames are written from there, without a copy.
     std::span<uint8_t> FrameBuffer();
     // Writes the frame buffer's bits. Returns the bytes the file took for
-    // the frame. Raises EViewerError "Error writing frame %d: 0x%.8x".
+    // the frame. Raises EViewerError "Error writing frame %d: 0x%.8x (reason)".
     int64_t WriteFrame(int32_t frameNumber);
     // Writes the last frame's bits again (black when there is none).
     int64_t RepeatFrame(int32_t frameNumber);

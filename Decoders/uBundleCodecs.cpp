@@ -1,5 +1,6 @@
 #include "uBundleCodecs.h"
 
+#include "uBundleTwelveBit.h"
 #include "uSoundBytes.h"
 
 #include <algorithm>
@@ -106,6 +107,14 @@ void runningSum(std::vector<uint8_t> &bytes, size_t from)
 {
     for (size_t i = from; i < bytes.size(); ++i)
         bytes[i] = uint8_t(bytes[i] + bytes[i - 1]);
+}
+
+// Two running sums, the first from the third byte on.
+std::vector<uint8_t> summedTwice(std::vector<uint8_t> bytes)
+{
+    runningSum(bytes, 2);
+    runningSum(bytes, 1);
+    return bytes;
 }
 
 // ---- bundle codecs 13 and 15: variable-width IMA ADPCM ---------------------
@@ -230,10 +239,16 @@ std::optional<std::vector<uint8_t>> UnpackBundlePiece(int32_t codec, std::span<c
         runningSum(out, 1);
         return out;
     }
-    case 3: {
-        std::vector<uint8_t> out = unpackWindow(piece);
-        runningSum(out, 2);
-        runningSum(out, 1);
+    case 3:
+        return summedTwice(unpackWindow(piece));
+    case 4:
+    case 5:
+    case 6:
+    case 10:
+    case 11:
+    case 12: {
+        std::vector<uint8_t> out = summedTwice(unpackWindow(piece));
+        UnshuffleTwelveBitPiece(codec, out);
         return out;
     }
     case 13:

@@ -2,8 +2,10 @@
 // The codecs of the pieces of compressed iMUSE sounds. Each piece unpacks
 // to at most kSoundPieceSize bytes.
 //   bundle pieces ("COMP" maps): 0 stored, 1 the bit-flag window packer,
-//   2 and 3 that packer followed by one or two running sums, 13 and 15 a
-//   variable-width IMA ADPCM of 16-bit big-endian mono and stereo samples;
+//   2 and 3 that packer followed by one or two running sums, 4 to 6 and 10
+//   to 12 that packer, two sums and the planes of 12-bit samples
+//   (uBundleTwelveBit.h), 13 and 15 a variable-width IMA ADPCM of 16-bit
+//   big-endian mono and stereo samples;
 //   map pieces ("MCMP" maps): "NULL" stored, "VIMA" a variable-width IMA
 //   ADPCM of 16-bit little-endian samples.
 // A piece that ends early unpacks as far as it goes; nothing is read or

@@ -438,6 +438,11 @@ TMidiSequence TSoundDecoder::DecodeMidi(const std::string &, TBlock &, int32_t)
     return {};
 }
 
+TSoundProgram TSoundDecoder::DecodeProgram(const std::string &, TBlock &, int32_t)
+{
+    return {};
+}
+
 std::vector<uint8_t> TSoundDecoder::StoredFile(const std::string &, TBlock &, int32_t)
 {
     return {};
@@ -452,10 +457,18 @@ void TSoundDecoder::Describe(const std::string &fileName, TBlock &block, TJson &
     const int32_t count = GetSoundCount(fileName, block);
     for (int32_t n = 0; n < count; ++n) {
         TJson &sound = sounds.Push(TJson::Object());
-        if (GetContent(fileName, block, n) == TSoundContent::Midi) {
+        const TSoundContent content = GetContent(fileName, block, n);
+        if (content == TSoundContent::Midi) {
             sound["content"] = "midi";
             const TMidiSequence sequence = DecodeMidi(fileName, block, n);
             DescribeMidiFile(sequence, sound);
+        } else if (content == TSoundContent::Program) {
+            sound["content"] = "program";
+            const TSoundProgram program = DecodeProgram(fileName, block, n);
+            sound["title"] = program.Title;
+            TJson &lines = sound["lines"] = TJson::Array();
+            for (const std::string &line : program.Lines)
+                lines.Push(line);
         } else {
             sound["content"] = "samples";
             const TDecodedSound decoded = DecodeSound(fileName, block, n);

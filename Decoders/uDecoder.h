@@ -300,6 +300,8 @@ public:
     virtual TDecodedSound DecodeSound(const std::string &fileName, TBlock &block, int32_t soundNumber);
     // Default: an empty sequence.
     virtual TMidiSequence DecodeMidi(const std::string &fileName, TBlock &block, int32_t soundNumber);
+    // Default: an empty program.
+    virtual TSoundProgram DecodeProgram(const std::string &fileName, TBlock &block, int32_t soundNumber);
     // A sound that is a file of a common format already (a wave file of a
     // bundle) is written as it is: its bytes; empty for every other sound
     // (the default).
@@ -307,7 +309,8 @@ public:
 
     // Adds "sounds": per sound its "content" and, for samples, "rate",
     // "channels", "bits", "codec", "frames", "seconds" and "marks"; for a
-    // sequence what DescribeMidi adds. DescribeSound adds a decoder's own.
+    // sequence what DescribeMidi adds; for a program its "title" and
+    // "lines". DescribeSound adds a decoder's own.
     void Describe(const std::string &fileName, TBlock &block, TJson &out) override;
 
 protected:

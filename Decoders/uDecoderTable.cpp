@@ -7,6 +7,7 @@
 #include "decoderBoxes.h"
 #include "decoderClassicCostume.h"
 #include "decoderCommonFile.h"
+#include "decoderCommonImage.h"
 #include "decoderFontGlyphs.h"
 #include "decoderGameTexts.h"
 #include "decoderGlyphSheet.h"
@@ -96,19 +97,20 @@ const std::vector<TDecoderRegistration> &DecoderRegistrations()
         // Ordinary files in bundles, saved as they are (wave entries are the
         // sound decoders').
         {DV_DECODER(TCommonFileDecoder), {btDotTGA, btDotJPG, btDotBMP, btDotTXT, btUnknown, btDotUnknown}},
+        // And shown, through Qt's readers.
+        {DV_DECODER(TCommonImageDecoder), {btDotTGA, btDotJPG, btDotBMP, btUnknown, btDotUnknown}},
     };
     return table;
 }
 
-TDecoderSet::TDecoderSet(const TDecoderContext &context, const std::vector<TDecoderRegistration> &further)
+TDecoderSet::TDecoderSet(const TDecoderContext &context)
 {
-    for (const auto *lines : {&DecoderRegistrations(), &further})
-        for (const TDecoderRegistration &line : *lines) {
-            TEntry entry{line.ClassName, line.Create(context)};
-            if (line.Registered)
-                manager_.RegisterDecoder(*entry.Decoder, line.BlockTypes);
-            decoders_.push_back(std::move(entry));
-        }
+    for (const TDecoderRegistration &line : DecoderRegistrations()) {
+        TEntry entry{line.ClassName, line.Create(context)};
+        if (line.Registered)
+            manager_.RegisterDecoder(*entry.Decoder, line.BlockTypes);
+        decoders_.push_back(std::move(entry));
+    }
 }
 
 TDecoder *TDecoderSet::FindDecoder(const std::string &className) const

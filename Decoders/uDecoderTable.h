@@ -25,9 +25,7 @@ const std::vector<TDecoderRegistration> &DecoderRegistrations();
 // worker.
 class TDecoderSet {
 public:
-    // The table's decoders, then those of the further registrations (of
-    // decoders in libraries of their own), numbered after them.
-    explicit TDecoderSet(const TDecoderContext &context, const std::vector<TDecoderRegistration> &further = {});
+    explicit TDecoderSet(const TDecoderContext &context);
     TDecoderSet(const TDecoderSet &) = delete;
     TDecoderSet &operator=(const TDecoderSet &) = delete;
 

@@ -9,6 +9,7 @@
 #include "uSafeFileWriter.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <mutex>
 #include <thread>
@@ -228,12 +229,18 @@ TExportSummary TExportAll::Run(const std::atomic<bool> &cancel, TExportObserver 
         std::max<size_t>(1, std::min(request_.Jobs > 0 ? size_t(request_.Jobs) : processors, jobs_.size()));
     for (size_t w = 0; w < workers; ++w)
         mailboxes_.push_back(std::make_unique<TMailbox>());
-    std::atomic<size_t> running{workers};
+    // The calling thread wakes every 50 ms to show progress, and at once
+    // when the last worker is done.
+    std::mutex runningLock;
+    std::condition_variable allDone;
+    size_t running = workers;
     std::vector<std::thread> threads;
     for (size_t w = 0; w < workers; ++w)
-        threads.emplace_back([this, w, &cancel, &running] {
+        threads.emplace_back([this, w, &cancel, &running, &runningLock, &allDone] {
             work(w, cancel);
-            --running;
+            const std::lock_guard<std::mutex> hold(runningLock);
+            if (--running == 0)
+                allDone.notify_one();
         });
 
     const auto drain = [&] {
@@ -241,8 +248,11 @@ TExportSummary TExportAll::Run(const std::atomic<bool> &cancel, TExportObserver 
             for (const auto &[level, text] : mailbox->Take())
                 tell(observer, level, text);
     };
-    while (running > 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (bool finished = false; !finished;) {
+        {
+            std::unique_lock<std::mutex> hold(runningLock);
+            finished = allDone.wait_for(hold, std::chrono::milliseconds(50), [&] { return running == 0; });
+        }
         drain();
         observer.Progress(progress());
     }

@@ -1,12 +1,8 @@
 #pragma once
 // The part of the program that uses FFmpeg (the AVI writer, the lists of
 // encoders, the encoders' size probes) is a module of its own, loaded at its
-// first use: most commands never write a video, and loading FFmpeg's many
-// libraries costs more than all they do.
-//
-// The module is looked for at the path in the environment variable
-// DELVORIN_FFMPEG_MODULE when it is set, else beside the program, else where
-// the build put it.
+// first use (uModuleLoader.h): most commands never write a video. The
+// environment variable DELVORIN_FFMPEG_MODULE names another file to load.
 #include "uAVIWriter.h"
 #include "uCodecChoice.h"
 #include "uCodecRestrictions.h"
@@ -40,7 +36,3 @@ struct TFFmpegModule {
 // to install when it or FFmpeg's libraries cannot be loaded (and again at
 // every later call).
 const TFFmpegModule &FFmpegModule();
-
-// Where the module is looked for first: the environment's choice, beside
-// the program, the build's.
-std::vector<std::string> FFmpegModulePlaces();

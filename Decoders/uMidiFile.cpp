@@ -20,12 +20,6 @@ uint32_t bigEndian(std::span<const uint8_t> bytes, size_t at, int width)
     return value;
 }
 
-void putBigEndian(std::vector<uint8_t> &out, uint32_t value, int width)
-{
-    for (int i = width - 1; i >= 0; --i)
-        out.push_back(uint8_t(value >> (8 * i)));
-}
-
 // One event of a track as read: where it starts and ends, its status and
 // its data.
 struct TMidiEvent {
@@ -177,6 +171,43 @@ TMidiTrackSummary summarizeTrack(const TTrackPlace &track, std::vector<int64_t> 
 
 } // namespace
 
+void PutBigEndian(std::vector<uint8_t> &out, uint32_t value, int width)
+{
+    for (int i = width - 1; i >= 0; --i)
+        out.push_back(uint8_t(value >> (8 * i)));
+}
+
+void PutMidiNumber(std::vector<uint8_t> &out, uint64_t value)
+{
+    // Seven bits a byte, the highest first, all but the last flagged; no
+    // more than a file's four bytes.
+    value = std::min<uint64_t>(value, 0x0FFFFFFF);
+    uint8_t groups[4];
+    int n = 0;
+    do {
+        groups[n++] = uint8_t(value & 0x7F);
+        value >>= 7;
+    } while (value != 0);
+    while (n-- > 0)
+        out.push_back(uint8_t(groups[n] | (n > 0 ? 0x80 : 0)));
+}
+
+std::vector<uint8_t> MidiFileOfTracks(int32_t format, int32_t division, const std::vector<std::vector<uint8_t>> &tracks)
+{
+    std::vector<uint8_t> file;
+    PutBigEndian(file, 0x4D546864, 4);  // "MThd"
+    PutBigEndian(file, 6, 4);
+    PutBigEndian(file, uint32_t(format), 2);
+    PutBigEndian(file, uint32_t(tracks.size()), 2);
+    PutBigEndian(file, uint32_t(division), 2);
+    for (const std::vector<uint8_t> &track : tracks) {
+        PutBigEndian(file, 0x4D54726B, 4);  // "MTrk"
+        PutBigEndian(file, uint32_t(track.size()), 4);
+        file.insert(file.end(), track.begin(), track.end());
+    }
+    return file;
+}
+
 int64_t TMidiSummary::Events() const
 {
     int64_t n = 0;
@@ -212,11 +243,11 @@ std::vector<uint8_t> NormalizedMidiFile(std::span<const uint8_t> file, const TMi
     const TMidiLayout layout = readLayout(file, warn);
     std::vector<uint8_t> out;
     const int32_t format = layout.Format == 2 && layout.Tracks.size() == 1 ? 0 : layout.Format;
-    putBigEndian(out, 0x4D546864, 4);
-    putBigEndian(out, 6, 4);
-    putBigEndian(out, uint32_t(format), 2);
-    putBigEndian(out, uint32_t(layout.Tracks.size()), 2);
-    putBigEndian(out, uint32_t(layout.Division), 2);
+    PutBigEndian(out, 0x4D546864, 4);
+    PutBigEndian(out, 6, 4);
+    PutBigEndian(out, uint32_t(format), 2);
+    PutBigEndian(out, uint32_t(layout.Tracks.size()), 2);
+    PutBigEndian(out, uint32_t(layout.Division), 2);
     for (size_t i = 0; i < layout.Tracks.size(); ++i) {
         const TTrackPlace &track = layout.Tracks[i];
         TTrackReader reader(track.Bytes);
@@ -229,8 +260,8 @@ std::vector<uint8_t> NormalizedMidiFile(std::span<const uint8_t> file, const TMi
         }
         if (!ended && warn)
             warn(Format("MIDI track %d is cut short after %d of its bytes; closed there", {int(i), int(kept)}));
-        putBigEndian(out, 0x4D54726B, 4);
-        putBigEndian(out, uint32_t(kept + (ended ? 0 : 4)), 4);
+        PutBigEndian(out, 0x4D54726B, 4);
+        PutBigEndian(out, uint32_t(kept + (ended ? 0 : 4)), 4);
         out.insert(out.end(), track.Bytes.begin(), track.Bytes.begin() + std::ptrdiff_t(kept));
         if (!ended)
             out.insert(out.end(), {0x00, kMeta, kEndOfTrack, 0x00});

@@ -38,5 +38,11 @@ TMidiSummary ReadMidiSummary(std::span<const uint8_t> file, const TMidiWarn &war
 // file of one track is written as format 0, which holds the same.
 std::vector<uint8_t> NormalizedMidiFile(std::span<const uint8_t> file, const TMidiWarn &warn);
 
+// Writing files: numbers high byte first, variable-length numbers, and a
+// whole file of a format, ticks a beat and the tracks' events.
+void PutBigEndian(std::vector<uint8_t> &out, uint32_t value, int width);
+void PutMidiNumber(std::vector<uint8_t> &out, uint64_t value);
+std::vector<uint8_t> MidiFileOfTracks(int32_t format, int32_t division, const std::vector<std::vector<uint8_t>> &tracks);
+
 // One line a track, one line an event, as the sound viewer lists them.
 std::vector<std::string> MidiListing(std::span<const uint8_t> file);

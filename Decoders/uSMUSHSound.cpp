@@ -1,5 +1,9 @@
 #include "uSMUSHSound.h"
 
+#include "uErrors.h"
+#include "uFormat.h"
+#include "uSoundBytes.h"
+
 #include <algorithm>
 #include <cstddef>
 
@@ -68,69 +72,191 @@ void AppendSMUSHSoundPacket(const uint8_t *data, int32_t size, std::vector<int16
         samples.push_back(int16_t(uint16_t(data[i] << 8 | data[i + 1])));
 }
 
+// ---- the tracks' mix ------------------------------------------------------
+
 namespace {
 
-constexpr size_t kTrackHeader = 10;  // track, index, frames, flags (16-bit each), volume, pan
-constexpr size_t kChunkHeader = 8;
+// A "PSAD" chunk's fields before the track's bytes: track, index, frames,
+// flags (16-bit each), volume and pan bytes; some videos give track, index
+// and frames as 32-bit big-endian numbers instead, without levels.
+constexpr size_t kTrackFields = 10;
+constexpr size_t kBigTrackFields = 12;
+// "IACT" fields before a stream's bytes: code, flags, a word, user, track,
+// index, frames (16-bit each) and a 32-bit size.
+constexpr size_t kStreamFields = 18;
+constexpr uint16_t kSoundCode = 8;
+constexpr uint16_t kSoundFlags = 46;
+// Frames mixed at a time.
+constexpr size_t kMixBlock = 4096;
 
-uint32_t bigEndian32(std::span<const uint8_t> bytes, size_t at)
+int64_t trackKey(uint16_t track)
 {
-    return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 | uint32_t(bytes[at + 2]) << 8 | bytes[at + 3];
+    return track;
 }
 
-// Where the samples of a track's first chunk begin: after "SAUD" and the
-// chunks before its "SDAT"; the end when there is none.
-size_t firstSamples(std::span<const uint8_t> data)
+// Streams of each user and track, apart from the tracks.
+int64_t streamKey(uint16_t user, uint16_t track)
 {
-    size_t at = kChunkHeader;  // "SAUD" and its size
-    while (at + kChunkHeader <= data.size()) {
-        const bool samples = data[at] == 'S' && data[at + 1] == 'D' && data[at + 2] == 'A' && data[at + 3] == 'T';
-        if (samples)
-            return at + kChunkHeader;
-        const uint64_t size = bigEndian32(data, at + 4);
-        if (size > data.size() - at - kChunkHeader)
-            break;
-        at += kChunkHeader + size_t(size);
-    }
-    return data.size();
+    return int64_t(1) << 32 | int64_t(user) << 16 | track;
+}
+
+// The volume the engine gives a stream of a user: users 1 to 3 (speech,
+// music, effects) play at full volume, 100 to 163, 200 to 263 and 300 to
+// 363 at twice the number past the hundred.
+int32_t streamVolume(uint16_t user)
+{
+    const int32_t past = user % 100;
+    return user >= 100 && user < 400 && past < 64 ? 2 * past : 127;
 }
 
 } // namespace
 
-void TSMUSHTrackMixer::Feed(std::span<const uint8_t> chunk)
+TSMUSHTrack &TSMUSHTrackMixer::start(int64_t key, TSMUSHTrack track)
 {
-    if (chunk.size() < kTrackHeader)
-        return;
-    const uint16_t track = uint16_t(chunk[0] | chunk[1] << 8);
-    const uint16_t index = uint16_t(chunk[2] | chunk[3] << 8);
-    const std::span<const uint8_t> data = chunk.subspan(kTrackHeader);
-    const size_t from = index == 0 ? firstSamples(data) : 0;
-    std::deque<uint8_t> &held = tracks_[track];
-    held.insert(held.end(), data.begin() + std::ptrdiff_t(from), data.end());
+    const auto old = tracks_.find(key);
+    if (old != tracks_.end() && !old->second.PlayedOut())
+        tracks_.emplace(-++retired_, std::move(old->second));
+    return tracks_[key] = std::move(track);
 }
 
-void TSMUSHTrackMixer::Emit(int64_t frames, bool flush, const TAudioSink &sink)
+void TSMUSHTrackMixer::FeedTrack(std::span<const uint8_t> chunk, const TSoundWarn &warn)
 {
-    if (tracks_.empty() || !sink)
+    const TSoundBytes b(chunk);
+    if (!b.Has(0, kTrackFields))
         return;
-    size_t count = 0;
-    for (const auto &[track, held] : tracks_)
-        count = std::max(count, flush ? held.size() : std::min(held.size(), size_t(std::max<int64_t>(frames, 0))));
-    if (count == 0)
+    const bool big = b.BE(0, 2) == 0 && b.BE(4, 2) == 0 && b.BE(8, 2) == 0 && b.Has(0, kBigTrackFields);
+    const uint16_t track = uint16_t(big ? b.BE(2, 2) : b.LE(0, 2));
+    const uint16_t index = uint16_t(big ? b.BE(6, 2) : b.LE(2, 2));
+    // No levels: values out of range leave the track's as they are.
+    const int32_t volume = big ? -1 : b.Byte(8);
+    const int32_t pan = big ? -128 : int8_t(b.Byte(9));
+    const auto bytes = b.Part(big ? kBigTrackFields : kTrackFields, chunk.size());
+    if (index == 0) {
+        start(trackKey(track), TSMUSHTrack(TSMUSHTrack::TKind::Saud, volume < 0 ? 127 : volume, pan))
+            .Append(bytes, warn);
         return;
-    std::vector<uint8_t> out(count * 4);
-    for (size_t i = 0; i < count; ++i) {
-        int32_t sum = 0;
-        for (const auto &[track, held] : tracks_)
-            if (i < held.size())
-                sum += (int32_t(held[i]) - 128) * 256;
-        const uint16_t value = uint16_t(int16_t(std::clamp<int32_t>(sum, -0x8000, 0x7FFF)));
-        for (size_t c = 0; c < 2; ++c) {
-            out[4 * i + 2 * c] = uint8_t(value >> 8);
-            out[4 * i + 2 * c + 1] = uint8_t(value);
-        }
     }
-    for (auto &[track, held] : tracks_)
-        held.erase(held.begin(), held.begin() + std::ptrdiff_t(std::min(count, held.size())));
-    sink(out.data(), int32_t(out.size()));
+    // A track whose start was not seen has nothing to continue.
+    const auto found = tracks_.find(trackKey(track));
+    if (found == tracks_.end())
+        return;
+    found->second.SetLevels(volume, pan);
+    found->second.Append(bytes, warn);
+}
+
+bool TSMUSHTrackMixer::FeedStream(uint16_t user, uint16_t track, uint16_t index, std::span<const uint8_t> bytes,
+                                  const TSoundWarn &warn)
+{
+    const int64_t key = streamKey(user, track);
+    if (index == 0) {
+        if (!TSoundBytes(bytes).TagAt(0, "iMUS"))
+            return false;
+        start(key, TSMUSHTrack(TSMUSHTrack::TKind::Stream, streamVolume(user), 0)).Append(bytes, warn);
+        return true;
+    }
+    const auto found = tracks_.find(key);
+    if (found == tracks_.end())
+        return false;
+    found->second.Append(bytes, warn);
+    return true;
+}
+
+size_t TSMUSHTrackMixer::mix(size_t frames, bool ended, const std::map<int64_t, size_t> *limits,
+                             std::vector<uint8_t> &out, const TSoundWarn &warn)
+{
+    std::vector<int32_t> sums(2 * frames, 0);
+    size_t count = 0;
+    for (auto &[key, track] : tracks_) {
+        size_t wanted = frames;
+        if (limits) {
+            const auto limit = limits->find(key);
+            wanted = limit == limits->end() ? 0 : std::min(wanted, limit->second);
+        }
+        count = std::max(count, track.MixInto(sums, wanted, ended, warn));
+    }
+    out.resize(4 * count);
+    for (size_t i = 0; i < 2 * count; ++i) {
+        const uint16_t value = uint16_t(int16_t(std::clamp<int32_t>(sums[i], -0x8000, 0x7FFF)));
+        out[2 * i] = uint8_t(value >> 8);
+        out[2 * i + 1] = uint8_t(value);
+    }
+    std::erase_if(tracks_, [](const auto &entry) { return entry.second.PlayedOut(); });
+    return count;
+}
+
+void TSMUSHTrackMixer::Emit(int64_t frames, bool flush, const TAudioSink &sink, const TSoundWarn &warn)
+{
+    std::vector<uint8_t> out;
+    if (!flush) {
+        // In blocks: the frames due grow while every track waits.
+        while (frames > 0 && !tracks_.empty()) {
+            const size_t block = size_t(std::min<int64_t>(frames, int64_t(kMixBlock)));
+            const size_t count = mix(block, false, nullptr, out, warn);
+            if (count > 0 && sink)
+                sink(out.data(), int32_t(out.size()));
+            if (count < block)
+                break;
+            frames -= int64_t(count);
+        }
+        return;
+    }
+    // What each track may still play: its samples once more.
+    std::map<int64_t, size_t> left;
+    for (const auto &[key, track] : tracks_)
+        left[key] = track.FramesHeldAtMost();
+    while (!tracks_.empty()) {
+        const size_t count = mix(kMixBlock, true, &left, out, warn);
+        if (count == 0)
+            break;
+        for (auto &[key, frames] : left)
+            frames -= std::min(frames, count);
+        if (sink)
+            sink(out.data(), int32_t(out.size()));
+    }
+}
+
+size_t TSMUSHTrackMixer::BytesHeld() const
+{
+    size_t held = 0;
+    for (const auto &[key, track] : tracks_)
+        held += track.BytesHeld();
+    return held;
+}
+
+// ---- one video's sound -----------------------------------------------------
+
+void TSMUSHAudio::Feed(const std::string &tag, std::span<const uint8_t> data, const TAudioSink &sink,
+                       const TSoundWarn &warn)
+{
+    if (tag == "PSAD") {
+        tracks_.FeedTrack(data, warn);
+        return;
+    }
+    if (tag != "IACT" || data.size() < kStreamFields)
+        return;
+    const TSoundBytes b(data);
+    const uint16_t code = uint16_t(b.LE(0, 2)), flags = uint16_t(b.LE(2, 2));
+    if (code != kSoundCode && flags != kSoundFlags)
+        return;  // the game's own data
+    if (flags != kSoundFlags)
+        throw EDecoderError(Format("Unknown IACT flags: %d", {flags}));
+    const auto stream = data.subspan(kStreamFields);
+    if (!tracks_.FeedStream(uint16_t(b.LE(6, 2)), uint16_t(b.LE(8, 2)), uint16_t(b.LE(10, 2)), stream, warn))
+        packets_.Feed(stream, sink);
+}
+
+void TSMUSHAudio::EndFrame(int32_t frameNumber, int32_t frameCount, int32_t framesPerSecond, const TAudioSink &sink,
+                           const TSoundWarn &warn)
+{
+    // The tracks play at the video's pace: each frame hands on its share,
+    // the last one also all that is left.
+    const TAudioSink counted = [&](const uint8_t *data, int32_t size) {
+        framesEmitted_ += size / 4;
+        if (sink)
+            sink(data, size);
+    };
+    const int64_t due = int64_t(frameNumber + 1) * TSMUSHTrackMixer::kRate / std::max(framesPerSecond, 1) - framesEmitted_;
+    tracks_.Emit(due, false, counted, warn);
+    if (frameNumber == frameCount - 1)
+        tracks_.Emit(0, true, counted, warn);
 }

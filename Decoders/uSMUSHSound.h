@@ -1,15 +1,20 @@
 #pragma once
-// The sound interleaved with SMUSH frames: "IACT" chunks carry a stream of
-// packets that may span chunks and frames, each complete packet decoding to
-// 4096 bytes of 16-bit stereo samples, high byte first; "PSAD" chunks carry
-// tracks of 8-bit samples ("SAUD" with its "SDAT" data, continued by the
-// track's later chunks), mixed here into the same stereo output.
+// The sound interleaved with SMUSH frames, handed on frame by frame as the
+// video plays, 16-bit stereo samples at 22050 Hz, high byte first:
+//   "IACT" chunks of the sound's code carry either a stream of packets that
+//   may span chunks and frames, each complete packet decoding to 4096 bytes
+//   of samples (handed on as it completes), or, where a track's first chunk
+//   begins with "iMUS", an iMUSE stream;
+//   "PSAD" chunks carry the tracks of the older videos.
+// The iMUSE streams and the tracks (uSMUSHTracks.h) are mixed, each with
+// its volume and pan, one frame's share at a time.
 #include "uDecoderRecords.h"
+#include "uSMUSHTracks.h"
 
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <span>
+#include <string>
 #include <vector>
 
 constexpr int32_t kSMUSHSoundPacketOutput = 4096;
@@ -18,8 +23,6 @@ class TSMUSHSoundStream {
 public:
     // Takes the bytes of one chunk; every packet they complete goes to sink.
     void Feed(std::span<const uint8_t> bytes, const TAudioSink &sink);
-    // Forgets a packet begun but not finished.
-    void Reset() { packet_.clear(); }
     size_t BytesHeld() const { return packet_.size(); }
 
     // The 4096 output bytes of one whole packet (length word included).
@@ -35,28 +38,53 @@ private:
 // Appends a sink's packet (16-bit samples, high byte first) to samples.
 void AppendSMUSHSoundPacket(const uint8_t *data, int32_t size, std::vector<int16_t> &samples);
 
-// The "PSAD" tracks of a video, mixed at 22050 Hz into 16-bit stereo, one
-// frame's share at a time.
+// The tracks and iMUSE streams of a video, mixed into 16-bit stereo.
 class TSMUSHTrackMixer {
 public:
-    static constexpr int32_t kRate = 22050;
+    static constexpr int32_t kRate = kSMUSHMixRate;
 
-    // Takes the bytes of one "PSAD" chunk.
-    void Feed(std::span<const uint8_t> chunk);
-    // Hands the mix of frames sample frames to the sink (fewer when no track
-    // holds that many; all that is held when flush is set). Nothing before
-    // the first track.
-    void Emit(int64_t frames, bool flush, const TAudioSink &sink);
-    bool HasTracks() const { return !tracks_.empty(); }
-    size_t BytesHeld() const
-    {
-        size_t held = 0;
-        for (const auto &[track, samples] : tracks_)
-            held += samples.size();
-        return held;
-    }
-    void Reset() { tracks_.clear(); }
+    // Takes the contents of one "PSAD" chunk.
+    void FeedTrack(std::span<const uint8_t> chunk, const TSoundWarn &warn);
+    // Takes the stream bytes of an "IACT" chunk of that user, track and
+    // index; false when they are no iMUSE stream's (a first chunk that
+    // does not begin with "iMUS", a later one of no stream begun).
+    bool FeedStream(uint16_t user, uint16_t track, uint16_t index, std::span<const uint8_t> bytes,
+                    const TSoundWarn &warn);
+    // Hands the mix of frames sample frames to the sink (fewer when no
+    // track holds that many); flush: all the tracks hold, the video having
+    // ended (a track whose program repeats plays its samples once more at
+    // most).
+    void Emit(int64_t frames, bool flush, const TAudioSink &sink, const TSoundWarn &warn);
+    size_t BytesHeld() const;
 
 private:
-    std::map<uint16_t, std::deque<uint8_t>> tracks_;  // unsigned 8-bit samples not mixed yet
+    // Starts the track of key anew; one still playing plays on beside it.
+    TSMUSHTrack &start(int64_t key, TSMUSHTrack track);
+    // Mixes at most frames frames into out (high byte first); how many.
+    size_t mix(size_t frames, bool ended, const std::map<int64_t, size_t> *limits, std::vector<uint8_t> &out,
+               const TSoundWarn &warn);
+
+    std::map<int64_t, TSMUSHTrack> tracks_;
+    int64_t retired_ = 0;  // keys given to tracks that play on beside their successors
+};
+
+// The sound of one open video, frame after frame.
+class TSMUSHAudio {
+public:
+    // Takes one chunk of the frame being played; packets it completes go to
+    // the sink. Raises EDecoderError for an "IACT" of the sound's code with
+    // flags other than the sound's; other "IACT" chunks hold the game's own
+    // data and are passed over.
+    void Feed(const std::string &tag, std::span<const uint8_t> data, const TAudioSink &sink,
+              const TSoundWarn &warn);
+    // After a frame's chunks: the mix of the tracks up to the frame's end
+    // at the video's pace, all that is left after the last frame.
+    void EndFrame(int32_t frameNumber, int32_t frameCount, int32_t framesPerSecond, const TAudioSink &sink,
+                  const TSoundWarn &warn);
+    size_t BytesHeld() const { return packets_.BytesHeld() + tracks_.BytesHeld(); }
+
+private:
+    TSMUSHSoundStream packets_;
+    TSMUSHTrackMixer tracks_;
+    int64_t framesEmitted_ = 0;  // sample frames of the tracks handed on
 };

@@ -48,5 +48,19 @@ private:
     std::span<const uint8_t> bytes_;
 };
 
+// The bytes as pairs of upper-case hexadecimal digits between blanks.
+inline std::string HexBytes(std::span<const uint8_t> bytes)
+{
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    for (uint8_t b : bytes) {
+        if (!text.empty())
+            text += ' ';
+        text += kDigits[b >> 4];
+        text += kDigits[b & 15];
+    }
+    return text;
+}
+
 // Receives what a sound reader finds damaged; the reading goes on.
 using TSoundWarn = std::function<void(const std::string &)>;

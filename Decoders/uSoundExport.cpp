@@ -43,6 +43,14 @@ std::vector<uint8_t> WaveFileBytes(const TDecodedSound &sound)
     return out;
 }
 
+std::vector<uint8_t> ProgramText(const TSoundProgram &program)
+{
+    std::string text = program.Title + "\n";
+    for (const std::string &line : program.Lines)
+        text += line + "\n";
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
 TSoundFile SoundFileOf(TSoundDecoder &decoder, const std::string &fileName, TBlock &block, int32_t soundNumber)
 {
     TSoundFile file;
@@ -51,9 +59,13 @@ TSoundFile SoundFileOf(TSoundDecoder &decoder, const std::string &fileName, TBlo
         file.Extension = StoredSoundExtension(file.Bytes);
         return file;
     }
-    if (decoder.GetContent(fileName, block, soundNumber) == TSoundContent::Midi) {
+    const TSoundContent content = decoder.GetContent(fileName, block, soundNumber);
+    if (content == TSoundContent::Midi) {
         file.Extension = ".mid";
         file.Bytes = decoder.DecodeMidi(fileName, block, soundNumber).File;
+    } else if (content == TSoundContent::Program) {
+        file.Extension = ".txt";
+        file.Bytes = ProgramText(decoder.DecodeProgram(fileName, block, soundNumber));
     } else {
         file.Extension = ".wav";
         file.Bytes = WaveFileBytes(decoder.DecodeSound(fileName, block, soundNumber));

@@ -1,7 +1,8 @@
 #pragma once
 // What export writes for a sound: a 16-bit PCM wave file of sampled sound
-// at its own rate and channels, a standard MIDI file of a sequence, and a
-// wave file of a bundle as it is. The command line and the whole-game
+// at its own rate and channels, a standard MIDI file of a sequence, a text
+// file listing a program for a sound chip, and a wave file of a bundle as
+// it is. The command line and the whole-game
 // export write sounds through here.
 #include "uDecoder.h"
 
@@ -9,7 +10,7 @@
 #include <vector>
 
 struct TSoundFile {
-    std::string Extension;  // ".wav", ".mid", or the stored file's own
+    std::string Extension;  // ".wav", ".mid", ".txt", or the stored file's own
     std::vector<uint8_t> Bytes;
 };
 
@@ -18,3 +19,6 @@ TSoundFile SoundFileOf(TSoundDecoder &decoder, const std::string &fileName, TBlo
 
 // A RIFF wave file of 16-bit PCM samples.
 std::vector<uint8_t> WaveFileBytes(const TDecodedSound &sound);
+
+// A program's title and lines, one a line.
+std::vector<uint8_t> ProgramText(const TSoundProgram &program);

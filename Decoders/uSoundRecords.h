@@ -9,6 +9,7 @@
 enum class TSoundContent {
     Samples,  // sampled sound, played and written as 16-bit PCM
     Midi,     // a note sequence, written as a standard MIDI file
+    Program,  // commands to a sound chip (AdLib effects): listed, written as text
 };
 
 // A place in a sampled sound worth showing: a lip-sync change, a marker,
@@ -36,6 +37,12 @@ struct TDecodedSound {
 struct TMidiSequence {
     std::vector<uint8_t> File;
     std::vector<std::string> NotCarried;
+};
+
+// A sound kept as commands to a sound chip: what it holds, line by line.
+struct TSoundProgram {
+    std::string Title;
+    std::vector<std::string> Lines;
 };
 
 // No decoded sound holds more than this many samples (about 12 minutes of

@@ -101,6 +101,36 @@ TiMUSEHeader ReadiMUSEHeader(std::span<const uint8_t> bytes, const TSoundWarn &w
     return header;
 }
 
+size_t DecodeiMUSESamples(std::span<const uint8_t> data, int32_t bits, bool littleEndian, size_t maxSamples,
+                          std::vector<int16_t> &out)
+{
+    const size_t width = bits == 12 ? 3 : size_t(bits) / 8;
+    const size_t perUnit = bits == 12 ? 2 : 1;  // samples in width bytes
+    if (width == 0)
+        return 0;
+    const size_t units = std::min(data.size() / width, maxSamples / perUnit);
+    const size_t first = out.size();
+    out.resize(first + units * perUnit);
+    int16_t *to = out.data() + first;
+    const uint8_t *in = data.data();
+    if (bits == 8) {
+        for (size_t i = 0; i < units; ++i)
+            to[i] = int16_t((int(in[i]) - 128) * 256);
+    } else if (bits == 16) {
+        for (size_t i = 0; i < units; ++i)
+            to[i] = int16_t(littleEndian ? in[2 * i] | in[2 * i + 1] << 8 : in[2 * i] << 8 | in[2 * i + 1]);
+    } else {
+        // Two samples in three bytes: the low byte of the first, the high
+        // nibbles of both, the low byte of the second.
+        for (size_t i = 0; i < units; ++i) {
+            const uint8_t *p = in + 3 * i;
+            to[2 * i] = int16_t((((p[1] & 0x0F) << 8 | p[0]) << 4) - 0x8000);
+            to[2 * i + 1] = int16_t((((p[1] & 0xF0) << 4 | p[2]) << 4) - 0x8000);
+        }
+    }
+    return units * width;
+}
+
 int64_t iMUSEFrameOfOffset(const TiMUSEHeader &header, int64_t offset)
 {
     // Twelve-bit samples take three bytes a pair.
@@ -118,26 +148,7 @@ TDecodedSound ReadiMUSESound(std::span<const uint8_t> bytes, bool littleEndian, 
     sound.SourceBits = header.Bits;
     sound.Codec = "PCM";
     std::vector<int16_t> &out = sound.Samples;
-    const size_t width = header.Bits == 12 ? 3 : size_t(header.Bits) / 8;
-    const size_t perUnit = header.Bits == 12 ? 2 : 1;  // samples in width bytes
-    const size_t units = std::min(data.size() / width, size_t(kMaxSoundSamples) / perUnit);
-    out.resize(units * perUnit);
-    const uint8_t *in = data.data();
-    if (header.Bits == 8) {
-        for (size_t i = 0; i < units; ++i)
-            out[i] = int16_t((int(in[i]) - 128) * 256);
-    } else if (header.Bits == 16) {
-        for (size_t i = 0; i < units; ++i)
-            out[i] = int16_t(littleEndian ? in[2 * i] | in[2 * i + 1] << 8 : in[2 * i] << 8 | in[2 * i + 1]);
-    } else {
-        // Two samples in three bytes: the low byte of the first, the high
-        // nibbles of both, the low byte of the second.
-        for (size_t i = 0; i < units; ++i) {
-            const uint8_t *p = in + 3 * i;
-            out[2 * i] = int16_t((((p[1] & 0x0F) << 8 | p[0]) << 4) - 0x8000);
-            out[2 * i + 1] = int16_t((((p[1] & 0xF0) << 4 | p[2]) << 4) - 0x8000);
-        }
-    }
+    DecodeiMUSESamples(data, header.Bits, littleEndian, size_t(kMaxSoundSamples), out);
     out.resize(out.size() / size_t(sound.Channels) * size_t(sound.Channels));
     for (size_t i = 0; i < header.Regions.size(); ++i)
         sound.Marks.push_back({iMUSEFrameOfOffset(header, header.Regions[i].Offset), Format("Region %d", {int(i)})});

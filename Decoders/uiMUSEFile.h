@@ -45,5 +45,11 @@ TiMUSEHeader ReadiMUSEHeader(std::span<const uint8_t> bytes, const TSoundWarn &w
 // later engine's compressed sounds unpack).
 TDecodedSound ReadiMUSESound(std::span<const uint8_t> bytes, bool littleEndian, const TSoundWarn &warn);
 
+// Decodes the whole samples at the start of data (8-bit unsigned, 12-bit in
+// triples of two samples, 16-bit high byte first or, littleEndian, low
+// byte first) into out, at most maxSamples of them; gives the bytes used.
+size_t DecodeiMUSESamples(std::span<const uint8_t> data, int32_t bits, bool littleEndian, size_t maxSamples,
+                          std::vector<int16_t> &out);
+
 // The byte offset of samples as a sample frame.
 int64_t iMUSEFrameOfOffset(const TiMUSEHeader &header, int64_t offset);

@@ -128,7 +128,7 @@ TdmDelvorin::TdmDelvorin(TfrmMain &main) : QObject(&main), main_(main)
     delegating_ = new TDelegatingActionList(this);
     createCommands();
     createDelegated();
-    connect(delegating_, &TDelegatingActionList::BringToFront, this, [this](IDelegateTarget *target) {
+    connect(delegating_, &TDelegatingActionList::BringToFront, this, [](IDelegateTarget *target) {
         if (auto *window = dynamic_cast<QWidget *>(target)) {
             window->show();
             window->raise();

@@ -4,7 +4,6 @@
 #include "uAnalyzer.h"
 #include "uAnnotations.h"
 #include "uBookmarker.h"
-#include "decoderCommonImage.h"
 #include "uBlockNames.h"
 #include "uDecoderTable.h"
 #include "uErrors.h"
@@ -167,8 +166,7 @@ void TDVSys::Start(TDVSysWiring wiring)
     ready(StartSteps::ViewerManager);
 
     ShowSplashProgress(QString::fromLatin1(StartSteps::DecoderManager));
-    decoders_ =
-        std::make_unique<TDecoderSet>(TDecoderContext{*files_, *analyzer_, *logger_, &status_}, CommonImageDecoders());
+    decoders_ = std::make_unique<TDecoderSet>(TDecoderContext{*files_, *analyzer_, *logger_, &status_});
     viewers_->Manager().SetDecoders(&decoders_->Manager());
     ready(StartSteps::DecoderManager);
 

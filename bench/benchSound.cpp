@@ -1,7 +1,9 @@
 // Decoding speed of sounds in megabytes of stored sound a second: Creative
-// Voice data of 8 bits, iMUSE files of 8, 12 and 16 bits, and packed iMUSE
-// sounds (VIMA pieces of the later engine, ADPCM pieces of bundles), each
-// as the sound decoder reads it from a file.
+// Voice data of 8 bits, iMUSE files of 8, 12 and 16 bits, packed iMUSE
+// sounds (VIMA pieces of the later engine, ADPCM and 12-bit pieces of
+// bundles), and the mixed tracks and streams of a SMUSH video, each as the
+// sound decoder reads it from a file.
+#include "decoderSMUSHSound.h"
 #include "decoderVOC.h"
 #include "decoderiMUSE.h"
 #include "scratchFolder.h"
@@ -135,10 +137,48 @@ void packedAdpcm(benchmark::State &state)
     decode<TiMUSEDecoder>(state, file, stored);
 }
 
+void packedTwelveBit(benchmark::State &state)
+{
+    // Pieces of the interleaved codecs, each for its place in a triple.
+    const Bytes file = ImuseFile(12, 22050, 2, randomBytes(256 * 0x2000, 3));
+    std::vector<CompPiece> list;
+    size_t stored = 0;
+    for (size_t at = 0, n = 0; at < file.size(); at += 0x2000, ++n) {
+        const Bytes piece(file.begin() + std::ptrdiff_t(at), file.begin() + std::ptrdiff_t(std::min(file.size(), at + 0x2000)));
+        const int phase = int(at % 3);
+        list.push_back({uint32_t(10 + phase), WindowPacked(Differences(TwelveBitPlanes(piece, phase, true), 2))});
+        stored += list.back().Data.size();
+    }
+    static TSoundFile bundle("TWELVE.BUN", fixtures::ShortNameBundle({{"MUSIC.IMU", CompSound(list)}}), "COMP");
+    decode<TiMUSEDecoder>(state, bundle, stored);
+}
+
+void smushTracks(benchmark::State &state)
+{
+    // Ten seconds at 12 frames a second: an 8-bit track and a 16-bit stereo
+    // stream at 22050 Hz, each frame bringing its share.
+    constexpr int kFrames = 120;
+    const size_t trackBytes = 22050 * kFrames / 12;
+    const Bytes track = randomBytes(trackBytes, 4);
+    const Bytes stream = ImuseFile(16, 22050, 2, randomBytes(trackBytes * 4, 5));
+    std::vector<std::vector<Bytes>> frames(kFrames);
+    const size_t trackShare = trackBytes / kFrames, streamShare = stream.size() / kFrames + 1;
+    for (size_t f = 0; f < kFrames; ++f) {
+        const Bytes part(track.begin() + std::ptrdiff_t(f * trackShare), track.begin() + std::ptrdiff_t((f + 1) * trackShare));
+        frames[f].push_back(TrackChunk(1, uint16_t(f), 100, 30, f == 0 ? Saud(SaudPlay(0, uint32_t(trackBytes)), part, uint32_t(trackBytes)) : part));
+        const size_t from = std::min(stream.size(), f * streamShare), to = std::min(stream.size(), from + streamShare);
+        frames[f].push_back(StreamChunk(2, 1, uint16_t(f), Bytes(stream.begin() + std::ptrdiff_t(from), stream.begin() + std::ptrdiff_t(to))));
+    }
+    static TSoundFile video("tracks.san", VideoOfFrames(frames), "ANIM");
+    decode<TSMUSHSoundDecoder>(state, video, trackBytes + stream.size());
+}
+
 } // namespace
 
 BENCHMARK(voice8)->Name("VOC/8-bit")->Unit(benchmark::kMillisecond);
 BENCHMARK(imuse)->Name("iMUSE/plain")->Arg(8)->Arg(12)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(packedVima)->Name("iMUSE/MCMP-VIMA")->Unit(benchmark::kMillisecond);
 BENCHMARK(packedAdpcm)->Name("iMUSE/COMP-ADPCM")->Unit(benchmark::kMillisecond);
+BENCHMARK(packedTwelveBit)->Name("iMUSE/COMP-12-bit")->Unit(benchmark::kMillisecond);
+BENCHMARK(smushTracks)->Name("SMUSH/tracks-and-streams")->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -5,7 +5,6 @@
 #include "cliExportSound.h"
 #include "cliDecoderChoice.h"
 #include "cliSession.h"
-#include "decoderCommonImage.h"
 #include "decompilerSCUMM.h"
 #include "uBlockExport.h"
 #include "uDecoderTable.h"
@@ -55,7 +54,7 @@ int RunExportCommand(const std::vector<std::string> &words, TCliIO &io)
     TCliSession session(args.Positional()[0], io.Err);
     session.ApplyGameVersion(args);
     TBlock &block = session.ResolveBlock(args.Positional()[1]);
-    TDecoderSet decoders(TDecoderContext{session.Files(), session.Analyzer(), session.Log()}, CommonImageDecoders());
+    TDecoderSet decoders(TDecoderContext{session.Files(), session.Analyzer(), session.Log()});
     TDecoder &decoder = ChooseDecoder(decoders, session, block, args.Value("--decoder"));
 
     if (animation) {

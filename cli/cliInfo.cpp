@@ -5,7 +5,6 @@
 #include "cliNotes.h"
 #include "cliResource.h"
 #include "cliSession.h"
-#include "decoderCommonImage.h"
 #include "cliText.h"
 #include "uAnnotations.h"
 #include "uDecoderTable.h"
@@ -33,6 +32,40 @@ struct TInfoRow {
     std::string Label, Value;
 };
 
+// The word for a decoder's kind in the JSON form, so that scripts know what
+// export makes of it.
+const char *kindWord(int32_t kind)
+{
+    switch (kind) {
+    case dkImage: return "image";
+    case dkText: return "text";
+    case dkPalette: return "palette";
+    case dkVideo: return "video";
+    case dkBinary: return "binary";
+    case dkBoxes: return "boxes";
+    case dkRoom: return "room";
+    case dkCostume: return "costume";
+    case dkFont: return "font";
+    case dkSound: return "sound";
+    default: return "other";
+    }
+}
+
+// Each decoder behind the buttons once, in button order.
+void writeDecoders(std::ostream &out, const TDecoderMan &decoders, TBlock &block,
+                   const std::vector<TInformerButton> &buttons)
+{
+    std::vector<int32_t> numbers;
+    for (const TInformerButton &button : buttons)
+        if (std::find(numbers.begin(), numbers.end(), button.DecoderNumber) == numbers.end())
+            numbers.push_back(button.DecoderNumber);
+    out << "[";
+    for (size_t i = 0; i < numbers.size(); ++i)
+        out << (i ? ", " : "") << "{\"name\": " << JsonString(decoders.GetDecoderName(numbers[i], block))
+            << ", \"kind\": \"" << kindWord(decoders.GetDecoderKind(numbers[i])) << "\"}";
+    out << "]";
+}
+
 } // namespace
 
 int RunInfoCommand(const std::vector<std::string> &words, TCliIO &io)
@@ -47,7 +80,7 @@ int RunInfoCommand(const std::vector<std::string> &words, TCliIO &io)
     const TAnnotations *notes = notesStore.ForFile(session.FileName());
     const std::string note = notes ? notes->Note(block.Offset, block.Spec->Tag) : std::string();
 
-    TDecoderSet decoders(TDecoderContext{session.Files(), session.Analyzer(), session.Log()}, CommonImageDecoders());
+    TDecoderSet decoders(TDecoderContext{session.Files(), session.Analyzer(), session.Log()});
     std::vector<TInformerButton> buttons = InformerButtons(decoders.Manager(), session.FileName(), block);
 
     std::vector<TInfoRow> rows;
@@ -83,7 +116,9 @@ int RunInfoCommand(const std::vector<std::string> &words, TCliIO &io)
         io.Out << "], \"buttons\": [";
         for (size_t i = 0; i < buttons.size(); ++i)
             io.Out << (i ? ", " : "") << JsonString(buttons[i].Caption);
-        io.Out << "]}\n";
+        io.Out << "], \"decoders\": ";
+        writeDecoders(io.Out, decoders.Manager(), block, buttons);
+        io.Out << "}\n";
         return 0;
     }
     io.Out << "Type: " << block.Spec->Tag << "\n";

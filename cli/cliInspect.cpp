@@ -4,7 +4,6 @@
 #include "cliCommands.h"
 #include "cliDecoderChoice.h"
 #include "cliSession.h"
-#include "decoderCommonImage.h"
 #include "cliText.h"
 #include "uJson.h"
 
@@ -63,7 +62,7 @@ int RunInspectCommand(const std::vector<std::string> &words, TCliIO &io)
     TCliSession session(args.Positional()[0], io.Err);
     session.ApplyGameVersion(args);
     TBlock &block = session.ResolveBlock(args.Positional()[1]);
-    TDecoderSet decoders(TDecoderContext{session.Files(), session.Analyzer(), session.Log()}, CommonImageDecoders());
+    TDecoderSet decoders(TDecoderContext{session.Files(), session.Analyzer(), session.Log()});
     TDecoder &decoder = ChooseDecoder(decoders, session, block, args.Value("--decoder"));
 
     TJson description = TJson::Object();

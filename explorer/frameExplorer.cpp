@@ -15,6 +15,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QMenu>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -379,6 +380,7 @@ QMenu *TframeExplorer::BlockMenu()
         blockMenu_->addAction(QStringLiteral("&Hex Viewer..."), this,
                               [this] { ExecuteAction(ActionID::ToolsHexViewer); });
     blockMenu_->addAction(QStringLiteral("File &Dump..."), this, [this] { ExecuteAction(ActionID::ToolsFileDump); });
+    blockMenu_->addAction(QStringLiteral("Game &Version..."), this, [this] { ChooseGameVersion(); });
     blockMenu_->addSeparator();
     if (addBookmark_)
         blockMenu_->addAction(QStringLiteral("Add &Bookmark..."), this, [this] { addBookmark_(); });
@@ -394,6 +396,35 @@ QMenu *TframeExplorer::BlockMenu()
             copyToClipboard(current->BlockPath(current->Tree()->currentIndex()));
     });
     return blockMenu_;
+}
+
+void TframeExplorer::ChooseGameVersion()
+{
+    const QString fileName = CurrentFileName();
+    TSCUMMFile *file = fileName.isEmpty() ? nullptr : files_.GetFile(fileName.toStdString());
+    if (!file)
+        return;
+    const int current = file->GameVersion();
+    std::optional<int> chosen;
+    if (askGameVersion_) {
+        chosen = askGameVersion_(current);
+    } else {
+        QStringList items{QStringLiteral("As its name or contents tell")};
+        for (int version = 1; version <= 8; ++version)
+            items << QString::number(version);
+        bool ok = false;
+        const QString item =
+            QInputDialog::getItem(this, QStringLiteral("Game Version"),
+                                  QStringLiteral("SCUMM version of %1:").arg(QFileInfo(fileName).fileName()), items,
+                                  current, false, &ok);
+        if (ok)
+            chosen = int(items.indexOf(item));
+    }
+    if (!chosen || *chosen < 0 || *chosen > 8 || *chosen == current)
+        return;
+    file->SetGameVersion(uint8_t(*chosen));
+    NotesChanged();  // the identifications shown may change with it
+    emit BlockFocused(fileName, FocusedBlock());
 }
 
 void TframeExplorer::runBlockCommand(size_t index)

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,17 @@ public:
     bool DumpFocusedBlock(const QString &destination);
     // The dump dialog's filter, in the "Name (*.ext);;..." form of the dialogs.
     static QString DumpFileFilter();
+
+    // Asks for the game version of a file, given the one set now (0: none,
+    // the version comes from the file's name or contents): the version
+    // chosen (0 again for none), nothing when cancelled. A list unless
+    // replaced.
+    using TAskGameVersion = std::function<std::optional<int>(int current)>;
+    void SetGameVersionDialog(TAskGameVersion ask) { askGameVersion_ = std::move(ask); }
+    // "Game Version..." of the block menu: the version of the active file
+    // by hand, for a file whose name and contents do not tell it (a block
+    // saved on its own); the informer then offers what the version reads.
+    void ChooseGameVersion();
 
     // What can be done with a block by its decoders: one command per viewer
     // or saver, in the informer's order.
@@ -153,6 +165,7 @@ private:
     bool fullPath_ = true;
     THexViewerHook hexViewer_;
     TAskDumpFileName askDumpName_;
+    TAskGameVersion askGameVersion_;
     TBlockCommandSource blockCommands_;
     std::function<void()> addBookmark_, editNote_;
     QMenu *blockMenu_ = nullptr;

@@ -11,7 +11,7 @@ PACKAGES=(
     zlib1g-dev libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-14 lld libfuzzer-14-dev
-    scummvm-tools gettext
+    scummvm-tools gettext ffmpeg
 )
 
 install_packages() {

@@ -3,6 +3,7 @@
 #include "uCodecRestrictions.h"
 #include "uPlacedLabel.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -181,7 +182,17 @@ void TfrmVideoCodecDialog::ShowSelected()
     SetPlacedText(lbDriverNameResult_, QString::fromStdString(e->Driver));
     btnAbout_->setEnabled(true);
     enableOptions(e->HasQuality, e->HasDataRate, e->HasKeyFrames);
-    for (const std::string &line : ProbeRestrictions(EncoderFormatQuery(e->Name)))
+    auto known = restrictions_.find(e->Name);
+    if (known == restrictions_.end()) {
+        // The probes open the encoder for several sizes, which takes some
+        // encoders a while.
+        struct TBusy {
+            TBusy() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+            ~TBusy() { QApplication::restoreOverrideCursor(); }
+        } busy;
+        known = restrictions_.emplace(e->Name, ProbeRestrictions(EncoderFormatQuery(e->Name))).first;
+    }
+    for (const std::string &line : known->second)
         listRestrictions_->addItem(QString::fromStdString(line));
 }
 

@@ -6,6 +6,10 @@
 
 #include <QDialog>
 
+#include <map>
+#include <string>
+#include <vector>
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -41,6 +45,8 @@ private:
 
     TCompressorChoice choice_;
     std::vector<TVideoCodecEntry> entries_;
+    // Each encoder's restrictions, probed when it is first chosen.
+    std::map<std::string, std::vector<std::string>> restrictions_;
     QListWidget *listCompressors_ = nullptr;
     QListWidget *listRestrictions_ = nullptr;
     QLabel *lbDeltaFramesResult_ = nullptr;

@@ -143,9 +143,11 @@ bool TfrmeSoundViewer::ShowSound(int n)
         return false;
     player_->Stop();
     try {
-        midi_ = decoder_->GetContent(DecoderFileName(), *Block(), n) == TSoundContent::Midi;
-        if (midi_) {
+        content_ = decoder_->GetContent(DecoderFileName(), *Block(), n);
+        if (content_ == TSoundContent::Midi) {
             showSequence(decoder_->DecodeMidi(DecoderFileName(), *Block(), n));
+        } else if (content_ == TSoundContent::Program) {
+            showProgram(decoder_->DecodeProgram(DecoderFileName(), *Block(), n));
         } else {
             sound_ = decoder_->DecodeSound(DecoderFileName(), *Block(), n);
             showSamples();
@@ -181,11 +183,27 @@ void TfrmeSoundViewer::showSamples()
     refreshControls();
 }
 
-void TfrmeSoundViewer::showSequence(const TMidiSequence &sequence)
+void TfrmeSoundViewer::showText(const QStringList &lines, const QString &title)
 {
     sound_ = TDecodedSound{};
     player_->SetSound(sound_);
     pages->setCurrentIndex(1);
+    sequenceText_ = title;
+    memoEvents->setPlainText(lines.join(QLatin1Char('\n')));
+    lbFormat->setText(FormatText());
+    refreshControls();
+}
+
+void TfrmeSoundViewer::showProgram(const TSoundProgram &program)
+{
+    QStringList lines;
+    for (const std::string &line : program.Lines)
+        lines << QString::fromStdString(line);
+    showText(lines, QString::fromStdString(program.Title));
+}
+
+void TfrmeSoundViewer::showSequence(const TMidiSequence &sequence)
+{
     QStringList lines;
     for (const std::string &line : MidiListing(sequence.File))
         lines << QString::fromStdString(line);
@@ -195,20 +213,17 @@ void TfrmeSoundViewer::showSequence(const TMidiSequence &sequence)
             lines << QStringLiteral("  ") + QString::fromStdString(line);
     }
     const TMidiSummary summary = ReadMidiSummary(sequence.File, {});
-    sequenceText_ = tr("MIDI sequence: format %1, %2 tracks, %3 events, %4 notes, %5 ticks a beat")
+    showText(lines, tr("MIDI sequence: format %1, %2 tracks, %3 events, %4 notes, %5 ticks a beat")
                         .arg(summary.Format)
                         .arg(summary.Tracks.size())
                         .arg(summary.Events())
                         .arg(summary.Notes())
-                        .arg(summary.Division);
-    memoEvents->setPlainText(lines.join(QLatin1Char('\n')));
-    lbFormat->setText(FormatText());
-    refreshControls();
+                        .arg(summary.Division));
 }
 
 QString TfrmeSoundViewer::FormatText() const
 {
-    if (midi_)
+    if (content_ != TSoundContent::Samples)
         return sequenceText_;
     return tr("%1 Hz, %2 bits, %3, %4 s (%5 frames), %6")
         .arg(sound_.SampleRate)
@@ -221,8 +236,10 @@ QString TfrmeSoundViewer::FormatText() const
 
 QString TfrmeSoundViewer::PlaybackMessage() const
 {
-    if (midi_)
+    if (content_ == TSoundContent::Midi)
         return tr("MIDI sequences are not played here; export one to play it.");
+    if (content_ == TSoundContent::Program)
+        return tr("Programs for a sound chip are listed here, not played.");
     return player_->Unavailable();
 }
 

@@ -4,7 +4,8 @@
 // list of marks, play / pause / stop and a position bar through the audio
 // output (a line says so when the machine has none). A MIDI sequence: its
 // tracks and events as text, and what the written file cannot carry. A
-// block of several sounds chooses one in a list.
+// program for a sound chip: its commands as text. A block of several
+// sounds chooses one in a list.
 #include "frameBaseViewer.h"
 #include "uSoundRecords.h"
 
@@ -38,12 +39,13 @@ public:
     bool ShowSound(int n);
     int SoundCount() const { return soundCount_; }
     int SoundShown() const { return soundShown_; }
-    bool ShowsMidi() const { return midi_; }
+    bool ShowsMidi() const { return content_ == TSoundContent::Midi; }
+    bool ShowsProgram() const { return content_ == TSoundContent::Program; }
     // The samples shown (empty for a sequence).
     const TDecodedSound &Sound() const { return sound_; }
 
-    // "22050 Hz, 16 bits, stereo, 2.50 s (55125 frames), PCM", or the
-    // sequence's format and counts.
+    // "22050 Hz, 16 bits, stereo, 2.50 s (55125 frames), PCM", the
+    // sequence's format and counts, or the program's title.
     QString FormatText() const;
     // Empty when the sound can be played, else why not.
     QString PlaybackMessage() const;
@@ -63,6 +65,8 @@ public:
 private:
     void showSamples();
     void showSequence(const TMidiSequence &sequence);
+    void showProgram(const TSoundProgram &program);
+    void showText(const QStringList &lines, const QString &title);
     void refreshControls();
     void positionChosen(int value);
 
@@ -86,6 +90,6 @@ private:
     QString sequenceText_;
     int soundCount_ = 0;
     int soundShown_ = -1;
-    bool midi_ = false;
+    TSoundContent content_ = TSoundContent::Samples;
     bool updating_ = false;
 };

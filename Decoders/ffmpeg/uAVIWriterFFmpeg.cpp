@@ -31,6 +31,12 @@ std::string errorText(int code)
     return text;
 }
 
+// The code as the message has always given it, then what FFmpeg says it means.
+std::string frameError(int32_t frame, int code)
+{
+    return Format("Error writing frame %d: 0x%.8x (%s)", {frame, uint32_t(code), errorText(code)});
+}
+
 struct TCodecContextDeleter {
     void operator()(AVCodecContext *c) const { avcodec_free_context(&c); }
 };
@@ -110,6 +116,7 @@ struct TFFmpegAVIWriter::TState {
     AVStream *VideoStream = nullptr;
     AVStream *AudioStream = nullptr;
     TCodecContextPtr VideoEncoder;  // none: frames are stored as they come
+    bool VideoEncoderHadPictures = false;
     TCodecContextPtr AudioEncoder;
     SwsContext *Scaler = nullptr;
     TFramePtr VideoFrame;
@@ -133,6 +140,7 @@ struct TFFmpegAVIWriter::TState {
 
     ~TState()
     {
+        ffmpeg::FreeVideoEncoder(VideoEncoder.release(), VideoEncoderHadPictures);
         sws_freeContext(Scaler);
         av_buffer_unref(&Pending);
         av_buffer_unref(&Last);
@@ -235,14 +243,16 @@ struct TFFmpegAVIWriter::TState {
     int64_t encode(AVCodecContext &encoder, AVStream &stream, AVFrame *frame)
     {
         if (int r = avcodec_send_frame(&encoder, frame); r < 0)
-            fail(Format("Error writing frame %d: 0x%.8x", {CurrentFrame, uint32_t(r)}));
+            fail(frameError(CurrentFrame, r));
+        if (frame && &encoder == VideoEncoder.get())
+            VideoEncoderHadPictures = true;
         int64_t bytes = 0;
         for (;;) {
             int r = avcodec_receive_packet(&encoder, Packet.get());
             if (r == AVERROR(EAGAIN) || r == AVERROR_EOF)
                 return bytes;
             if (r < 0)
-                fail(Format("Error writing frame %d: 0x%.8x", {CurrentFrame, uint32_t(r)}));
+                fail(frameError(CurrentFrame, r));
             av_packet_rescale_ts(Packet.get(), encoder.time_base, stream.time_base);
             bytes += write(stream);
         }
@@ -269,7 +279,7 @@ struct TFFmpegAVIWriter::TState {
     [[noreturn]] void failWriting(int code)
     {
         const int32_t failed = Output.FailedFrame();
-        fail(Format("Error writing frame %d: 0x%.8x", {failed >= 0 ? failed : CurrentFrame, uint32_t(code)}));
+        fail(frameError(failed >= 0 ? failed : CurrentFrame, code));
     }
 
     int64_t writeStored(AVBufferRef *buffer)
@@ -288,7 +298,7 @@ struct TFFmpegAVIWriter::TState {
     {
         AVFrame &frame = *VideoFrame;
         if (av_frame_make_writable(&frame) < 0)
-            fail(Format("Error writing frame %d: 0x%.8x", {CurrentFrame, uint32_t(AVERROR(ENOMEM))}));
+            fail(frameError(CurrentFrame, AVERROR(ENOMEM)));
         // Start at the bottom row and step upwards: the encoder gets the
         // picture top-down.
         const int32_t rowSize = AVIRowSize(Settings.Width, Settings.BitsPerPixel);
@@ -376,7 +386,7 @@ std::span<uint8_t> TFFmpegAVIWriter::FrameBuffer()
             s.FramePool = av_buffer_pool_init(s.FrameBytes, av_buffer_allocz);
         s.Pending = s.FramePool ? av_buffer_pool_get(s.FramePool) : nullptr;
         if (!s.Pending)
-            s.fail(Format("Error writing frame %d: 0x%.8x", {s.CurrentFrame, uint32_t(AVERROR(ENOMEM))}));
+            s.fail(frameError(s.CurrentFrame, AVERROR(ENOMEM)));
     }
     return {s.Pending->data, s.FrameBytes};
 }
@@ -390,7 +400,7 @@ int64_t TFFmpegAVIWriter::WriteFrame(int32_t frameNumber)
         return s.encodeBits();
     }
     if (!s.Pending)
-        s.fail(Format("Error writing frame %d: 0x%.8x", {frameNumber, uint32_t(AVERROR(EINVAL))}));
+        s.fail(frameError(frameNumber, AVERROR(EINVAL)));
     AVBufferRef *buffer = std::exchange(s.Pending, nullptr);
     av_buffer_unref(&s.Last);
     s.Last = av_buffer_ref(buffer);
@@ -414,7 +424,7 @@ int64_t TFFmpegAVIWriter::RepeatFrame(int32_t frameNumber)
     }
     AVBufferRef *buffer = av_buffer_ref(s.Last);
     if (!buffer)
-        s.fail(Format("Error writing frame %d: 0x%.8x", {frameNumber, uint32_t(AVERROR(ENOMEM))}));
+        s.fail(frameError(frameNumber, AVERROR(ENOMEM)));
     return s.writeStored(buffer);
 }
 
@@ -464,7 +474,9 @@ void TFFmpegAVIWriter::Finish()
             s.sendAudio(left);  // the encoder pads a short last frame itself
         s.encode(*s.AudioEncoder, *s.AudioStream, nullptr);
     }
-    if (s.VideoEncoder)
+    // An encoder that had no picture has nothing to give back (and some
+    // would wait for one for ever).
+    if (s.VideoEncoder && s.VideoEncoderHadPictures)
         s.encode(*s.VideoEncoder, *s.VideoStream, nullptr);
     const int trailer = av_write_trailer(s.Muxer);
     const int closed = s.Output.Close();

@@ -47,7 +47,7 @@ TFormatQuery ffmpeg::EncoderFormatQuery(const std::string &encoder)
         c->time_base = {1, 12};
         c->framerate = {12, 1};
         const bool ok = avcodec_open2(c, codec, nullptr) >= 0;
-        avcodec_free_context(&c);
+        ffmpeg::FreeVideoEncoder(c, false);
         (*opened)[{width, height}] = ok;
         return ok;
     };

@@ -4,6 +4,8 @@
 // module includes FFmpeg's headers and links its libraries.
 #include "uFFmpegModule.h"
 
+struct AVCodecContext;
+
 namespace ffmpeg {
 
 std::vector<TVideoCodecEntry> ListVideoCodecs();
@@ -16,5 +18,11 @@ bool FindAudioFormat(const TAudioChoice &choice, int32_t sampleRate, int32_t cha
 TFormatQuery EncoderFormatQuery(const std::string &encoder);
 std::unique_ptr<TAVIWriterBackend> OpenAVIWriter(const std::string &path, const std::string &shownName,
                                                  const TAVIStreamSettings &settings);
+
+
+// Frees an encoder, opened or not. hadPictures: it was given pictures
+// (and may have been drained); one that was given none is given a picture
+// first where its teardown needs one.
+void FreeVideoEncoder(AVCodecContext *encoder, bool hadPictures);
 
 } // namespace ffmpeg

@@ -9,11 +9,8 @@
 #include <chrono>
 #include <csignal>
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <thread>
 
 using namespace fixtures;
@@ -79,12 +76,13 @@ TEST_F(CliAVI, ChosenEncodersQualityAndKeyFrames)
 
 TEST_F(CliAVI, BadChoicesAndUnwritableTargetsLeaveNoFile)
 {
-    struct {
+    struct TCase {
         std::vector<std::string> Extra;
         std::string Output;
         int Status;
         std::string Message;
-    } cases[] = {
+    };
+    std::vector<TCase> cases = {
         {{"--codec", "nonesuch"}, "a.avi", 2, "no video encoder \"nonesuch\" for AVI files"},
         {{"--audio-codec", "nonesuch"}, "a.avi", 2, "no audio encoder \"nonesuch\" for AVI files"},
         {{"--audio-codec", "ac3"}, "a.avi", 2, "the audio encoder \"ac3\" has 0 formats for 22050 Hz sound"},
@@ -92,6 +90,11 @@ TEST_F(CliAVI, BadChoicesAndUnwritableTargetsLeaveNoFile)
         {{"--quality", "101"}, "a.avi", 1, "--quality"},
         {{}, "no/such/folder/a.avi", 2, "Could not create AVI file"},
     };
+    // An encoder given no picture before the export fails, whose teardown
+    // would wait for one.
+    if (RunCliProgram({"codecs"}).Out.find("\n  libsvtav1 ") != std::string::npos)
+        cases.push_back({{"--codec", "libsvtav1", "--audio-codec", "g723_1"}, "a.avi", 2,
+                         "The audio encoder \"g723_1\" refuses 22050 Hz sound"});
     for (const auto &c : cases) {
         std::vector<std::string> args = {"export", video, "ANIM", "--decoder", "SMUSH Video", "-o", scratch.File(c.Output)};
         args.insert(args.end(), c.Extra.begin(), c.Extra.end());
@@ -168,60 +171,3 @@ TEST_F(CliAVI, InterruptingRemovesTheSegmentBeingWritten)
 }
 
 } // namespace
-
-namespace {
-
-// The FFmpeg module the program loads, for the commands run while it lives.
-class TModuleChoice {
-public:
-    explicit TModuleChoice(const std::string &path) { ::setenv("DELVORIN_FFMPEG_MODULE", path.c_str(), 1); }
-    ~TModuleChoice() { ::unsetenv("DELVORIN_FFMPEG_MODULE"); }
-};
-
-// A copy of the module that needs a library no system has.
-Bytes moduleNeedingAMissingLibrary()
-{
-    std::ifstream in(DELVORIN_FFMPEG_MODULE_FILE, std::ios::binary);
-    Bytes module(std::istreambuf_iterator<char>(in), {});
-    const std::string needed = "libswscale.so.", absent = "libswscalX.so.";
-    auto at = std::search(module.begin(), module.end(), needed.begin(), needed.end());
-    if (at != module.end())
-        std::copy(absent.begin(), absent.end(), at);
-    return module;
-}
-
-} // namespace
-
-// Only the commands that write videos or list codecs load FFmpeg; without it
-// they say what to install, the others work as ever.
-TEST_F(CliAVI, WithoutFFmpegTheVideoCommandsSayWhatToInstall)
-{
-    const std::string missingLibrary = scratch.File("needs-missing.so"), notAModule = scratch.File("text.so");
-    WriteFile(missingLibrary, moduleNeedingAMissingLibrary());
-    WriteFile(notAModule, Text("not a module"));
-    const struct {
-        std::string Module, Says;
-    } cases[] = {
-        {scratch.File("absent.so"), "FFmpeg module libdelvorin-ffmpeg.so, which is not installed (looked for " +
-                                        scratch.File("absent.so") + "); reinstall the program"},
-        {missingLibrary, "FFmpeg, but its library libswscalX.so.6 could not be loaded: install FFmpeg's libraries "
-                         "(on Debian: apt install libavformat59 libavcodec59 libavutil57 libswscale6)"},
-        {notAModule, "module \"" + notAModule + "\", which cannot be loaded: it is damaged"},
-    };
-    for (const auto &c : cases) {
-        TModuleChoice choice(c.Module);
-        for (const std::vector<std::string> &command :
-             {std::vector<std::string>{"codecs"},
-              {"export", video, "ANIM", "--decoder", "SMUSH Video", "-o", scratch.File("out.avi")}}) {
-            const CliResult r = RunCliProgram(command);
-            EXPECT_EQ(2, r.Status) << command[0];
-            EXPECT_NE(std::string::npos, r.Err.find(c.Says)) << r.Err;
-            EXPECT_EQ(std::string::npos, r.Err.find("cannot open shared object")) << r.Err;
-        }
-        EXPECT_FALSE(fs::exists(scratch.File("out.avi")));
-        const CliResult tree = RunCliProgram({"tree", video});
-        EXPECT_EQ(0, tree.Status) << tree.Err;
-        const CliResult frame = RunCliProgram({"export", video, "ANIM", "--image", "2", "-o", scratch.File("f.png")});
-        EXPECT_EQ(0, frame.Status) << frame.Err;
-    }
-}

@@ -274,6 +274,14 @@ TEST_F(CliTest, InfoShowsTheInformersContent)
     r = RunCliProgram({"info", resource, "LECF/LFLF/ROOM/PALS/WRAP/APAL", "--json"});
     ASSERT_EQ(0, r.Status) << r.Err;
     EXPECT_NE(std::string::npos, r.Out.find("\"buttons\": [\"View Palette\"]"));
+    // Each decoder behind the buttons once, with its kind.
+    const std::string video = scratch.File("v.san");
+    WriteFile(video, SmushAnimation());
+    r = RunCliProgram({"info", video, "ANIM", "--json"});
+    ASSERT_EQ(0, r.Status) << r.Err;
+    EXPECT_NE(std::string::npos, r.Out.find("\"decoders\": [{\"name\": \"SMUSH Video\", \"kind\": \"video\"}, "
+                                            "{\"name\": \"SMUSH Sound\", \"kind\": \"sound\"}]}"))
+        << r.Out;
 
     std::string bundle = scratch.File("b.lab");
     WriteFile(bundle, LongNameBundle({{"a.txt", Text("x")}, {"b.bin", Text("y")}}, false));

@@ -52,6 +52,20 @@ TEST_F(CliResources, TreeShowsWhatEachBlockIs)
     EXPECT_TRUE(has(json.Out, "\"offset\": 77810, \"size\": 25, \"description\": \"Code Header\", \"children\""));
 }
 
+// A room saved on its own: its entry and exit scripts are known as such, their
+// room's number is not.
+TEST_F(CliResources, ScriptsOfARoomOfNoKnownNumberHaveNoNumber)
+{
+    const std::string room =
+        (std::filesystem::path(road).parent_path().parent_path() / "scumm5-blocks" / "someroom.dump").string();
+    CliResult json = RunCliProgram({"tree", room, "--json"});
+    ASSERT_EQ(0, json.Status) << json.Err;
+    EXPECT_TRUE(has(json.Out, "\"description\": \"Exit Script\", \"resource\": {\"kind\": \"exit-script\"}"));
+    EXPECT_TRUE(has(json.Out, "\"description\": \"Entry Script\", \"resource\": {\"kind\": \"entry-script\"}"));
+    EXPECT_TRUE(has(json.Out, "{\"kind\": \"local-script\", \"number\": 200}"));
+    EXPECT_FALSE(has(json.Out, "\"number\": -1")) << json.Out;
+}
+
 TEST_F(CliResources, EveryCommandTakesAResource)
 {
     struct Case {

@@ -216,8 +216,6 @@ TEST(CliDamagedRooms, AreClearErrorsWithoutOutput)
         {{"export", file, "ROOM/BOXD", "-o", out}, "Box count 200 does not fit in a block of 30 bytes"},
         {{"inspect", file, "ROOM/BOXD"}, "Box count 200 does not fit in a block of 30 bytes"},
         {{"export", file, "ROOM", "-o", out}, "Box count 200 does not fit in a block of 30 bytes"},
-        {{"export", file, "ROOM[1]", "-o", out}, "Block \"OBIM\" not found"},
-        {{"inspect", file, "ROOM[1]"}, "Block \"OBIM\" not found"},
         {{"export", file, "ROOM[2]", "-o", out}, "A room of 0 x 8 pixels cannot be drawn"},
     };
     for (const auto &c : cases) {
@@ -230,6 +228,11 @@ TEST(CliDamagedRooms, AreClearErrorsWithoutOutput)
         EXPECT_EQ(std::string::npos, r.Err.find("ERROR")) << r.Err;
         EXPECT_FALSE(std::filesystem::exists(out));
     }
+    // A room of no parts but its header is drawn blank, each missing part warned of.
+    CliResult bare = RunCliProgram({"export", file, "ROOM[1]", "-o", out});
+    EXPECT_EQ(0, bare.Status) << bare.Err;
+    EXPECT_NE(std::string::npos, bare.Err.find("The room header counts 3 objects; the room holds 0 object images"))
+        << bare.Err;
 }
 
 // A room's picture that cannot be decoded is named once; the others are

@@ -106,3 +106,24 @@ TEST_F(CliSound, TheRealVoiceFileExportsItsVoices)
     EXPECT_EQ(jsonNumber(inspect.Out, "rate"), 21739);
     EXPECT_EQ(jsonNumber(inspect.Out, "frames"), 57344);
 }
+
+TEST_F(CliSound, AnAdLibEffectIsWrittenAsTheTextOfItsCommands)
+{
+    const Bytes effect = Concat({Bytes{5, 2, 2}, Bytes(10, 0x33), Bytes{0xFF}});
+    Bytes music = Concat({Bytes{0, 0, 0x80, 128, 1, 0, 0, 0, 0, 0, 0, 0, 0}, Bytes(6 + 128, 0)});
+    music = Concat({music, Bytes{0x90, 60, 100}, Vlq(96), Bytes{0x80, 60, 0}, Bytes{0, 0xFF, 0x2F, 0}});
+    const std::string file = scratch.File("sounds.lfl");
+    WriteFile(file, OldChunk("SO", Concat({OldChunk("AD", effect), OldChunk("AD", music)})));
+    const std::string folder = scratch.File("adlib");
+    CliResult r = RunCliProgram({"export", file, "SO", "--all", "-o", folder});
+    ASSERT_EQ(0, r.Status) << r.Err;
+    const Bytes text = readFile(folder + "/0000.txt");
+    EXPECT_EQ(std::string(text.begin(), text.end()),
+              "AdLib sound effect: priority 5, channel 2, 1 channels of commands\nChannel 0\n"
+              "  Notes: 33 33 33 33 33 | 33 33 33 33 33\n");
+    EXPECT_TRUE(midiref::Read(readFile(folder + "/0001.mid")).Valid);
+    CliResult inspect = RunCliProgram({"inspect", file, "SO", "--json"});
+    ASSERT_EQ(0, inspect.Status) << inspect.Err;
+    EXPECT_NE(inspect.Out.find("\"content\":\"program\""), std::string::npos) << inspect.Out;
+    EXPECT_NE(inspect.Out.find("\"layout\":\"AdLib music\""), std::string::npos) << inspect.Out;
+}

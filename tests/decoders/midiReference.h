@@ -9,9 +9,19 @@
 
 namespace midiref {
 
+// An event as a player meets it: its tick from the track's start, its
+// status and what follows the status (a meta event's type included).
+struct TEvent {
+    uint32_t Tick = 0;
+    uint8_t Status = 0;
+    std::vector<uint8_t> Data;
+    bool operator==(const TEvent &) const = default;
+};
+
 struct TTrack {
     int Events = 0, Notes = 0, SysEx = 0, Meta = 0;
     bool Ended = false;
+    std::vector<TEvent> List;
 };
 
 struct TFile {
@@ -71,14 +81,16 @@ inline TFile Read(const std::vector<uint8_t> &f)
                 } while (b & 0x80);
                 return v;
             };
+            uint32_t tick = 0;
             while (p < end && !track.Ended) {
-                number();  // the delta
+                tick += number();  // the delta
                 uint8_t status = f.at(p);
                 if (status & 0x80)
                     ++p;
                 else
                     status = running;
                 ++track.Events;
+                const size_t from = p;
                 if (status == 0xFF) {
                     const uint8_t type = f.at(p++);
                     const uint32_t length = number();
@@ -100,6 +112,7 @@ inline TFile Read(const std::vector<uint8_t> &f)
                 } else {
                     return file.Problem = "bad status", file;
                 }
+                track.List.push_back({tick, status, std::vector<uint8_t>(f.begin() + long(from), f.begin() + long(p))});
             }
             if (p != end || !track.Ended)
                 return file.Problem = "track " + std::to_string(t) + " not ended at its length", file;

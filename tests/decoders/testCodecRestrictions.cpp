@@ -4,6 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <future>
+#include <iostream>
+#include <map>
+#include <mutex>
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -36,6 +43,39 @@ TEST(CodecRestrictions, RealEncodersAnswer)
         EXPECT_EQ(ProbeRestrictions(EncoderFormatQuery("h261"))[0], "Width: unknown (176x144 worked)");
     }
     EXPECT_EQ(ProbeRestrictions(EncoderFormatQuery("no-such-encoder"))[0], "Couldn't find compatible format.");
+}
+
+// Every encoder opened by the probes is torn down again, whatever it is:
+// SVT-AV1, given no picture, used to wait in its teardown for ever.
+TEST(CodecRestrictions, EveryListedEncoderIsProbedToTheEnd)
+{
+    std::mutex mutex;
+    std::string probing;
+    std::map<std::string, Lines> answers;
+    auto probes = std::async(std::launch::async, [&] {
+        for (const TVideoCodecEntry &entry : ListVideoCodecs()) {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                probing = entry.Name;
+            }
+            answers[entry.Name] = ProbeRestrictions(EncoderFormatQuery(entry.Name));
+        }
+    });
+    // A hang is told by the encoder's name rather than by a run that never
+    // ends; the bound is far beyond what the probes take.
+    if (probes.wait_for(std::chrono::minutes(3)) != std::future_status::ready) {
+        std::lock_guard<std::mutex> lock(mutex);
+        std::cerr << "probing the encoder " << probing << " never ended\n";
+        std::_Exit(1);
+    }
+    probes.get();
+    ASSERT_GT(answers.size(), 1u);
+    for (const auto &[name, lines] : answers)
+        EXPECT_FALSE(lines.empty()) << name;
+    if (answers.count("libsvtav1")) {
+        EXPECT_EQ(answers["libsvtav1"], (Lines{"Width must be a multiple of 2", "Height must be a multiple of 2"}));
+    }
+    EXPECT_EQ(answers["mpeg4"], Lines{"No known restrictions"});
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // Bundle entries that are ordinary files: told by their first bytes (TGA by
-// name and header), saved as they are, pictures read by Qt's readers with
-// their opacity, hostile headers refused, and the real bundle of 91 TGA
-// pictures.
+// name and header), saved as they are, pictures read by Qt's readers (in
+// the Qt image module) with their opacity, each frame of a GIF, hostile
+// headers refused, and the real bundle of 91 TGA pictures.
 #include "decoderTestSupport.h"
 
 #include "decoderCommonFile.h"
@@ -9,6 +9,7 @@
 #include "decoderPlainText.h"
 #include "uDecodedImage.h"
 #include "uPngWriter.h"
+#include "uQtImageModule.h"
 #include "uStreams.h"
 
 #include <cstdio>
@@ -28,6 +29,20 @@ Bytes text(const char (&s)[N])
 }
 
 Bytes bmpHeaderOnly() { return Bytes{'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0}; }
+
+// A GIF of two 1 x 1 frames, white then black.
+Bytes twoFrameGif()
+{
+    Bytes gif = text("GIF89a\x01\x00\x01\x00\x80\x00\x00\xFF\xFF\xFF\x00\x00\x00");
+    // Each frame: its place and size, then its one pixel packed with codes
+    // of 3 bits: clear, the colour, end.
+    for (uint8_t packed : {0x44, 0x4C}) {
+        const Bytes frame = {0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, packed, 1, 0};
+        gif.insert(gif.end(), frame.begin(), frame.end());
+    }
+    gif.push_back(0x3B);
+    return gif;
+}
 
 class CommonFiles : public ::testing::Test {
 protected:
@@ -146,6 +161,48 @@ TEST_F(CommonFiles, HostileOrCutPicturesAreRefusedWithAnError)
     EXPECT_EQ(shown.Info.Width, 40);
     ASSERT_EQ(file_->Warnings().size(), 1u);
     EXPECT_NE(file_->Warnings()[0].find("\"cut.tga\" is cut short"), std::string::npos) << file_->Warnings()[0];
+}
+
+TEST_F(CommonFiles, EachFrameOfAGifIsAPicture)
+{
+    open({{"anim.gif", twoFrameGif()}});
+    TCommonImageDecoder decoder(file_->Context());
+    ASSERT_TRUE(decoder.CanDecode(path(), entry(0)));
+    ASSERT_EQ(decoder.GetImageCount(path(), entry(0)), 2);
+    EXPECT_EQ(DecodeImage(decoder, path(), entry(0), 0).Pixels, (Bytes{255, 255, 255, 255}));
+    EXPECT_EQ(DecodeImage(decoder, path(), entry(0), 1).Pixels, (Bytes{0, 0, 0, 255}));
+    TImageInfo info;
+    try {
+        decoder.GetImageInfo(path(), entry(0), info, 2);
+        ADD_FAILURE() << "a third frame";
+    } catch (const EDecoderError &e) {
+        EXPECT_STREQ(e.what(), "Invalid index: 2");
+    }
+}
+
+TEST(QtImageModule, SaysWhyItReadsNoPicture)
+{
+    const Bytes gif = twoFrameGif(), bmp = bmpHeaderOnly();
+    std::vector<uint8_t> room(3);
+    const struct {
+        const Bytes &File;
+        const char *Format;
+        int32_t Number;
+        std::span<uint8_t> Pixels;
+        TPictureFault Fault;
+    } cases[] = {
+        {gif, "gif", 0, room, TPictureFault::WrongSize},  // 4 bytes of pixels, 3 of room
+        {gif, "gif", 2, {}, TPictureFault::NoSuchPicture},
+        {gif, "no-such-format", 0, {}, TPictureFault::NoReader},
+        {bmp, "bmp", 0, {}, TPictureFault::Unreadable},
+        {gif, "gif", 1, {}, TPictureFault::None},
+    };
+    for (const auto &c : cases) {
+        const TPictureRead read = QtImageModule().ReadPicture(c.File, c.Format, c.Number, c.Pixels);
+        EXPECT_EQ(read.Fault, c.Fault) << c.Format << " " << c.Number;
+        EXPECT_EQ(read.Fault == TPictureFault::Unreadable, !read.Reason.empty()) << read.Reason;
+    }
+    EXPECT_EQ(room, std::vector<uint8_t>(3)) << "nothing written where there is no room";
 }
 
 namespace {

@@ -199,7 +199,7 @@ TEST(DecoderTable, RegisteredClassesKeepTheProgramOrder)
         // Classes beyond the program's numbered rows come after them.
         "TClassicCostumeDecoder", "TFontGlyphDecoder", "TGlyphSheetDecoder", "TSCUMMFontDecoder",
         "TSoundListDecoder", "TCreativeVoiceDecoder", "TMIDIDecoder", "TWaveDecoder", "TiMUSEDecoder",
-        "TSMUSHSoundDecoder", "TGameTextsDecoder", "TCommonFileDecoder"};
+        "TSMUSHSoundDecoder", "TGameTextsDecoder", "TCommonFileDecoder", "TCommonImageDecoder"};
     size_t next = 0;
     for (const TDecoderRegistration &line : DecoderRegistrations()) {
         if (!line.Registered)

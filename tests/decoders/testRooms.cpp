@@ -183,9 +183,23 @@ TEST(SCUMMRoomDecoder, DamagedRoomsAreErrors)
     ExpectError<EDelvorinError>([&] { infoOf(0); }, "Block \"RMHD\" not found");
     ExpectError<EDelvorinError>([&] { infoOf(1); }, "Unknown Room Header");
     ExpectError([&] { infoOf(2); }, "Box count 90 does not fit in a block of 30 bytes");
-    // The header announces an object more than the room holds.
-    ExpectError([&] { ReadRoomContents(decoder, decoder.Open(file.Path(), file.At({3}))); },
-                "Block \"OBIM\" not found");
+}
+
+// A room saved in part: its header counts more objects than it holds images
+// of; those it holds are shown, and the log says what is missing.
+TEST(SCUMMRoomDecoder, ObjectsBeyondTheImagesHeldAreLeftOut)
+{
+    TOpenFile file("cut.bin", fullRoom(3));
+    TSCUMMRoomDecoder decoder(file.Context());
+    const TDecoderHandle handle = decoder.Open(file.Path(), file.At({0}));
+    const TRoomContents room = ReadRoomContents(decoder, handle);
+    ASSERT_EQ(room.Objects.size(), 2u);
+    EXPECT_EQ(room.Objects[0].ImageCount, 1);
+    ASSERT_EQ(file.Warnings().size(), 1u);
+    EXPECT_EQ(file.Warnings()[0],
+              "The room header counts 3 objects; the room holds 2 object images (OBIM), which are shown");
+    const TArgbImage picture = ComposeRoom(decoder, handle);
+    EXPECT_EQ(picture.Width, kWidth);
 }
 
 // ---- composing --------------------------------------------------------------------

@@ -60,6 +60,8 @@ TEST(SCUMMBadScripts, ErrorLinesAndWarnings)
          {"say-line-simple \"ab\" []", error + "\"message without its end\""}, "message without its end"},
         {"cut message escape", 7, {0xBA, 'a', 0xFF, 0x04, 0x07},
          {error + "\"instruction cut by the end of the block at 13\""}, "cut by the end"},
+        {"room operation of no effect last", 2, {0x33, 0x01, 0x02, 0x13},
+         {error + "\"an instruction of no effect ends the block (4 bytes)\""}, "no effect ends the block"},
         {"version 8 string without its end", 8, {0x88, 'x'},
          {error + "\"instruction cut by the end of the block at 10\""}, "cut by the end"},
     };
@@ -84,7 +86,8 @@ TEST(SCUMMBadScripts, ManyUnknownOpcodesGiveOneWarningAndACount)
 TEST(SCUMMBadScripts, RandomBytesNeverLeaveTheBlock)
 {
     std::mt19937 random(12);
-    for (uint8_t version : {6, 7, 8}) {
+    for (uint8_t version = 1; version <= 8; ++version) {
+        SCOPED_TRACE(int(version));
         for (int round = 0; round < 300; ++round) {
             Bytes code(size_t(random() % 64), 0);
             for (uint8_t &b : code)

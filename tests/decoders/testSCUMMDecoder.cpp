@@ -99,7 +99,7 @@ TEST(SCUMMDecoder, UnknownVersionIsAnErrorUnlessGivenByHand)
     ExpectError([&] { decoder.Decode(file.Path(), *file.Find("SCRP"), lines); },
                 "The game version of \"mystery.001\" is not known: its name is not in the game version table and "
                 "its room header of 6 bytes does not tell and there is no index file beside it; give it with "
-                "--game-version");
+                "--game-version (in the window: Game Version... of a block's menu)");
     EXPECT_TRUE(lines.empty());
 
     file.Context().Files.GetFile(file.Path())->SetGameVersion(6);
@@ -193,6 +193,18 @@ TEST(SCUMMDecoder, DecompiledVerbsNameTheVerbOfEachEntryPoint)
     EXPECT_EQ(out["verbs"].Dump(), "[{\"verb\":10,\"offset\":24},{\"verb\":255,\"offset\":25},"
                                    "{\"verb\":3,\"offset\":200},{\"verb\":4,\"offset\":24},"
                                    "{\"verb\":5,\"offset\":26}]");
+}
+
+TEST(SCUMMDecoder, AnObjectWithoutVerbsSaysSoInBothTexts)
+{
+    TOpenFile tentacle("tentacle.001", Chunk("LECF", Chunk("LFLF", Chunk("ROOM", Chunk("OBCD", Chunk("VERB", {0x00}))))));
+    EXPECT_EQ(decode(tentacle, "VERB"),
+              (std::vector<std::string>{"000008  00                          end of the verb table"}));
+    TSCUMMDecompiler decompiler(tentacle.Context());
+    std::vector<std::string> lines;
+    decompiler.Decode(tentacle.Path(), *tentacle.Find("VERB"), lines);
+    EXPECT_EQ(lines, (std::vector<std::string>{"00000008 ; no verbs"}));
+    EXPECT_TRUE(tentacle.Warnings().empty());
 }
 
 // The two-character blocks of versions 3 and 4 list as the later ones do,

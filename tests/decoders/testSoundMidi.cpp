@@ -7,6 +7,8 @@
 #include "midiReference.h"
 #include "soundTestSupport.h"
 #include "uJson.h"
+#include "uSoundBytes.h"
+#include "uSoundExport.h"
 
 using namespace dectest;
 using namespace soundfix;
@@ -120,11 +122,60 @@ TEST(AdLibMusic, TheOlderGamesMusicBecomesAFileWithItsInstrumentsListed)
     ASSERT_EQ(sequence.NotCarried.size(), 2u);
     EXPECT_EQ(sequence.NotCarried[1],
               "AdLib instrument 1 (channel byte 2): 02 02 02 02 02 02 02 02 02 02 02 02 02 02 02 02");
-    // A sound effect (no music mark) is no sequence.
-    contents[2] = 1;
-    TOpenFile effect("effect.lfl", fixtures::OldChunk("SO", fixtures::OldChunk("AD", contents)));
-    TMIDIDecoder effects(effect.Context());
-    EXPECT_FALSE(effects.CanDecode(effect.Path(), *effect.Find("AD")));
+}
+
+TEST(AdLibEffects, AreListedCommandByCommandAndWrittenAsText)
+{
+    // Priority 5, channel 2; channel 0: an instrument, two notes, back to
+    // its start; channel 1 (started by 10h): two notes; the end.
+    Bytes instrument(14), notes(10);
+    for (uint8_t i = 0; i < 14; ++i)
+        instrument[i] = uint8_t(0x11 * (i + 1));
+    for (uint8_t i = 0; i < 10; ++i)
+        notes[i] = uint8_t(0xA0 + i);
+    const Bytes contents = Concat({Bytes{5, 2, 1}, instrument, Bytes{2}, notes, Bytes{0x80, 0x10, 2}, notes, Bytes{0xFF}});
+    TOpenFile open("effect.lfl", fixtures::OldChunk("SO", fixtures::OldChunk("AD", contents)));
+    TBlock *ad = open.Find("AD");
+    ASSERT_NE(ad, nullptr);
+    TMIDIDecoder decoder(open.Context());
+    ASSERT_TRUE(decoder.CanDecode(open.Path(), *ad));
+    EXPECT_EQ(decoder.GetContent(open.Path(), *ad, 0), TSoundContent::Program);
+    const TSoundProgram program = decoder.DecodeProgram(open.Path(), *ad, 0);
+    EXPECT_EQ(program.Title, "AdLib sound effect: priority 5, channel 2, 2 channels of commands");
+    EXPECT_EQ(program.Lines,
+              (std::vector<std::string>{
+                  "Channel 0",
+                  "  Instrument: A0 11, B0 22, C0 33; operator 1: 44 55 66 77 88; operator 2: 99 AA BB CC DD; EE",
+                  "  Notes: A0 A1 A2 A3 A4 | A5 A6 A7 A8 A9", "  Back to the channel's start",
+                  "Channel 1 (started by 10)", "  Notes: A0 A1 A2 A3 A4 | A5 A6 A7 A8 A9"}));
+    TJson info = TJson::Object();
+    decoder.Describe(open.Path(), *ad, info);
+    EXPECT_NE(info.Dump().find("\"content\":\"program\""), std::string::npos) << info.Dump();
+    EXPECT_NE(info.Dump().find("\"effect\":{\"priority\":5,\"channel\":2,\"channels\":[[\"instrument 11 22 33 44 55 66 77 "
+                               "88 99 AA BB CC DD EE\",\"notes A0 A1 A2 A3 A4 A5 A6 A7 A8 A9\",\"loop\"],[\"notes"),
+              std::string::npos)
+        << info.Dump();
+    const TSoundFile file = SoundFileOf(decoder, open.Path(), *ad, 0);
+    EXPECT_EQ(file.Extension, ".txt");
+    const std::string text(file.Bytes.begin(), file.Bytes.end());
+    EXPECT_EQ(text.substr(0, program.Title.size() + 11), program.Title + "\nChannel 0\n");
+    EXPECT_NE(text.find("\n  Instrument: A0 11, B0 22"), std::string::npos) << text;
+}
+
+TEST(AdLibEffects, CommandsRunningPastTheBlockOrOfTooManyChannelsAreNoEffect)
+{
+    const Bytes notes(10, 0x40);
+    const Bytes cases[] = {
+        Concat({Bytes{5, 2, 2}, notes}),                                          // no end
+        Concat({Bytes{5, 2, 2}, Bytes(4, 1)}),                                    // notes cut short
+        Concat({Bytes{5, 2, 2}, notes, Bytes{9, 9, 9, 2}, notes, Bytes{0xFF}}),   // four channels
+        Bytes{5, 2, 0xFF},                                                        // no command
+    };
+    for (const Bytes &contents : cases) {
+        TOpenFile open("effect.lfl", fixtures::OldChunk("SO", fixtures::OldChunk("AD", contents)));
+        TMIDIDecoder decoder(open.Context());
+        EXPECT_FALSE(decoder.CanDecode(open.Path(), *open.Find("AD"))) << HexBytes(contents);
+    }
 }
 
 TEST(SoundResources, ListEveryDeviceVersionOfTheirSound)

@@ -1,11 +1,9 @@
 // The sound track of SMUSH videos: the same samples as the AVI export's
-// sound for "IACT" packets and "PSAD" tracks, and the "Wave" packets of the
-// later videos as FFmpeg's own reader decodes them.
-#include "aviReadBack.h"
-#include "decoderSMUSHSound.h"
+// sound for "IACT" packets, and the "Wave" packets of the later videos as
+// FFmpeg's own reader decodes them. The mixed tracks and streams are tested
+// in testSoundSMUSHTracks.cpp.
 #include "smushEncoder.h"
-#include "soundTestSupport.h"
-#include "uVideoExport.h"
+#include "smushSoundSupport.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -17,51 +15,7 @@ extern "C" {
 
 using namespace dectest;
 using namespace soundfix;
-
-namespace {
-
-using fixtures::smush::TrackChunk;
-
-// A picture of 320 x 200 in one colour, run-length coded.
-Bytes plainPicture()
-{
-    Bytes data;
-    for (int line = 0; line < 200; ++line)
-        data = Concat({data, U16LE(6), Bytes{255, 7, 255, 7, 127, 7}});
-    return fixtures::ChunkContents("FOBJ", Concat({U16LE(1), U16LE(0), U16LE(0), U16LE(320), U16LE(200), U32LE(0), data}));
-}
-
-// Three frames: track 1 of 3000 samples of +16 over two frames, track 2 of
-// 1000 samples of -16 in the first.
-Bytes trackVideo()
-{
-    const Bytes header = fixtures::ChunkContents("AHDR", Concat({U16LE(2), U16LE(3), U16LE(0), Bytes(768, 0), Bytes(20, 0)}));
-    const Bytes frame0 = fixtures::ChunkContents(
-        "FRME", Concat({plainPicture(), TrackChunk(1, 0, Bytes(2000, 0x90)), TrackChunk(2, 0, Bytes(1000, 0x70))}));
-    const Bytes frame1 = fixtures::ChunkContents("FRME", Concat({plainPicture(), TrackChunk(1, 1, Bytes(1000, 0x90))}));
-    const Bytes frame2 = fixtures::ChunkContents("FRME", plainPicture());
-    return fixtures::ChunkContents("ANIM", Concat({header, frame0, frame1, frame2}));
-}
-
-TDecodedSound soundOf(TOpenFile &file, const std::string &tag = "ANIM")
-{
-    TSMUSHSoundDecoder decoder(file.Context());
-    TBlock *block = file.Find(tag);
-    EXPECT_TRUE(block && decoder.CanDecode(file.Path(), *block));
-    return block ? decoder.DecodeSound(file.Path(), *block, 0) : TDecodedSound{};
-}
-
-std::vector<int16_t> aviSound(TOpenFile &file)
-{
-    TSMUSH_CMIDecoder video(file.Context());
-    TVideoExport exporter(video, file.Path(), *file.Find("ANIM"));
-    exporter.Prepare();
-    const std::string avi = ScratchFolder() + "/sound.avi";
-    exporter.Write(avi, {}, {}, {});
-    return ReadBackAVI(avi).Samples;
-}
-
-} // namespace
+using namespace soundtest;
 
 TEST(SMUSHSound, PacketsOfAVideoAreTheSamplesItsAVIHolds)
 {
@@ -69,23 +23,11 @@ TEST(SMUSHSound, PacketsOfAVideoAreTheSamplesItsAVIHolds)
     options.FrameCount = 10;
     options.Sound = true;
     TOpenFile file("talk.san", fixtures::smush::Video(options));
-    const TDecodedSound sound = soundOf(file);
+    const TDecodedSound sound = SoundOf(file);
     EXPECT_EQ(sound.SampleRate, 22050);
     EXPECT_EQ(sound.Channels, 2);
     ASSERT_FALSE(sound.Samples.empty());
-    EXPECT_EQ(sound.Samples, aviSound(file));
-}
-
-TEST(SMUSHSound, TracksAreMixedAtTheVideosPaceAndGoIntoItsAVI)
-{
-    TOpenFile file("tracks.san", trackVideo());
-    const TDecodedSound sound = soundOf(file);
-    // Frame 0 hands on 1837 sample frames (22050 / 12), frame 1 the 1163 left.
-    ASSERT_EQ(sound.FrameCount(), 3000);
-    EXPECT_EQ(sound.Samples[0], 0) << "the two tracks cancel";
-    EXPECT_EQ(sound.Samples[2 * 1000], 16 * 256);
-    EXPECT_EQ(sound.Samples[2 * 2999 + 1], 16 * 256);
-    EXPECT_EQ(sound.Samples, aviSound(file));
+    EXPECT_EQ(sound.Samples, AVISound(file));
 }
 
 namespace {
@@ -139,7 +81,7 @@ TEST(SMUSHSound, WavePacketsDecodeAsFFmpegReadsThem)
     const Bytes file = fixtures::ChunkContents(
         "SANM", Concat({header, flhd, fixtures::ChunkContents("FRME", packet(1000)), fixtures::ChunkContents("FRME", packet(700))}));
     TOpenFile open("movie.snm", file);
-    const TDecodedSound sound = soundOf(open, "SANM");
+    const TDecodedSound sound = SoundOf(open, "SANM");
     EXPECT_EQ(sound.SampleRate, 22050);
     EXPECT_EQ(sound.FrameCount(), 1700);
     const std::vector<int16_t> theirs = ffmpegSound(open.Path());

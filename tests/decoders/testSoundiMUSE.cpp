@@ -19,38 +19,6 @@ using namespace soundfix;
 
 namespace {
 
-// Bytes packed by the window packer of bundle codec 1 as literals only: a
-// flag bit 1 before each byte, sixteen to a little-endian word that comes
-// before the bytes it flags; then the end (flags 0 1, a copy of length
-// nibble 0 whose extra byte is 0).
-Bytes WindowPacked(const Bytes &bytes)
-{
-    Bytes out;
-    size_t word = 0;
-    int used = 16;
-    auto bit = [&](int value) {
-        if (used == 16) {
-            word = out.size();
-            out.insert(out.end(), {0, 0});
-            used = 0;
-        }
-        if (value)
-            out[word + size_t(used / 8)] |= uint8_t(1 << (used % 8));
-        ++used;
-    };
-    for (uint8_t b : bytes) {
-        bit(1);
-        // The reader takes the next flag word as soon as a word is used up.
-        if (used == 16)
-            bit(0), --used, out[word] = out[word];
-        out.push_back(b);
-    }
-    bit(0);
-    bit(1);
-    out.insert(out.end(), {0, 0, 0});
-    return out;
-}
-
 struct TFormatCase {
     int Bits, Channels;
 };
@@ -166,17 +134,9 @@ TEST(iMUSEPacked, BundlePiecesOfEveryCodecUnpackToTheFile)
     const Bytes file = ImuseFile(16, 22050, 1, Signed16(samples, true));
     const size_t half = file.size() / 2;
     const Bytes first(file.begin(), file.begin() + std::ptrdiff_t(half)), second(file.begin() + std::ptrdiff_t(half), file.end());
-    auto literals = [](const Bytes &bytes) { return WindowPacked(bytes); };
-    // Codec 2 adds each byte to the one before: store the differences.
-    auto differences = [](const Bytes &bytes) {
-        Bytes out(bytes);
-        for (size_t i = out.size() - 1; i > 0; --i)
-            out[i] = uint8_t(bytes[i] - bytes[i - 1]);
-        return out;
-    };
     TOpenFile open("SOUND.BUN", fixtures::ShortNameBundle(
-                                    {{"MUSIC.IMU", CompSound({{0, first}, {1, literals(second)}})},
-                                     {"DIFF.IMU", CompSound({{2, literals(differences(file))}})},
+                                    {{"MUSIC.IMU", CompSound({{0, first}, {1, WindowPacked(second)}})},
+                                     {"DIFF.IMU", CompSound({{2, WindowPacked(Differences(file, 1))}})},
                                      {"ADPCM.IMU", CompSound({{0, ImuseFile(16, 22050, 1, Signed16(samples, true), {}, {}, 128 + 0x4000)},
                                                               {13, Concat({U16BE(8), Bytes(8, 7)})},
                                                               {7, Bytes(4, 0)}})}}));
@@ -200,6 +160,22 @@ TEST(iMUSEPacked, BundlePiecesOfEveryCodecUnpackToTheFile)
     EXPECT_NE(info.Dump().find("\"compression\":{\"map\":\"COMP\",\"pieces\":3,\"codecs\":[\"0\",\"13\"],\"unsupported\":[\"7\"]}"),
               std::string::npos) << info.Dump();
     (void)bundle;
+}
+
+TEST(iMUSEPacked, AVoiceFilePackedInABundleIsItsVoice)
+{
+    const std::vector<int16_t> samples = Sine(300, 30);
+    const Bytes voice = VoiceFile({SoundBlock(0xA6, Unsigned8(samples))});
+    TOpenFile open("VOICE.BUN", fixtures::ShortNameBundle({{"HELLO.IMU", CompSound({{1, WindowPacked(voice)}})}}));
+    TiMUSEDecoder decoder(open.Context());
+    TBlock &entry = open.At({0, 0});
+    ASSERT_TRUE(decoder.CanDecode(open.Path(), entry));
+    const TDecodedSound sound = decoder.DecodeSound(open.Path(), entry, 0);
+    EXPECT_EQ(sound.SampleRate, 11111);
+    ASSERT_EQ(sound.Samples.size(), samples.size());
+    for (size_t i = 0; i < samples.size(); ++i)
+        ASSERT_EQ(sound.Samples[i], Quantized(samples[i], 8)) << i;
+    EXPECT_EQ(sound.Codec, "1");
 }
 
 namespace {

@@ -301,6 +301,7 @@ TEST(AVIWriter, AFileThatTakesNoMoreFailsTheWriting)
     unsigned code = 0;
     ASSERT_EQ(2, std::sscanf(message.c_str(), "Error writing frame %d: 0x%X", &frame, &code)) << message;
     EXPECT_EQ(uint32_t(AVERROR(EFBIG)), code);
+    EXPECT_NE(std::string::npos, message.find(" (File too large)")) << message;
     EXPECT_GE(frame, 15);
     EXPECT_LE(frame, 25);
 }

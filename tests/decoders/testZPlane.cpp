@@ -140,7 +140,6 @@ TEST(ZPlaneDecoder, BadIndexesAndUnknownLayouts)
                                              Chunk("RMIM", Chunk("IM00", Chunk("ZP01", Filled(8, 0))))}));
     TMMucusZPlaneDecoder decoder(file.Context());
     TBlock &image = file.At({0, 1});
-    TImageInfo info;
     for (int32_t n : {2, -1}) {
         Bytes bits(8, 0xEE);
         try {

@@ -152,8 +152,12 @@ Bytes flatVideo(int frameCount, bool packets, bool tracks)
             chunks.insert(chunks.begin(), Fetch());
         if (packets)
             chunks.push_back(SoundChunk(SoundPacket(uint8_t(k % 6), fixtures::Filled(400, uint8_t(20 + k)))));
-        if (tracks)
-            chunks.push_back(TrackChunk(uint16_t(1 + k % 2), uint16_t(k / 2), fixtures::Filled(300, 0x90)));
+        if (tracks) {
+            const Bytes samples = fixtures::Filled(300, 0x90);
+            const uint16_t index = uint16_t(k / 2);
+            chunks.push_back(soundfix::TrackChunk(uint16_t(1 + k % 2), index, 127, 0,
+                                                  index ? samples : soundfix::Saud({}, samples)));
+        }
         frames.push_back(Frame(chunks));
     }
     return Animation(AnimHeader(uint16_t(frameCount), TestPalette(0)), frames);
@@ -177,8 +181,41 @@ void writeSoundSeeds(const fs::path &out)
     write(out, "sound-mcmp", Concat({Bytes{2}, McmpSound({{0, uint32_t(imus.size()), imus}, {1, 0x2000, Bytes(300, 0x35)}})}));
     write(out, "sound-wave", Concat({Bytes{2}, WaveFile(11025, 1, sine)}));
     write(out, "sound-comp", Concat({Bytes{3}, CompSound({{0, imus}, {13, Bytes(200, 0x11)}, {15, Bytes(200, 0)}, {1, Bytes(100, 0xF0)}})}));
+    // The 12-bit codecs, a piece for each place in a triple.
+    const Bytes twelve = ImuseFile(12, 22050, 1, Packed12(Sine(1200, 33)));
+    std::vector<CompPiece> pieces;
+    for (size_t at = 0, n = 0; at < twelve.size(); at += 602, ++n) {
+        const Bytes piece(twelve.begin() + std::ptrdiff_t(at), twelve.begin() + std::ptrdiff_t(std::min(twelve.size(), at + 602)));
+        const int phase = int(at % 3);
+        const uint32_t codec = uint32_t((n % 2 ? 10 : 4) + phase);
+        pieces.push_back({codec, WindowPacked(Differences(TwelveBitPlanes(piece, phase, codec >= 10), 2))});
+    }
+    write(out, "sound-comp-12bit", Concat({Bytes{3}, CompSound(pieces)}));
+    // A video's tracks (programs of every instruction) and iMUSE streams.
+    const Bytes program = Concat({SaudOp(3, Bytes{254, 100}), SaudOp(4, Bytes{253, 20}), SaudPlay(0, 50, 11025),
+                                  SaudOp(7, Concat({U32BE(50), U32BE(60), U32BE(22050), U32BE(25), U16BE(26)})),
+                                  SaudOp(2, Concat({U16BE(uint16_t(-20)), Bytes{0, 0}})),
+                                  SaudOp(8, Concat({U16BE(12), Bytes{253, 5}})), SaudPlay(100, 20), SaudOp(5, {})});
+    const Bytes stream = ImuseFile(16, 11025, 2, Signed16(sine, true));
+    write(out, "sound-video-tracks",
+          Concat({Bytes{5}, VideoOfFrames({{TrackChunk(1, 0, 120, -40, Saud(program, Unsigned8(sine), 300)),
+                                            StreamChunk(150, 2, 0, Bytes(stream.begin(), stream.begin() + 100))},
+                                           {TrackChunk(1, 1, 60, 40, Bytes(100, 0x70)),
+                                            StreamChunk(150, 2, 1, Bytes(stream.begin() + 100, stream.end())),
+                                            fixtures::ChunkContents("IACT", Concat({U16LE(6), U16LE(38), Bytes(20, 1)}))}})}));
     Bytes adlib = Concat({Bytes{0, 0, 0x80, 100, 0, 0, 0, 0, 0, 0, 1, 1}, Bytes(7 + 128, 0), Bytes{0x90, 60, 90, 0x40, 0x80, 60, 0, 0, 0xFF, 0x2F, 0}});
     write(out, "sound-adlib", Concat({Bytes{4}, fixtures::OldChunk("SO", fixtures::OldChunk("AD", adlib))}));
+    const Bytes effect = Concat({Bytes{5, 2, 1}, Bytes(14, 0x21), Bytes{2}, Bytes(10, 0x42), Bytes{0x80, 0x10, 2},
+                                 Bytes(10, 0x43), Bytes{0xFF}});
+    write(out, "sound-adlib-effect", Concat({Bytes{4}, fixtures::OldChunk("SO", fixtures::OldChunk("AD", effect))}));
+    // Extended MIDI: a directory of two sequences, timbres, branch points.
+    const Bytes events = Concat({Bytes{0xC0, 5, 0x90, 60, 100}, Vlq(120), Bytes{60, 0xB0, 0x74, 3, 0x91, 64, 80, 0},
+                                 Bytes{10, 0xFF, 0x51, 3, 1, 2, 3, 0xF0, 2, 0x7D, 1, 0xF2, 1, 2}, Bytes{5, 0xFF, 0x2F, 0}});
+    const Bytes xmidi = XMidiFile({XMidiSequence(events, Concat({U16LE(1), Bytes{5, 0}}), Concat({U16LE(1), U16LE(0), U32LE(6)})),
+                                   XMidiSequence(Bytes{0x92, 50, 60, 0x81, 0x00})});
+    write(out, "sound-xmidi",
+          Concat({Bytes{1}, fixtures::Chunk("LECF", fixtures::Chunk("SOUN", fixtures::ChunkContents(
+                                                                               "GMD ", Concat({fixtures::ChunkContents("MDhd", {}), xmidi}))))}));
 
     // Voices of every coding, with texts and repeats; as a file, in a
     // resource's "SBL " block and in an older game's "WA" block.
@@ -211,7 +248,7 @@ void writeSoundSeeds(const fs::path &out)
     // The sound of SMUSH videos: packets, tracks, and the later kind's
     // compressed pieces.
     write(out, "sound-video-packets", Concat({Bytes{5}, flatVideo(3, true, false)}));
-    write(out, "sound-video-tracks", Concat({Bytes{5}, flatVideo(3, false, true)}));
+    write(out, "sound-video-flat-tracks", Concat({Bytes{5}, flatVideo(3, false, true)}));
     const Bytes header = fixtures::ChunkContents("SHDR", Concat({U16LE(2), U32LE(2), Bytes(8, 0)}));
     const Bytes flhd = fixtures::ChunkContents("FLHD", fixtures::ChunkContents("Wave", Concat({U32LE(22050), U32LE(2), U32LE(0)})));
     const auto packet = [](uint32_t samples) {

@@ -4,7 +4,6 @@
 // scratch folder, and the informer window following the explorer.
 #include "explorerTestSupport.h"  // first: the logger it includes comes before Qt's keywords
 #include "compDVInspector.h"
-#include "decoderCommonImage.h"
 #include "formInformer.h"
 #include "scratchFolder.h"
 #include "uDecoderTable.h"
@@ -71,8 +70,7 @@ struct TInformerEnv {
     }
     void UseProgramDecoders()
     {
-        Decoders =
-            std::make_unique<TDecoderSet>(TDecoderContext{Env.Files, Env.Analyzer, Env.Log}, CommonImageDecoders());
+        Decoders = std::make_unique<TDecoderSet>(TDecoderContext{Env.Files, Env.Analyzer, Env.Log});
         Window->SetDecoders(&Decoders->Manager());
     }
 

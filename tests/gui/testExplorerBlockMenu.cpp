@@ -76,14 +76,15 @@ TEST_F(BlockMenuTest, OffersTheBlocksViewersThenTheExplorersOwnCommands)
 {
     EXPECT_EQ(env.Explorer.BlockMenu(), nullptr) << "no block focused";
     ASSERT_TRUE(focus(85335));
-    EXPECT_EQ(menuTexts(), QStringList({"Save Script", "View Script", "-", "File &Dump...", "-", "-", "Copy &Offset",
-                                        "Copy &Path"}));
+    EXPECT_EQ(menuTexts(), QStringList({"Save Script", "View Script", "-", "File &Dump...", "Game &Version...", "-",
+                                        "-", "Copy &Offset", "Copy &Path"}));
     bool hexShown = false, bookmarkAdded = false, noteEdited = false;
     env.Explorer.SetHexViewerHook([&](const QString &, TBlock *) { hexShown = true; });
     env.Explorer.SetAddBookmarkHook([&] { bookmarkAdded = true; });
     env.Explorer.SetEditNoteHook([&] { noteEdited = true; });
-    EXPECT_EQ(menuTexts(), QStringList({"Save Script", "View Script", "-", "&Hex Viewer...", "File &Dump...", "-",
-                                        "Add &Bookmark...", "Edit &Note...", "-", "Copy &Offset", "Copy &Path"}));
+    EXPECT_EQ(menuTexts(), QStringList({"Save Script", "View Script", "-", "&Hex Viewer...", "File &Dump...",
+                                        "Game &Version...", "-", "Add &Bookmark...", "Edit &Note...", "-",
+                                        "Copy &Offset", "Copy &Path"}));
     // The first viewer is what Enter would do.
     EXPECT_EQ(env.Explorer.BlockMenu()->defaultAction()->text(), "View Script");
 

@@ -3,9 +3,11 @@
 // the note editor, and Find from the Search menu.
 #include "appTestSupport.h"
 #include "formInformer.h"
+#include "formLog.h"
 #include "compExplorerFindBar.h"
 #include "uDecoderTable.h"
 #include "uHandlerTable.h"
+#include "uSCUMMFile.h"
 #include "uViewerMan.h"
 #include "uViewerWindow.h"
 
@@ -113,8 +115,8 @@ TEST_F(RoadGameInMainWindow, ContextMenuOffersTheInformersViewersAndEnterOpensTh
     for (QAction *action : menu->actions())
         entries << action->text();
     EXPECT_EQ(entries.mid(0, buttons.size()), buttons);
-    for (const char *entry : {"&Hex Viewer...", "File &Dump...", "Add &Bookmark...", "Edit &Note...", "Copy &Offset",
-                              "Copy &Path"})
+    for (const char *entry : {"&Hex Viewer...", "File &Dump...", "Game &Version...", "Add &Bookmark...",
+                              "Edit &Note...", "Copy &Offset", "Copy &Path"})
         EXPECT_TRUE(entries.contains(entry)) << entry;
 
     // Enter on the script: the viewer of the informer's first button shows it.
@@ -147,6 +149,40 @@ TEST_F(RoadGameInMainWindow, FindFromTheSearchMenuWhileTheExplorerIsActive)
     EXPECT_EQ(env.Explorer().FocusedBlock()->Offset, 82532);
     again->trigger();
     EXPECT_EQ(env.Explorer().FocusedBlock()->Offset, 89692);
+}
+
+// A script saved on its own: nothing tells its game version until it is given
+// in the block menu; then the informer's viewer lists it.
+TEST(ExplorerInMainWindow, AGameVersionGivenByHandReadsAScriptSavedOnItsOwn)
+{
+    const QString script = QString::fromStdString(
+        (std::filesystem::path(DELVORIN_SHARED_DATA) / "scumm5-blocks" / "monkey1_g_1.dump").string());
+    if (!QFile::exists(script))
+        GTEST_SKIP() << "shared game data missing: " << DELVORIN_SHARED_DATA;
+    TMainEnv env;
+    ASSERT_TRUE(env.Commands().OpenFile(script));
+    ASSERT_TRUE(env.Explorer().GotoBlock(script, 0, QStringLiteral("SCRP")));
+    TfrmInformer &informer = informerOf(*env.Main);
+    const int listing = int(informer.ButtonCaptions().indexOf(QStringLiteral("View Undumped Script")));
+    ASSERT_GE(listing, 0);
+    informer.ViewerButtonClick(listing);
+    EXPECT_TRUE(env.Main->LogWindow()->Text().contains(QStringLiteral("in the window: Game Version...")))
+        << env.Main->LogWindow()->Text().toStdString();
+
+    int offered = -1;
+    env.Explorer().SetGameVersionDialog([&](int current) {
+        offered = current;
+        return std::optional<int>(5);
+    });
+    QAction *choose = menuEntry(env.Explorer().BlockMenu(), QStringLiteral("Game &Version..."));
+    ASSERT_NE(choose, nullptr);
+    choose->trigger();
+    EXPECT_EQ(offered, 0);
+    EXPECT_EQ(env.System().Files().GetFile(script.toStdString())->GameVersion(), 5);
+    const int errors = int(env.Main->LogWindow()->Text().count(QStringLiteral("ERROR")));
+    informer.ViewerButtonClick(listing);
+    EXPECT_EQ(env.Main->LogWindow()->Text().count(QStringLiteral("ERROR")), errors)
+        << env.Main->LogWindow()->Text().toStdString();
 }
 
 }  // namespace

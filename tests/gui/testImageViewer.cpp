@@ -2,6 +2,9 @@
 // palette viewer (rows of squares).
 #include "viewerTestSupport.h"
 
+#include "decoderCommonImage.h"
+#include "decoderTestSupport.h"
+
 #include "compPaletteSwatches.h"
 #include "compPictureView.h"
 #include "formImageViewer.h"
@@ -168,6 +171,23 @@ TEST_F(ImageViewer, AOneBitPictureShowsItsSetPixelsWhiteOnBlack)
     ASSERT_EQ(bitmap.size(), QSize(16, 2));
     for (int x = 0; x < 16; ++x)
         EXPECT_EQ(bitmap.pixel(x, 1), (x % 8 < 4) ? qRgb(255, 255, 255) : qRgb(0, 0, 0)) << x;
+}
+
+// A bundle's TGA picture, read by Qt's reader in the module the window
+// program loads too, shows with its opacity.
+TEST_F(ImageViewer, ABundledPictureOfACommonFormatShowsWithItsOpacity)
+{
+    dectest::TOpenFile file("pictures.lab", fixtures::LongNameBundle({{"arrow.tga", fixtures::TrueColourTga(3, 2)}}, false));
+    TCommonImageDecoder pictures(file.Context());
+    man.ShowBlockWith(handler, &pictures, file.At({0, 0}), QString::fromStdString(file.Path()));
+    auto *window = static_cast<TfrmImageViewer *>(man.GetViewerWindow(handler));
+    ASSERT_NE(window->ActiveFrame(), nullptr);
+    const QImage &bitmap = window->ActiveFrame()->Bitmap();
+    ASSERT_EQ(bitmap.size(), QSize(3, 2));
+    EXPECT_EQ(qAlpha(bitmap.pixel(0, 0)), 0);
+    // Blue the column, green the row, red 9.
+    EXPECT_EQ(bitmap.pixel(2, 1), qRgba(9, 1, 2, 255));
+    EXPECT_TRUE(log.Errors().empty());
 }
 
 TEST(ViewerBitmaps, EveryDepthBecomesTheColoursItStandsFor)

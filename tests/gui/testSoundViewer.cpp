@@ -30,9 +30,10 @@ namespace {
 class SoundViewer : public TGuiTest {
 protected:
     // Opens the file and shows its block at the path of child indexes.
-    TfrmeSoundViewer *show(const Bytes &bytes, TSoundDecoder &decoder, std::initializer_list<int> path)
+    TfrmeSoundViewer *show(const Bytes &bytes, TSoundDecoder &decoder, std::initializer_list<int> path,
+                           const std::string &name = "sound.001")
     {
-        const std::string file = scratch.File("sound.001");
+        const std::string file = scratch.File(name);
         fixtures::WriteFile(file, bytes);
         files.OpenFile(file);
         analyzer.SetFile(file);
@@ -147,6 +148,21 @@ TEST_F(SoundViewer, ListsTheEventsOfASequenceAndChoosesAmongSounds)
     EXPECT_EQ(frame->SoundShown(), 1);
     EXPECT_FALSE(frame->ShowsMidi());
     EXPECT_EQ(frame->Sound().FrameCount(), 500);
+}
+
+TEST_F(SoundViewer, ListsTheCommandsOfAnAdLibEffectAndSaysTheyAreNotPlayed)
+{
+    const Bytes effect = Concat({Bytes{5, 2, 1}, Bytes(14, 0x11), Bytes{2}, Bytes(10, 0x22), Bytes{0xFF}});
+    TMIDIDecoder decoder(context);
+    TfrmeSoundViewer *frame = show(fixtures::OldChunk("SO", fixtures::OldChunk("AD", effect)), decoder, {0, 0}, "effect.lfl");
+    ASSERT_NE(frame, nullptr) << (log.Errors().empty() ? "" : log.Errors().front());
+    EXPECT_TRUE(frame->ShowsProgram());
+    EXPECT_EQ(frame->FormatLabel()->text(), "AdLib sound effect: priority 5, channel 2, 1 channels of commands");
+    const QString commands = frame->EventText()->toPlainText();
+    EXPECT_TRUE(commands.startsWith("Channel 0\n  Instrument: A0 11, B0 11, C0 11")) << commands.toStdString();
+    EXPECT_TRUE(commands.contains("  Notes: 22 22 22 22 22 | 22 22 22 22 22")) << commands.toStdString();
+    EXPECT_EQ(frame->PlaybackMessage(), "Programs for a sound chip are listed here, not played.");
+    EXPECT_FALSE(frame->PlayButton()->isEnabled());
 }
 
 TEST_F(SoundViewer, ADecoderFailureLeavesNoPane)

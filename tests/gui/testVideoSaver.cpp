@@ -226,6 +226,23 @@ TEST_F(VideoSaver, TheVideoDialogReopensAChoiceAndProbesItsEncoder)
     EXPECT_EQ(result.KeyFrameEvery, 0);
 }
 
+// The encoders that hold pictures back are torn down after their probes
+// too, SVT-AV1's among them (it used to hang the window when chosen).
+TEST_F(VideoSaver, TheVideoDialogListsTheRestrictionsOfSVTAV1)
+{
+    TfrmVideoCodecDialog dialog{TCompressorChoice{}};
+    QListWidgetItem *svt = nullptr;
+    for (int row = 0; row < dialog.Compressors()->count(); ++row)
+        if (dialog.Compressors()->item(row)->text().startsWith("SVT-AV1"))
+            svt = dialog.Compressors()->item(row);
+    if (!svt)
+        GTEST_SKIP() << "FFmpeg has no SVT-AV1 encoder here";
+    dialog.Compressors()->setCurrentItem(svt);
+    ASSERT_EQ(dialog.Restrictions()->count(), 2);
+    EXPECT_EQ(dialog.Restrictions()->item(0)->text(), "Width must be a multiple of 2");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy cursor is gone";
+}
+
 TEST_F(VideoSaver, TheAudioDialogOffersPCMAloneAndFormatsOfTheEncoders)
 {
     TfrmAudioCodecDialog dialog(TAudioChoice{}, 22050, 2);

@@ -1,19 +1,15 @@
 #pragma once
 // Bundle entries that are ordinary pictures (TGA, PNG, BMP, JPEG, GIF),
-// read by Qt's image readers and handed on as 32-bit pictures with their
-// opacity. The one decoder that needs QtGui (no widgets): it lives in a
-// library of its own, which the window program and the command line add to
-// the decoders of the table.
+// read by Qt's image readers in the Qt image module (uQtImageModule.h) and
+// handed on as 32-bit pictures with their opacity. Telling such an entry
+// apart needs no module: it is loaded at the first picture read.
 #include "uCommonFiles.h"
 #include "uDecoder.h"
-#include "uDecoderTable.h"
-
-#include <vector>
 
 class TCommonImageDecoder : public TImageDecoder {
 public:
     using TImageDecoder::TImageDecoder;
-    // Offered for an entry of a picture format whose header Qt can read.
+    // Offered for an entry whose first bytes are those of a picture format.
     bool CanDecode(const std::string &fileName, TBlock &block) override;
     // "TGA Image", "PNG Image", ...
     std::string GetDisplayName(TBlock &block) override;
@@ -29,6 +25,3 @@ private:
 
     TCommonFormat lastFormat_ = TCommonFormat::None;
 };
-
-// The registrations the library adds to the decoder table's.
-std::vector<TDecoderRegistration> CommonImageDecoders();
