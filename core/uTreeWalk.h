@@ -14,7 +14,8 @@ public:
 
     // Whether a walk at this depth may descend into the block: not when the
     // same block (type, place, size, parent type) was entered before in this
-    // walk, nor past the depth limit. Refusals are logged once per walk.
+    // walk, nor when it lies in a block of its type that starts where it
+    // does, nor past the depth limit. Refusals are logged once per walk.
     bool Enter(const TBlock &block, int depth);
 
 private:

@@ -133,6 +133,27 @@ TEST_F(AnalyzerTest, BlockThatContainsItselfStopsSearchesAndWalks)
     EXPECT_LT(countTree(analyzer, nullptr, guard), 20);
 }
 
+TEST_F(AnalyzerTest, EntriesOfSizesOfTheirOwnAtTheBundleStartAreNotEnteredAgain)
+{
+    // Each entry is the bundle's first bytes, a bundle again of a size of its
+    // own whose directory is the whole bundle's: entered, each would list
+    // every entry once more.
+    constexpr int kEntries = 100;
+    std::vector<BundleEntry> entries;
+    for (int i = 0; i < kEntries; ++i)
+        entries.push_back({"entry" + std::to_string(i), {}});
+    Bytes bundle = LongNameBundle(entries, false);
+    for (int i = 0; i < kEntries; ++i) {
+        const Bytes offset = U32LE(0), size = U32LE(uint32_t(16 + 16 * (i + 1)));
+        std::copy(offset.begin(), offset.end(), bundle.begin() + 16 + 16 * i + 4);
+        std::copy(size.begin(), size.end(), bundle.begin() + 16 + 16 * i + 8);
+    }
+    Open("prefixes.lab", bundle);
+    TWalkGuard guard(log);
+    EXPECT_LT(countTree(analyzer, nullptr, guard), 4 * kEntries);
+    EXPECT_TRUE(LoggedWarningContaining("contains itself"));
+}
+
 TEST_F(AnalyzerTest, DeeplyNestedChunksStopAtTheDepthLimit)
 {
     Bytes nested = Chunk("ZP00", Filled(4, 0));

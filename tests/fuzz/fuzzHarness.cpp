@@ -9,6 +9,8 @@
 #include "uExportNames.h"
 #include "uExportPlan.h"
 #include "uFontText.h"
+#include "uGameTextForm.h"
+#include "uGameTexts.h"
 #include "uRoomImages.h"
 #include "uResourceIndex.h"
 #include "uRoomPicture.h"
@@ -20,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fcntl.h>
 #include <stdexcept>
 #include <unistd.h>
@@ -35,6 +38,16 @@ const std::string &WorkFolder()
             std::abort();
         return pattern;
     }();
+    // The folder goes when the process ends normally; a crash leaves it for
+    // a look at the files of the last input.
+    static const bool removedAtExit = [] {
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        });
+        return true;
+    }();
+    (void)removedAtExit;
     return folder;
 }
 
@@ -180,6 +193,28 @@ void decodeVideo(TVideoDecoder &decoder, TSession &session, TBlock &block)
     decoder.Close(handle);
 }
 
+// The first few animations that move a limb or fail to be read, among the
+// first few dozen: most costumes leave their first animations empty.
+std::vector<int32_t> animationsToPlay(TCostumeDecoder &costume, TDecoderHandle handle, int32_t count)
+{
+    constexpr int32_t kAnimationsLookedAt = 64;
+    std::vector<int32_t> chosen;
+    for (int32_t n = 0; n < std::min(count, kAnimationsLookedAt) && chosen.size() < size_t(kImagesPerBlock); ++n) {
+        TAnimationChannels channels{};
+        bool failed = false;
+        try {
+            costume.GetAnimationChannels(handle, n, channels);
+        } catch (const std::runtime_error &) {
+            failed = true;
+        }
+        if (failed || std::any_of(channels.begin(), channels.end(), [](auto kind) { return kind != 0; }))
+            chosen.push_back(n);
+    }
+    if (chosen.empty() && count > 0)
+        chosen.push_back(0);
+    return chosen;
+}
+
 void decodeWith(TDecoder &decoder, TSession &session, TBlock &block)
 {
     const std::string &file = session.FileName;
@@ -199,11 +234,8 @@ void decodeWith(TDecoder &decoder, TSession &session, TBlock &block)
         Expecting([&] {
             TCostumeInfo info;
             costume->GetCostumeInfo(handle, info);
-            TAnimationChannels channels;
-            for (int32_t n = 0; n < std::min(info.AnimationCount, kImagesPerBlock); ++n) {
-                Expecting([&] { costume->GetAnimationChannels(handle, n, channels); });
+            for (int32_t n : animationsToPlay(*costume, handle, info.AnimationCount))
                 Expecting([&] { ComposeAnimation(*costume, handle, n, nullptr); });
-            }
             for (int32_t n = 0; n < std::min(info.CelCount, kImagesPerBlock); ++n)
                 Expecting([&] { DecodeCostumeCel(*costume, handle, n); });
         });
@@ -298,6 +330,51 @@ void PlanTheExport(TSession &session)
             __builtin_trap();  // a name from the file that would leave the export's folder
         }
     }
+}
+
+namespace {
+
+// Whether the text's bytes, written back, are those at its place: in the
+// session's file as it is read, in another file (the index) under one of the
+// games' keys.
+bool givesBackItsBytes(TSession &session, const TGameText &text, uint8_t version)
+{
+    const std::string path = WorkFolder() + "/" + text.File;
+    if (!session.Files.OpenFile(path))
+        return false;
+    TSCUMMFile &file = *session.Files.GetFile(path);
+    const std::string bytes = GameTextBytes(text.Text, version);
+    const int64_t at = text.Block + text.Offset;
+    if (at < 0 || at + int64_t(bytes.size()) > file.Size())
+        return false;
+    // The index keeps its room names inverted, as compiled Lua its strings.
+    const uint8_t inverted = text.Kind == "room-name" || text.Kind == "lua-string" ? 0xFF : 0x00;
+    const auto storedAsGiven = [&] {
+        const std::vector<uint8_t> stored = file.ReadBytes(at, int32_t(bytes.size()));
+        return std::equal(stored.begin(), stored.end(), bytes.begin(), bytes.end(),
+                          [&](uint8_t a, char b) { return uint8_t(a ^ inverted) == uint8_t(b); });
+    };
+    if (path == session.FileName)
+        return storedAsGiven();
+    for (uint8_t key : {0x00, 0x69, 0xFF}) {
+        file.SetXorKey(key);
+        if (storedAsGiven())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void CollectTexts(TSession &session, uint8_t version)
+{
+    Expecting([&] {
+        TGameTexts texts(TDecoderContext{session.Files, session.Analyzer, session.Log});
+        texts.Collect(session.FileName, nullptr, [&](const TGameText &text) {
+            if ((version == 0 || version > 2) && !givesBackItsBytes(session, text, version))
+                __builtin_trap();  // a text whose place holds other bytes
+        });
+    });
 }
 
 void WalkAndDecode(const std::string &fileName, const uint8_t *data, size_t size,

@@ -67,6 +67,12 @@ void IdentifyEveryBlock(TSession &session);
 // script form, and checks that each planned output stays inside its folder.
 void PlanTheExport(TSession &session);
 
+// Collects every text of the session's file, as the strings command does,
+// and checks that each gives back the bytes at its place (those of versions 1
+// and 2 come back compressed and are not checked); version: of the scripts,
+// 0 for none.
+void CollectTexts(TSession &session, uint8_t version);
+
 // Lists the whole tree of the bytes as a file of that name, searches it by
 // tag, type and offset, identifies its blocks and decodes every block with
 // the decoders named (none for an empty list). The body of most targets.

@@ -1,7 +1,9 @@
 // The games' own tables read for identification: the first byte picks the
-// generation, the rest is its index or directory file, beside a resource file
-// of that generation whose blocks it numbers; the whole-game export's plan
-// names its outputs by them.
+// generation (its low bits) and which file the rest of the bytes are (its top
+// bit): the index or directory file, beside a resource file of that
+// generation whose blocks it numbers, or the resource file, beside the
+// generation's index. The whole-game export's plan names its outputs by
+// them.
 #include "fuzzHarness.h"
 #include "gameFixtures.h"
 
@@ -30,14 +32,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size == 0)
         return 0;
-    const TFlavour &flavour = kFlavours[data[0] % (sizeof(kFlavours) / sizeof(kFlavours[0]))];
-    // The resource file stays as made; only the tables are the fuzzer's.
-    static std::vector<fixtures::Bytes> resources;
-    if (resources.empty())
+    const size_t pick = (data[0] & 0x7F) % (sizeof(kFlavours) / sizeof(kFlavours[0]));
+    const TFlavour &flavour = kFlavours[pick];
+    const bool fuzzedResource = data[0] & 0x80;
+    static std::vector<fixtures::Game> games;
+    if (games.empty())
         for (const TFlavour &f : kFlavours)
-            resources.push_back(f.Make().Resource);
-    const fixtures::Bytes &resource = resources[size_t(&flavour - kFlavours)];
-    fuzz::WriteWorkFile(flavour.IndexFile, data + 1, size - 1);
+            games.push_back(f.Make());
+    const fixtures::Game &game = games[pick];
+    const fixtures::Bytes rest(data + 1, data + size);
+    const fixtures::Bytes &index = fuzzedResource ? game.Index : rest;
+    const fixtures::Bytes &resource = fuzzedResource ? rest : game.Resource;
+    fuzz::WriteWorkFile(flavour.IndexFile, index.data(), index.size());
     fuzz::TSession session(flavour.ResourceFile, resource.data(), resource.size());
     fuzz::IdentifyEveryBlock(session);
     fuzz::PlanTheExport(session);

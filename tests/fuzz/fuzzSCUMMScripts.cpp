@@ -1,55 +1,68 @@
 // Script blocks of every game version: the first byte picks the version (1
-// to 8), the rest is the code of a room's local script, of a global script
-// and of an object's verb block (its table of entry points included). Each
-// is listed, decompiled, and decompiled as structured source; the texts of
-// the file are collected, and each must give back the bytes at its place.
+// to 8), the rest is the code of every script of a small game of that
+// version's layout, with its index or directory beside it: the global,
+// local, entry and exit scripts and each object's verbs (their tables of
+// entry points included). Each is listed, decompiled, and decompiled as
+// structured source; the texts of the game are collected, and each must give
+// back the bytes at its place.
 #include "decompilerSCUMM.h"
-#include "fixtureBuilders.h"
 #include "fuzzHarness.h"
+#include "gameFixtures.h"
 #include "uDecoderTable.h"
-#include "uGameTextForm.h"
-#include "uGameTexts.h"
 #include "uSCUMMFile.h"
 
-#include <cstring>
+#include <algorithm>
+#include <set>
 
-using fixtures::Chunk;
-using fixtures::Concat;
+namespace {
+
+// The earliest games' rooms address their scripts in 16 bits.
+constexpr size_t kMostCode = 12000;
+
+struct TLayout {
+    const char *ResourceFile;
+    const char *IndexFile;
+};
+
+TLayout layoutOf(int version)
+{
+    if (version <= 2)
+        return {"03.lfl", "00.lfl"};
+    if (version == 3)
+        return {"03.LFL", "00.LFL"};
+    if (version == 4)
+        return {"DISK01.LEC", "000.LFL"};
+    if (version == 8)
+        return {"fuzz.la1", "fuzz.la0"};
+    return {"fuzz.001", "fuzz.000"};
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (size == 0)
+    if (size < 2)
         return 0;
     const uint8_t version = uint8_t(data[0] % 8 + 1);
-    const fixtures::Bytes code(data + 1, data + size);
-    const fixtures::Bytes localNumber = version >= 8 ? fixtures::U32LE(200) : fixtures::Bytes{200};
-    const fixtures::Bytes file = Chunk(
-        "LECF", Chunk("LFLF", Concat({Chunk("ROOM", Concat({Chunk("RMHD", fixtures::Filled(6, 1)),
-                                                             Chunk("LSCR", Concat({localNumber, code})),
-                                                             Chunk("OBCD", Chunk("VERB", code))})),
-                                      Chunk("SCRP", code)})));
-    fuzz::TSession session("fuzz.001", file.data(), file.size());
+    const fixtures::Bytes code(data + 1, data + std::min(size, kMostCode + 1));
+    const fixtures::Game game = fixtures::GameOfVersion(version, fixtures::ScriptCode(code));
+    const TLayout layout = layoutOf(version);
+    fuzz::WriteWorkFile(layout.IndexFile, game.Index.data(), game.Index.size());
+    fuzz::TSession session(layout.ResourceFile, game.Resource.data(), game.Resource.size());
     session.Files.GetFile(session.FileName)->SetGameVersion(version);
     auto *source = dynamic_cast<TSCUMMDecompiler *>(session.Decoders().FindDecoder("TSCUMMDecompiler"));
+    // Every script holds the same code: one block of each kind is enough.
+    std::set<uint8_t> decoded;
     fuzz::Expecting([&] {
         session.ForEachBlock([&](TBlock &block) {
+            if (block.Spec && !decoded.insert(block.Spec->Index).second)
+                return;
             fuzz::DecodeBlock(session, block, {"TSCUMMDecoder", "TSCUMMDecompiler"});
             source->SetStructured(true);
             fuzz::DecodeBlock(session, block, {"TSCUMMDecompiler"});
             source->SetStructured(false);
         });
     });
-    fuzz::Expecting([&] {
-        TGameTexts texts(TDecoderContext{session.Files, session.Analyzer, session.Log});
-        texts.Collect(session.FileName, nullptr, [&](const TGameText &text) {
-            // The first games' letters and blanks come back compressed.
-            if (version <= 2)
-                return;
-            const std::string bytes = GameTextBytes(text.Text, version);
-            const int64_t at = text.Block + text.Offset;
-            if (at < 0 || size_t(at) + bytes.size() > file.size() || std::memcmp(file.data() + at, bytes.data(), bytes.size()))
-                __builtin_trap();
-        });
-    });
+    fuzz::CollectTexts(session, version);
     return 0;
 }
