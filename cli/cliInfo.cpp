@@ -77,7 +77,7 @@ int RunInfoCommand(const std::vector<std::string> &words, TCliIO &io)
     TBlock &block = session.ResolveBlock(args.Positional()[1]);
     const TResourceId resource = ResourceIndexOf(session.Analyzer(), session.FileName()).Identify(block);
     TAnnotationStore notesStore(NotesFolder(args), session.Log());
-    const TAnnotations *notes = notesStore.ForFile(session.FileName());
+    const TAnnotations *notes = notesStore.ShownNotesFor(session.FileName());
     const std::string note = notes ? notes->Note(block.Offset, block.Spec->Tag) : std::string();
 
     TDecoderSet decoders(TDecoderContext{session.Files(), session.Analyzer(), session.Log()});

@@ -344,6 +344,17 @@ std::string TAnnotationStore::notesFileFor(const std::string &gameFile, const TF
     return (fs::path(folder_) / (name + key)).string();
 }
 
+const TAnnotations *TAnnotationStore::ShownNotesFor(const std::string &gameFile)
+{
+    // Fingerprinting reads up to 128 KiB of the game: not worth it for a
+    // folder without notes.
+    std::error_code error;
+    for (fs::directory_iterator it(folder_, error), end; !error && it != end; it.increment(error))
+        if (endsWith(it->path().filename().string(), kNotesExtension))
+            return ForFile(gameFile);
+    return nullptr;
+}
+
 TAnnotations *TAnnotationStore::ForFile(const std::string &gameFile)
 {
     std::error_code sizeError, timeError;

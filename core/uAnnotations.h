@@ -106,6 +106,9 @@ public:
     // when the file cannot be read. Files of the same contents share their
     // notes. The notes live as long as the store.
     TAnnotations *ForFile(const std::string &gameFile);
+    // The same for commands that only show notes, but null without reading
+    // the game file when the folder holds no notes file at all.
+    const TAnnotations *ShownNotesFor(const std::string &gameFile);
     const std::string &Folder() const { return folder_; }
 
 private:

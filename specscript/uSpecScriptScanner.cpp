@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -20,35 +20,35 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isHexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
 bool isBlank(char c) { return c == 9 || c == 10 || c == kCR || c == 32; }
 
-std::string upperCase(std::string text)
-{
-    for (char &c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 } // namespace
 
-std::vector<std::string> SplitScriptLines(const std::string &text)
+std::vector<std::string_view> ScriptLineViews(std::string_view text)
 {
-    std::vector<std::string> lines;
+    std::vector<std::string_view> lines;
     size_t from = 0;
     while (from < text.size()) {
-        const size_t end = size_t(std::find_if(text.begin() + std::ptrdiff_t(from), text.end(),
-                                               [](char c) { return c == '\r' || c == '\n'; }) -
-                                  text.begin());
-        if (end == text.size()) {
-            lines.emplace_back(text, from);
+        // Most lines end in LF: find that quickly, then any CR before it.
+        const void *lineFeed = std::memchr(text.data() + from, '\n', text.size() - from);
+        const size_t limit = lineFeed ? size_t(static_cast<const char *>(lineFeed) - text.data()) : text.size();
+        const void *carriageReturn = std::memchr(text.data() + from, '\r', limit - from);
+        const size_t end = carriageReturn ? size_t(static_cast<const char *>(carriageReturn) - text.data()) : limit;
+        lines.push_back(text.substr(from, end - from));
+        if (end == text.size())
             break;
-        }
-        lines.emplace_back(text, from, end - from);
         from = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
     }
     return lines;
 }
 
+std::vector<std::string> SplitScriptLines(const std::string &text)
+{
+    const std::vector<std::string_view> views = ScriptLineViews(text);
+    return {views.begin(), views.end()};
+}
+
 void TSpecScriptScanner::Open(const std::string &fileName)
 {
+    text_.clear();
     lines_.clear();
     std::error_code ec;
     const auto status = std::filesystem::status(fileName, ec);
@@ -64,20 +64,21 @@ void TSpecScriptScanner::Open(const std::string &fileName)
         std::ifstream in(fileName, std::ios::binary);
         if (!in)
             FailAt(1, 0, Format("Cannot read \"%s\"", {fileName}));
-        std::ostringstream text;
-        text << in.rdbuf();
-        const std::string script = text.str();
+        text_.resize(size_t(size));
+        in.read(text_.data(), std::streamsize(size));
+        text_.resize(size_t(in.gcount()));
         // A zero byte would end the script unseen: the file is not text.
-        if (script.find('\0') != std::string::npos)
+        if (text_.find('\0') != std::string::npos)
             FailAt(1, 0, Format("Cannot read \"%s\": it holds binary data, not script text", {fileName}));
-        lines_ = SplitScriptLines(script);
+        lines_ = ScriptLineViews(text_);
     }
     start();
 }
 
 void TSpecScriptScanner::OpenText(const std::string &text)
 {
-    lines_ = SplitScriptLines(text);
+    text_ = text;
+    lines_ = ScriptLineViews(text_);
     start();
 }
 
@@ -111,7 +112,7 @@ void TSpecScriptScanner::nextChar()
         ch_ = kEOF;
         return;
     }
-    const std::string &line = lines_[lineIndex_];
+    const std::string_view line = lines_[lineIndex_];
     if (column_ <= line.size()) {
         ch_ = line[column_ - 1];
         ++column_;
@@ -206,7 +207,7 @@ void TSpecScriptScanner::scanIdentifier(TSpecScriptToken &token)
         nextChar();
     }
     skipBlanks();
-    TTokenKind kind = KeywordKind(upperCase(text));
+    TTokenKind kind = KeywordKind(text);
     token.Kind = kind;
     if (kind == tkIdentifier)
         token.Text = std::move(text);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TSpecScriptScanner {
@@ -44,7 +45,8 @@ private:
     void scanString(TSpecScriptToken &token);
     void scanOperator(TSpecScriptToken &token);
 
-    std::vector<std::string> lines_;
+    std::string text_;
+    std::vector<std::string_view> lines_;  // into text_
     size_t lineIndex_ = 0;
     size_t column_ = 1;  // 1-based column of the next character to read
     char ch_ = 0;        // the current character: a line's, 13 at its end, 0 at the end
@@ -52,3 +54,5 @@ private:
 
 // Splits text into lines at CR LF, LF or CR; a final line break adds no line.
 std::vector<std::string> SplitScriptLines(const std::string &text);
+// The same lines as views into the text.
+std::vector<std::string_view> ScriptLineViews(std::string_view text);

@@ -38,8 +38,15 @@ const char *TokenKindName(int kind)
     return kKindNames[static_cast<size_t>(kind)];
 }
 
-TTokenKind KeywordKind(const std::string &upperCaseWord)
+TTokenKind KeywordKind(std::string_view word)
 {
-    auto it = keywords().find(upperCaseWord);
+    // Every identifier is looked up: no allocation on the way.
+    constexpr size_t kLongestKeyword = 8;
+    if (word.size() > kLongestKeyword)
+        return tkIdentifier;
+    char upper[kLongestKeyword];
+    for (size_t i = 0; i < word.size(); ++i)
+        upper[i] = word[i] >= 'a' && word[i] <= 'z' ? char(word[i] - 'a' + 'A') : word[i];
+    auto it = keywords().find(std::string_view(upper, word.size()));
     return it == keywords().end() ? tkIdentifier : it->second;
 }

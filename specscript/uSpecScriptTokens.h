@@ -2,6 +2,7 @@
 // The tokens of the block description language.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 enum TTokenKind : uint8_t {
     tkInvalid = 0,
@@ -84,7 +85,7 @@ struct TSpecScriptToken {
 // The kind's name as error messages show it ("keyword IF", "operator +=").
 const char *TokenKindName(int kind);
 
-// The keyword kind of an upper-case word, or tkIdentifier.
-TTokenKind KeywordKind(const std::string &upperCaseWord);
+// The keyword kind of a word in any case, or tkIdentifier.
+TTokenKind KeywordKind(std::string_view word);
 
 inline bool IsTypeKeyword(TTokenKind kind) { return kind >= tkByte && kind <= tkFloat; }

@@ -158,6 +158,26 @@ TEST_F(AnnotationsTest, CopiesShareTheirNotesAndAnUnreadableFileHasNone)
     EXPECT_NE(warnings[0].find("missing.001"), std::string::npos) << warnings[0];
 }
 
+// Commands that only show notes skip reading the game file while there are
+// none; once a notes file exists they find the notes as the editor does.
+TEST_F(AnnotationsTest, ShowingNotesReadsTheGameOnlyWhenTheFolderHoldsNotes)
+{
+    const std::string missing = scratch.File("missing.001");
+    {
+        TAnnotationStore store(notesFolder, log);
+        EXPECT_EQ(store.ShownNotesFor(missing), nullptr);
+        EXPECT_EQ(store.ShownNotesFor(game), nullptr);
+        EXPECT_TRUE(warnings.empty()) << "the missing file was read: " << warnings[0];
+        store.ForFile(game)->SetNote(8, "LOFF", "offsets");
+    }
+    TAnnotationStore restarted(notesFolder, log);
+    const TAnnotations *notes = restarted.ShownNotesFor(game);
+    ASSERT_NE(notes, nullptr);
+    EXPECT_EQ(notes->Note(8, "LOFF"), "offsets");
+    EXPECT_EQ(restarted.ShownNotesFor(missing), nullptr);
+    EXPECT_EQ(warnings.size(), 1u) << "with notes about, the missing file is looked at and named";
+}
+
 TEST_F(AnnotationsTest, DamagedNotesFileIsKeptBesideTheNewOne)
 {
     const std::string name = "game.001." + FingerprintText(FingerprintOf(game)) + ".txt";
