@@ -4,6 +4,7 @@
 #include "uFormat.h"
 #include "uLogger.h"
 #include "uQtImageModule.h"
+#include "uTgaPicture.h"
 
 #include <algorithm>
 
@@ -13,37 +14,12 @@ namespace {
 const char *readerFormat(TCommonFormat format)
 {
     switch (format) {
-    case TCommonFormat::TGA: return "tga";
     case TCommonFormat::PNG: return "png";
     case TCommonFormat::BMP: return "bmp";
     case TCommonFormat::JPEG: return "jpeg";
     case TCommonFormat::GIF: return "gif";
     default: return "";
     }
-}
-
-// The end of a TGA file of the format's second edition, which Qt's reader
-// wants: no extension area, no developer area, the signature. A file of the
-// first edition (there are many) gets it, which changes nothing of its
-// picture.
-void endAsSecondEditionTga(std::vector<uint8_t> &bytes)
-{
-    static const std::string signature("TRUEVISION-XFILE.\0", 18);
-    if (bytes.size() >= signature.size() && std::equal(signature.begin(), signature.end(), bytes.end() - 18))
-        return;
-    bytes.insert(bytes.end(), 8, 0);
-    bytes.insert(bytes.end(), signature.begin(), signature.end());
-}
-
-// Whether an uncompressed TGA holds fewer bytes than its header says its
-// pictures need (Qt's reader shows what there is without a word).
-bool tgaCutShort(const std::vector<uint8_t> &bytes)
-{
-    if (bytes.size() < 18 || bytes[2] < 1 || bytes[2] > 3)
-        return false;
-    const int64_t mapBytes = int64_t(bytes[5] | bytes[6] << 8) * ((bytes[7] + 7) / 8);
-    const int64_t pixelBytes = int64_t(bytes[12] | bytes[13] << 8) * (bytes[14] | bytes[15] << 8) * ((bytes[16] + 7) / 8);
-    return 18 + bytes[0] + mapBytes + pixelBytes > int64_t(bytes.size());
 }
 
 // The module's answer, or the error it stands for.
@@ -102,15 +78,19 @@ void TCommonImageDecoder::GetImageInfo(const std::string &fileName, TBlock &bloc
     const TCommonFormat format = formatOf(fileName, block);
     if (format == TCommonFormat::None)
         throw EDecoderError("The entry is no picture of a known kind");
-    std::vector<uint8_t> bytes = ReadBlock(fileName, block);
-    if (format == TCommonFormat::TGA)
-        endAsSecondEditionTga(bytes);
+    const std::vector<uint8_t> bytes = ReadBlock(fileName, block);
+    info.BitsPerPixel = 32;
+    info.Alpha = true;
+    if (format == TCommonFormat::TGA) {
+        const TTgaHeader header = ReadTgaHeader(bytes);
+        info.Width = header.Width;
+        info.Height = header.Height;
+        return;
+    }
     const TPictureRead read =
         checked(QtImageModule().ReadPicture(bytes, readerFormat(format), imageNumber, {}), format, imageNumber);
     info.Width = read.Width;
     info.Height = read.Height;
-    info.BitsPerPixel = 32;
-    info.Alpha = true;
 }
 
 void TCommonImageDecoder::Decode(const std::string &fileName, TBlock &block, TPixelBuffer pixels, int32_t imageNumber)
@@ -118,11 +98,11 @@ void TCommonImageDecoder::Decode(const std::string &fileName, TBlock &block, TPi
     const TCommonFormat format = formatOf(fileName, block);
     if (format == TCommonFormat::None)
         throw EDecoderError("The entry is no picture of a known kind");
-    std::vector<uint8_t> bytes = ReadBlock(fileName, block);
+    const std::vector<uint8_t> bytes = ReadBlock(fileName, block);
     if (format == TCommonFormat::TGA) {
-        if (tgaCutShort(bytes))
+        if (!DecodeTga(bytes, pixels))
             Ctx.Log.Warning(Format("The TGA picture \"%s\" is cut short; the rest of it shows black", {block.Name}));
-        endAsSecondEditionTga(bytes);
+        return;
     }
     // A buffer of no room would ask for the size alone.
     if (pixels.empty())

@@ -1,8 +1,8 @@
 #pragma once
 // Bundle entries that are ordinary pictures (TGA, PNG, BMP, JPEG, GIF),
-// read by Qt's image readers in the Qt image module (uQtImageModule.h) and
-// handed on as 32-bit pictures with their opacity. Telling such an entry
-// apart needs no module: it is loaded at the first picture read.
+// handed on as 32-bit pictures with their opacity: TGA, the later games'
+// own, by our reader (uTgaPicture.h), the others by Qt's image readers in
+// the Qt image module (uQtImageModule.h), loaded at the first such picture.
 #include "uCommonFiles.h"
 #include "uDecoder.h"
 

@@ -97,7 +97,7 @@ const std::vector<TDecoderRegistration> &DecoderRegistrations()
         // Ordinary files in bundles, saved as they are (wave entries are the
         // sound decoders').
         {DV_DECODER(TCommonFileDecoder), {btDotTGA, btDotJPG, btDotBMP, btDotTXT, btUnknown, btDotUnknown}},
-        // And shown, through Qt's readers.
+        // And shown (TGA by our reader, the others through Qt's).
         {DV_DECODER(TCommonImageDecoder), {btDotTGA, btDotJPG, btDotBMP, btUnknown, btDotUnknown}},
     };
     return table;

@@ -1,5 +1,5 @@
 // The modules the program loads at their first use (FFmpeg for videos and
-// codec lists, Qt for common pictures): without one, the commands that need
+// codec lists, Qt for common pictures but TGA): without one, the commands that need
 // it say what to install, and every other command works as ever.
 #include "cliRunner.h"
 #include "fixtureBuilders.h"
@@ -65,8 +65,11 @@ TEST(CliModules, WithoutAModuleTheCommandsThatNeedItSayWhatToInstall)
     options.FrameCount = 2;
     const std::string video = scratch.File("intro.san"), avi = scratch.File("out.avi");
     WriteFile(video, smush::Video(options));
-    const std::string bundle = scratch.File("pictures.lab"), png = scratch.File("arrow.png");
-    WriteFile(bundle, LongNameBundle({{"arrow.tga", TrueColourTga(3, 2)}}, false));
+    // One white pixel; TGA, read by our own reader, needs no Qt.
+    const Bytes gif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 255, 255, 255,
+                       0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0, 0x3B};
+    const std::string bundle = scratch.File("pictures.lab"), png = scratch.File("dot.png");
+    WriteFile(bundle, LongNameBundle({{"arrow.tga", TrueColourTga(3, 2)}, {"dot.gif", gif}}, false));
 
     const TModule modules[] = {
         {"DELVORIN_FFMPEG_MODULE", DELVORIN_FFMPEG_MODULE_FILE, "FFmpeg module libdelvorin-ffmpeg.so", "libswscale.so.",
@@ -80,9 +83,11 @@ TEST(CliModules, WithoutAModuleTheCommandsThatNeedItSayWhatToInstall)
          "libQt6GuX.so.",
          "Qt, but its library libQt6GuX.so.6 could not be loaded: install Qt's libraries "
          "(on Debian: apt install libqt6gui6 qt6-image-formats-plugins)",
-         {{"export", bundle, "LABN/arrow.tga", "--decoder", "TGA Image", "-o", png},
-          {"inspect", bundle, "LABN/arrow.tga", "--decoder", "TGA Image"}},
-         {{"export", bundle, "LABN/arrow.tga", "-o", scratch.File("same.tga")}, {"info", bundle, "LABN/arrow.tga"}},
+         {{"export", bundle, "LABN/dot.gif", "--decoder", "GIF Image", "-o", png},
+          {"inspect", bundle, "LABN/dot.gif", "--decoder", "GIF Image"}},
+         {{"export", bundle, "LABN/arrow.tga", "-o", scratch.File("same.tga")},
+          {"export", bundle, "LABN/arrow.tga", "--decoder", "TGA Image", "-o", scratch.File("arrow.png")},
+          {"info", bundle, "LABN/dot.gif"}},
          png},
     };
     for (const TModule &module : modules) {

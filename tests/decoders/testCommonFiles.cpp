@@ -1,8 +1,10 @@
 // Bundle entries that are ordinary files: told by their first bytes (TGA by
-// name and header), saved as they are, pictures read by Qt's readers (in
-// the Qt image module) with their opacity, each frame of a GIF, hostile
-// headers refused, and the real bundle of 91 TGA pictures.
+// name and header), saved as they are, pictures read with their opacity
+// (TGA by our reader, the others by Qt's readers in the Qt image module),
+// each frame of a GIF, hostile headers refused, and the real bundle of 91
+// TGA pictures.
 #include "decoderTestSupport.h"
+#include "ffmpegPictureOracle.h"
 
 #include "decoderCommonFile.h"
 #include "decoderCommonImage.h"
@@ -12,7 +14,6 @@
 #include "uQtImageModule.h"
 #include "uStreams.h"
 
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -205,25 +206,6 @@ TEST(QtImageModule, SaysWhyItReadsNoPicture)
     EXPECT_EQ(room, std::vector<uint8_t>(3)) << "nothing written where there is no room";
 }
 
-namespace {
-
-// What FFmpeg, a reader of its own, makes of a TGA file: blue, green, red,
-// opacity; empty when it cannot be run.
-Bytes decodedByFFmpeg(const std::string &tgaPath, size_t expectedBytes)
-{
-    const std::string command = "ffmpeg -v error -i '" + tgaPath + "' -f rawvideo -pix_fmt bgra - 2>/dev/null";
-    FILE *pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return {};
-    Bytes out(expectedBytes + 1);
-    const size_t got = fread(out.data(), 1, out.size(), pipe);
-    pclose(pipe);
-    out.resize(got);
-    return out;
-}
-
-} // namespace
-
 TEST(CommonFilesRealData, EveryTGAOfTheAddOnBundleIsShown)
 {
     if (!dectest::HaveSharedData("grim/mouse.lab"))
@@ -248,12 +230,12 @@ TEST(CommonFilesRealData, EveryTGAOfTheAddOnBundleIsShown)
         // The size the file's own header gives.
         ASSERT_EQ(image.Info.Width, tga[12] | tga[13] << 8) << entry.Name;
         ASSERT_EQ(image.Info.Height, tga[14] | tga[15] << 8) << entry.Name;
-        // A few pixel for pixel against another reader.
-        if (compared >= 3)
+        // Some pixel for pixel against another reader.
+        if (compared >= 12)
             continue;
         const std::string copy = dectest::ScratchFolder() + "/" + entry.Name;
         fixtures::WriteFile(copy, tga);
-        const Bytes reference = decodedByFFmpeg(copy, image.Pixels.size());
+        const Bytes reference = dectest::DecodedByFFmpeg(copy, image.Pixels.size());
         if (reference.empty())
             continue;
         ++compared;

@@ -378,9 +378,13 @@ void writeCommonEntrySeeds(const fs::path &out)
     Bytes bmp = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0};
     bmp.resize(58, 0);
     const Bytes wave = soundfix::WaveFile(8000, 1, soundfix::Sine(16, 4));
+    // Run-length TGAs: true colour from the right, and colour-mapped.
+    const Bytes rle = {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 2, 0, 24, 0x30, 0x82, 1, 2, 3, 0x02, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    const Bytes mapped = {0, 1, 9, 1, 0, 2, 0, 16, 0, 0, 0, 0, 2, 0, 2, 0, 8, 0x00, 0x1F, 0x7C, 0xE0, 0x03, 0x81, 1, 0x01, 2, 3};
     write(out, "common-entries.lab",
           fixtures::LongNameBundle({{"picture.png", png}, {"anim.gif", gif}, {"photo.jpg", jpeg}, {"face.bmp", bmp},
                                     {"sound.wav", wave}, {"arrow.tga", fixtures::TrueColourTga(2, 2)},
+                                    {"runs.tga", rle}, {"mapped.tga", mapped},
                                     {"notes.txt", fixtures::Text("a line\r\nanother\n")},
                                     {"named.bin", png}},
                                    false));
