@@ -122,6 +122,22 @@ inline Bytes AKOSChannels(const std::vector<std::vector<TAKOSLimbDefinition>> &a
 
 // An "AKOS" block: AKHD, AKPL (colour i is room colour 16 + i), RGBS (colour
 // i is (i, 2i, 3i)), AKSQ, AKCH, AKOF, AKCI, AKCD.
+// A limb's commands between its cels 0, 1 and 2: they set and count a
+// variable, jump when the count is reached, and jump back.
+inline Bytes CountingLimbCommands()
+{
+    return {
+        0xC0, 0x10, 0x05, 0x00, 0x00,              // 0: var 0 = 5
+        0x00,                                      // 5: cel 0
+        0xC0, 0x60,                                // 6: var 0 += 1
+        0xC0, 0x70, 0x14, 0x00, 0x00, 0x07, 0x00,  // 8: if var 0 == 7 jump to 20
+        0x01,                                      // 15: cel 1
+        0xC0, 0x30, 0x05, 0x00,                    // 16: jump to 5
+        0x02,                                      // 20: cel 2
+        0xC0, 0x30, 0x14, 0x00,                    // 21: jump to 20
+    };
+}
+
 inline Bytes AKOSBlock(const TAKOSParts &parts)
 {
     Bytes akpl, rgbs, akof, akci, akcd;

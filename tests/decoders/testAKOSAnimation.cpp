@@ -63,16 +63,7 @@ TEST(AKOSAnimation, LoopingAndOnceLimbsStepThroughTheirCels)
 // counts a variable, jumps when the count is reached, and jumps back.
 TEST(AKOSAnimation, RunningLimbsCarryOutTheCommands)
 {
-    const Bytes sequence = {
-        0xC0, 0x10, 0x05, 0x00, 0x00,              // 0: var 0 = 5
-        0x00,                                      // 5: cel 0
-        0xC0, 0x60,                                // 6: var 0 += 1
-        0xC0, 0x70, 0x14, 0x00, 0x00, 0x07, 0x00,  // 8: if var 0 == 7 jump to 20
-        0x01,                                      // 15: cel 1
-        0xC0, 0x30, 0x05, 0x00,                    // 16: jump to 5
-        0x02,                                      // 20: cel 2
-        0xC0, 0x30, 0x14, 0x00,                    // 21: jump to 20
-    };
+    const Bytes sequence = CountingLimbCommands();
     TOpened costume("akos.bin", AKOSBlock(threeCels(sequence, {{{2, 6, 0, uint16_t(sequence.size())}}})));
     const TAnimationSteps steps = costume.Decoder.GetAnimationSteps(costume.Handle, 0);
     EXPECT_EQ(StepCels(steps), (TStepCels{{{2, 0, -3, 7}}, {{2, 1, -3, 7}}, {{2, 0, -3, 7}}, {{2, 2, -3, 7}}}));

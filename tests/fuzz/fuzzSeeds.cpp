@@ -263,16 +263,7 @@ void writeSoundSeeds(const fs::path &out)
 void writeCostumeSeeds(const fs::path &out)
 {
     using namespace costumefix;
-    const Bytes sequence = {
-        0xC0, 0x10, 0x05, 0x00, 0x00,              // 0: var 0 = 5
-        0x00,                                      // 5: cel 0
-        0xC0, 0x60,                                // 6: var 0 += 1
-        0xC0, 0x70, 0x14, 0x00, 0x00, 0x07, 0x00,  // 8: if var 0 == 7 jump to 20
-        0x01,                                      // 15: cel 1
-        0xC0, 0x30, 0x05, 0x00,                    // 16: jump to 5
-        0x02,                                      // 20: cel 2
-        0xC0, 0x30, 0x14, 0x00,                    // 21: jump to 20
-    };
+    const Bytes sequence = CountingLimbCommands();
     const std::pair<uint16_t, const char *> codings[] = {{1, "columns"}, {5, "rows"}, {16, "bits"}};
     for (const auto &[coding, name] : codings) {
         TAKOSParts parts;
