@@ -99,7 +99,8 @@ TTgaLayout layoutOf(std::span<const uint8_t> file)
         if (at + mapBytes > file.size())
             throw EDecoderError("The TGA picture ends inside its colour map");
         layout.MapFirst = le16(file, 3);
-        for (size_t n = 0; n < le16(file, 5); ++n)
+        // Other kinds may carry a map they do not use: it is passed over.
+        for (size_t n = 0; layout.Kind == TTgaKind::Mapped && n < le16(file, 5); ++n)
             layout.Map.push_back(colourOf(file.data() + at + n * entryBytes, mapBits, layout.OpacityBit));
         at += mapBytes;
     }

@@ -134,6 +134,27 @@ TEST(TgaPicture, RunsCrossRowsAndRowsStandInTheOrderTheHeaderSays)
     EXPECT_EQ(Bytes(fromRight.begin(), fromRight.begin() + 4), (Bytes{40, 164, 29, 255}));
 }
 
+// A true-colour picture may carry a colour map it does not use, of any
+// depth (even none): it is passed over.
+TEST(TgaPicture, AnUnusedColourMapIsPassedOver)
+{
+    const Bytes plain = tgaFile({2, 24, 0x20});
+    const Bytes expected = decoded(plain);
+    for (const uint8_t mapBits : {24, 0}) {
+        Bytes file = plain;
+        file[1] = 1;
+        file[5] = 2;
+        file[7] = mapBits;
+        file.insert(file.begin() + 18 + 2, size_t(2 * (mapBits / 8)), 0xEE);
+        EXPECT_EQ(decoded(file), expected) << int(mapBits);
+        // Where the file ends after the header, nothing is read past it.
+        file.resize(18 + 2 + size_t(2 * (mapBits / 8)));
+        bool whole = true;
+        decoded(file, &whole);
+        EXPECT_FALSE(whole) << int(mapBits);
+    }
+}
+
 TEST(TgaPicture, AShortFileShowsWhatItHoldsAndTheRestBlack)
 {
     for (const uint8_t type : {2, 10}) {
